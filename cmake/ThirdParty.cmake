@@ -1,0 +1,26 @@
+# SQLite, pugixml and libjpeg-turbo, cross-built from Debian's source packages by
+# tools/setup.sh into a cache outside the source tree.
+set(ORVIX_DEPS_CACHE "$ENV{ORVIX_DEPS_CACHE}" CACHE PATH "Folder of the cross-built third-party libraries")
+if(NOT ORVIX_DEPS_CACHE)
+  if(DEFINED ENV{XDG_CACHE_HOME})
+    set(ORVIX_DEPS_CACHE "$ENV{XDG_CACHE_HOME}/orvix-daxmon-deps")
+  else()
+    set(ORVIX_DEPS_CACHE "$ENV{HOME}/.cache/orvix-daxmon-deps")
+  endif()
+endif()
+set(_deps "${ORVIX_DEPS_CACHE}/${ORVIX_TRIPLET}")
+if(NOT EXISTS "${_deps}/lib/libsqlite3.a")
+  message(FATAL_ERROR "Third-party libraries missing in ${_deps}: run tools/setup.sh")
+endif()
+foreach(_lib sqlite3 pugixml jpeg)
+  add_library(thirdparty::${_lib} STATIC IMPORTED GLOBAL)
+  set_target_properties(thirdparty::${_lib} PROPERTIES
+    IMPORTED_LOCATION "${_deps}/lib/lib${_lib}.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${_deps}/include")
+endforeach()
+
+# GoogleTest from Debian's source copy, built with the cross compiler.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

@@ -1,0 +1,19 @@
+# Test programs are Windows executables: ctest runs them through Wine, inside the
+# session that tools/wine-session.sh sets up (display, prefix, wineserver).
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tools/wine-exec")
+
+# add_wine_gtest(<target> SUITES <suite>... SOURCES <file>... [LIBS <lib>...] [TIMEOUT <s>])
+# One ctest entry per GoogleTest suite, run from the folder of the programs and DLLs.
+function(add_wine_gtest target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SUITES;SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE wine_test_main ovx_warnings ${ARG_LIBS})
+  foreach(suite IN LISTS ARG_SUITES)
+    add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${suite} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endforeach()
+endfunction()

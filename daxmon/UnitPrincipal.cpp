@@ -1,0 +1,3 @@
+#include "UnitPrincipal.h"
+
+TFormPrincipal* FormPrincipal = nullptr;

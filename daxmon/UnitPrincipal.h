@@ -1,0 +1,7 @@
+#pragma once
+#include <forms/Forms.h>
+
+// The MDI main window of Daxmon.
+class TFormPrincipal : public TForm {};
+
+extern TFormPrincipal* FormPrincipal;

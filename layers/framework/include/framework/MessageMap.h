@@ -1,0 +1,66 @@
+#pragma once
+// Message maps: each class lists the messages and commands it handles, one
+// line per entry, and chains to its base for the rest.
+//
+//   BEGIN_MSG_MAP(CMainFrame)
+//       MESSAGE_HANDLER(WM_PAINT, OnPaint)        // LRESULT OnPaint(WPARAM, LPARAM)
+//       COMMAND_ID_HANDLER(136, OnReading)        // void OnReading()
+//       COMMAND_CODE_HANDLER(1001, EN_CHANGE, F)  // void F()
+//       COMMAND_RANGE_HANDLER(300, 310, OnItem)   // void OnItem(UINT id)
+//       NOTIFY_HANDLER(1002, NM_CLICK, OnClick)   // LRESULT OnClick(NMHDR*)
+//       CHAIN_MSG_MAP(CFrameWnd)
+//   END_MSG_MAP()
+#include <windows.h>
+
+#define BEGIN_MSG_MAP(ThisClass)                                                                     \
+public:                                                                                              \
+    bool ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override { \
+        (void)uMsg;                                                                                  \
+        (void)wParam;                                                                                \
+        (void)lParam;                                                                                \
+        (void)lResult;
+
+// Menu items (code 0), accelerators (1) and button clicks (BN_CLICKED, 0) are commands.
+#define FW_IS_COMMAND_(id) (uMsg == WM_COMMAND && LOWORD(wParam) == (id) && HIWORD(wParam) <= 1)
+
+#define MESSAGE_HANDLER(msg, func)            \
+    if (uMsg == (msg)) {                      \
+        lResult = this->func(wParam, lParam); \
+        return true;                          \
+    }
+
+#define COMMAND_ID_HANDLER(id, func) \
+    if (FW_IS_COMMAND_(id)) {        \
+        this->func();                \
+        lResult = 0;                 \
+        return true;                 \
+    }
+
+#define COMMAND_CODE_HANDLER(id, code, func)                                                  \
+    if (uMsg == WM_COMMAND && LOWORD(wParam) == (id) && HIWORD(wParam) == (code)) { \
+        this->func();                                                                         \
+        lResult = 0;                                                                          \
+        return true;                                                                          \
+    }
+
+#define COMMAND_RANGE_HANDLER(first, last, func)                                             \
+    if (uMsg == WM_COMMAND && HIWORD(wParam) <= 1 && LOWORD(wParam) >= (first) && \
+        LOWORD(wParam) <= (last)) {                                                           \
+        this->func(LOWORD(wParam));                                                           \
+        lResult = 0;                                                                          \
+        return true;                                                                          \
+    }
+
+#define NOTIFY_HANDLER(id, code, func)                                                      \
+    if (uMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->idFrom == (UINT_PTR)(id) && \
+        reinterpret_cast<NMHDR*>(lParam)->code == (UINT)(code)) {                           \
+        lResult = this->func(reinterpret_cast<NMHDR*>(lParam));                            \
+        return true;                                                                        \
+    }
+
+#define CHAIN_MSG_MAP(Base) \
+    if (Base::ProcessWindowMessage(uMsg, wParam, lParam, lResult)) return true;
+
+#define END_MSG_MAP() \
+    return false;     \
+    }

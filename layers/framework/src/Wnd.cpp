@@ -1,0 +1,115 @@
+#include "framework/Wnd.h"
+
+#include <winui/MessageBoxSeam.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "framework/WinApp.h"
+
+namespace {
+const char kObjectProperty[] = "FrameworkWndObject";
+}
+
+CWnd::~CWnd() {
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        HWND hwnd = m_hWnd;
+        Detach();
+        ::DestroyWindow(hwnd);
+    }
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    return hwnd ? static_cast<CWnd*>(::GetPropA(hwnd, kObjectProperty)) : nullptr;
+}
+
+void CWnd::Attach(HWND hwnd) {
+    m_hWnd = hwnd;
+    ::SetPropA(hwnd, kObjectProperty, this);
+}
+
+void CWnd::Detach() {
+    if (m_hWnd) ::RemovePropA(m_hWnd, kObjectProperty);
+    m_hWnd = nullptr;
+}
+
+const char* CWnd::RegisteredClassName(HICON icon) {
+    // One window class per icon, all sharing the framework's window procedure.
+    static std::mutex lock;
+    static std::map<HICON, std::string> names;
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = names.find(icon);
+    if (found != names.end()) return found->second.c_str();
+    char name[64];
+    std::snprintf(name, sizeof(name), "FrameworkWnd:%p", static_cast<void*>(icon));
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &CWnd::StaticWindowProc;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hIcon = icon;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    wc.lpszClassName = name;
+    ::RegisterClassExA(&wc);
+    return names.emplace(icon, name).first->second.c_str();
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* title, DWORD style, const RECT& rect, HWND parent,
+                    HMENU menuOrId, HICON icon) {
+    HWND hwnd = ::CreateWindowExA(exStyle, RegisteredClassName(icon), title, style, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parent, menuOrId,
+                                  AfxGetInstanceHandle(), this);
+    return hwnd != nullptr;
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) const {
+    return winui::ShowMessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
+}
+
+std::string CWnd::GetDlgItemText(int id) const {
+    HWND item = GetDlgItem(id);
+    if (!item) return std::string();
+    const int length = ::GetWindowTextLengthA(item);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(item, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+std::string CWnd::GetWindowText() const {
+    const int length = ::GetWindowTextLengthA(m_hWnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(m_hWnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
+}
+
+LRESULT CWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ProcessWindowMessage(msg, wParam, lParam, result)) return result;
+    return DefWindowProc(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK CWnd::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = FromHandlePermanent(hwnd);
+    if (!wnd && msg == WM_NCCREATE) {
+        wnd = static_cast<CWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        if (wnd) wnd->Attach(hwnd);
+    }
+    if (!wnd) return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        const LRESULT result = wnd->Dispatch(msg, wParam, lParam);
+        wnd->Detach();
+        wnd->PostNcDestroy();
+        return result;
+    }
+    return wnd->Dispatch(msg, wParam, lParam);
+}

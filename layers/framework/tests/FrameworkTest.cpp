@@ -1,0 +1,129 @@
+#include <framework/Framework.h>
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "ScriptedUi.h"
+#include "res/framework_test_res.h"
+
+using winui::test::DialogHandle;
+using winui::test::ScriptedFileDialogs;
+using winui::test::ScriptedMessageBoxes;
+using winui::test::UiScript;
+
+namespace {
+
+CWinApp g_testApp;
+
+// A dialog as the programs write them: a fixed buffer exchanged with an edit
+// control, a question box and a save chooser.
+class CTestDialog : public CDialog {
+public:
+    CTestDialog() : CDialog(IDD_FRAMEWORK_TEST) {}
+
+    char m_szCode[8] = "";
+    int m_nAnswer = 0;
+
+    BEGIN_MSG_MAP(CTestDialog)
+        COMMAND_ID_HANDLER(IDC_ASK, OnAsk)
+        COMMAND_ID_HANDLER(IDC_CHOOSE, OnChoose)
+        CHAIN_MSG_MAP(CDialog)
+    END_MSG_MAP()
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_CODE, m_szCode, sizeof(m_szCode)); }
+
+private:
+    void OnAsk() {
+        m_nAnswer = MessageBox("Deseja continuar a operação?", "Confirmação", MB_YESNO | MB_ICONQUESTION);
+    }
+    void OnChoose() {
+        CFileDialog chooser(FALSE, "txt", "Ato_COTEPE.txt", 0x80E, "Arquivos texto (*.txt)|*.txt||", this);
+        if (chooser.DoModal() == IDOK) SetDlgItemText(IDC_PATH, chooser.GetPathName().c_str());
+    }
+};
+
+}  // namespace
+
+TEST(Framework, DialogResourceTextsComeOutAsWindows1252) {
+    CTestDialog dialog;
+    std::string caption, label;
+    UiScript script;
+    script.OnWindow("Configura\xE7\xE3o", [&](DialogHandle& d) {
+        caption = d.Caption();
+        label = d.Text(IDC_LABEL);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(caption, "Configura\xE7\xE3o");
+    EXPECT_EQ(label, "Informe o c\xF3" "digo da opera\xE7\xE3o:");
+    // Our own literals are compiled to the same bytes.
+    EXPECT_EQ(std::string("Configuração"), caption);
+}
+
+TEST(Framework, MessageBoxSeamRecordsWhatWasShownAndAnswers) {
+    CTestDialog dialog;
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    HWND dialogWindow = nullptr;
+    UiScript script;
+    script.OnWindow("Configuração", [&](DialogHandle& d) {
+        dialogWindow = d.Hwnd();
+        d.Click(IDC_ASK);
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(boxes.Count(), 1u);
+    const winui::MessageBoxCall box = boxes.Last();
+    EXPECT_EQ(box.text, "Deseja continuar a opera\xE7\xE3o?");
+    EXPECT_EQ(box.caption, "Confirma\xE7\xE3o");
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(box.owner, dialogWindow);
+    EXPECT_EQ(dialog.m_nAnswer, IDNO);
+}
+
+TEST(Framework, FileDialogSeamAnswersTheChooser) {
+    CTestDialog dialog;
+    ScriptedFileDialogs choosers;
+    choosers.Choose("Z:\\tmp\\saida\\Ato_COTEPE.txt").Cancel();
+    std::string shown;
+    UiScript script;
+    script.OnWindow("Configuração", [&](DialogHandle& d) {
+        d.Click(IDC_CHOOSE);
+        shown = d.Text(IDC_PATH);
+        d.Click(IDC_CHOOSE);  // cancelled: the field keeps the first choice
+        EXPECT_EQ(d.Text(IDC_PATH), shown);
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(shown, "Z:\\tmp\\saida\\Ato_COTEPE.txt");
+    const auto requests = choosers.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].open);
+    EXPECT_EQ(requests[0].flags, 0x80Eu);
+    EXPECT_EQ(requests[0].initialName, "Ato_COTEPE.txt");
+    EXPECT_EQ(requests[0].defaultExt, "txt");
+}
+
+TEST(Framework, TextExchangeIsBoundedByTheBuffer) {
+    CTestDialog dialog;
+    UiScript script;
+    script.OnWindow("Configuração", [&](DialogHandle& d) {
+        d.SetText(IDC_CODE, "0123456789ABCDEF");
+        EXPECT_EQ(d.Text(IDC_CODE), "0123456789ABCDEF");  // a program may still set more than a user can type
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(dialog.m_szCode, "0123456");
+    EXPECT_EQ(dialog.m_szCode[7], '\0');
+}
+
+TEST(Framework, ProfileValuesRoundTripThroughTheRegistry) {
+    g_testApp.SetRegistryKey("FrameworkTest");
+    ASSERT_TRUE(g_testApp.WriteProfileInt("Settings", "Numero", 8774));
+    ASSERT_TRUE(g_testApp.WriteProfileString("Settings", "Texto", "Caminho\\Então"));
+    EXPECT_EQ(g_testApp.GetProfileInt("Settings", "Numero", 0), 8774u);
+    EXPECT_EQ(g_testApp.GetProfileString("Settings", "Texto"), "Caminho\\Ent\xE3o");
+    EXPECT_EQ(g_testApp.GetProfileInt("Settings", "Ausente", 5), 5u);
+    EXPECT_STREQ(AfxGetAppName(), "Orvix Teste");
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\FrameworkTest");
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+
+namespace winui {
+
+struct FileDialogRequest {
+    bool open = true;         // open (TRUE) or save (FALSE) chooser
+    HWND owner = nullptr;
+    DWORD flags = 0;          // OFN_* flags exactly as the caller asked
+    std::string initialName;  // file name shown at first
+    std::string defaultExt;
+    std::string filter;       // "Text (*.txt)|*.txt||" form
+    std::string title;
+    std::string initialDir;
+};
+
+struct FileDialogResult {
+    bool accepted = false;
+    std::string path;
+};
+
+using FileDialogHandler = std::function<FileDialogResult(const FileDialogRequest&)>;
+
+FileDialogResult ShowFileDialog(const FileDialogRequest& request);
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+}  // namespace winui

@@ -1,0 +1,126 @@
+#include "DialogDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace winui::test {
+namespace {
+
+thread_local UiScript* t_activeScript = nullptr;
+
+std::string WindowText(HWND hwnd) {
+    const int length = ::GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+struct FindContext {
+    const std::string* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchCaption(HWND hwnd, LPARAM param) {
+    auto* context = reinterpret_cast<FindContext*>(param);
+    if (::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd) && WindowText(hwnd) == *context->caption) {
+        context->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND FindThreadWindow(const std::string& caption) {
+    FindContext context{&caption, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), MatchCaption, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
+HWND DialogHandle::Item(int id) const {
+    HWND item = ::GetDlgItem(hwnd_, id);
+    EXPECT_NE(item, nullptr) << "no control " << id << " in \"" << Caption() << "\"";
+    return item;
+}
+
+std::string DialogHandle::Caption() const { return WindowText(hwnd_); }
+
+std::string DialogHandle::Text(int id) const {
+    HWND item = Item(id);
+    return item ? WindowText(item) : std::string();
+}
+
+void DialogHandle::SetText(int id, const std::string& text) const {
+    if (HWND item = Item(id)) ::SetWindowTextA(item, text.c_str());
+}
+
+bool DialogHandle::IsEnabled(int id) const {
+    HWND item = Item(id);
+    return item && ::IsWindowEnabled(item);
+}
+
+bool DialogHandle::IsVisible(int id) const {
+    HWND item = Item(id);
+    return item && ::IsWindowVisible(item);
+}
+
+bool DialogHandle::IsChecked(int id) const {
+    HWND item = Item(id);
+    return item && ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void DialogHandle::Click(int id) const {
+    HWND item = Item(id);
+    if (!item) return;
+    if (!::IsWindowVisible(item) || !::IsWindowEnabled(item)) {
+        ADD_FAILURE() << "control " << id << " of \"" << Caption() << "\" cannot be clicked";
+        return;
+    }
+    ::SendMessageA(item, BM_CLICK, 0, 0);
+}
+
+void DialogHandle::SetChecked(int id, bool checked) const {
+    if (IsChecked(id) != checked) Click(id);
+}
+
+void DialogHandle::SelectCombo(int id, int index) const {
+    HWND item = Item(id);
+    if (!item) return;
+    ::SendMessageA(item, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
+}
+
+void DialogHandle::Close() const { ::SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
+
+UiScript::UiScript() : outer_(t_activeScript) {
+    t_activeScript = this;
+    timer_ = ::SetTimer(nullptr, 0, 20, &UiScript::Tick);
+}
+
+UiScript::~UiScript() {
+    ::KillTimer(nullptr, timer_);
+    t_activeScript = outer_;
+    EXPECT_TRUE(AllDone()) << "UI script stopped at step " << next_ + 1 << " of " << steps_.size()
+                           << (next_ < steps_.size() ? " (waiting for \"" + steps_[next_].caption + "\")" : "");
+}
+
+UiScript& UiScript::OnWindow(const std::string& caption, std::function<void(DialogHandle&)> act) {
+    steps_.push_back(Step{caption, std::move(act)});
+    return *this;
+}
+
+void CALLBACK UiScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (t_activeScript) t_activeScript->RunDueStep();
+}
+
+void UiScript::RunDueStep() {
+    if (next_ >= steps_.size()) return;
+    HWND window = FindThreadWindow(steps_[next_].caption);
+    if (!window) return;
+    // Advance first: the step may open a nested modal loop in which the timer fires again.
+    Step& step = steps_[next_++];
+    DialogHandle handle(window);
+    step.act(handle);
+}
+
+}  // namespace winui::test

@@ -1,0 +1,63 @@
+#pragma once
+// Drives real windows of the test's own interface thread as a user would: a
+// script of steps, each waiting for a visible, enabled top-level window with a
+// given caption and then acting on it (typing into controls, clicking buttons).
+// Steps run from a thread timer, so they also run inside modal loops.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace winui::test {
+
+class DialogHandle {
+public:
+    explicit DialogHandle(HWND hwnd) : hwnd_(hwnd) {}
+    HWND Hwnd() const { return hwnd_; }
+    HWND Item(int id) const;
+    std::string Caption() const;
+    std::string Text(int id) const;
+    void SetText(int id, const std::string& text) const;
+    bool IsEnabled(int id) const;
+    bool IsVisible(int id) const;
+    bool IsChecked(int id) const;
+    // Clicks a button; a hidden or disabled button cannot be clicked and fails the test.
+    void Click(int id) const;
+    void SetChecked(int id, bool checked) const;
+    void SelectCombo(int id, int index) const;
+    void Close() const;
+
+private:
+    HWND hwnd_;
+};
+
+class UiScript {
+public:
+    UiScript();
+    ~UiScript();
+    UiScript(const UiScript&) = delete;
+    UiScript& operator=(const UiScript&) = delete;
+
+    UiScript& OnWindow(const std::string& caption, std::function<void(DialogHandle&)> act);
+    size_t StepsDone() const { return next_; }
+    bool AllDone() const { return next_ == steps_.size(); }
+
+private:
+    struct Step {
+        std::string caption;
+        std::function<void(DialogHandle&)> act;
+    };
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    void RunDueStep();
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    UINT_PTR timer_ = 0;
+    UiScript* outer_ = nullptr;
+};
+
+// Top-level visible windows of the calling thread with this caption (most recent first).
+HWND FindThreadWindow(const std::string& caption);
+
+}  // namespace winui::test

@@ -1,0 +1,110 @@
+#include "ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+namespace winui::test {
+
+void PumpMessages(DWORD milliseconds) {
+    const DWORD start = ::GetTickCount();
+    do {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (::GetTickCount() - start < milliseconds);
+}
+
+ScriptedMessageBoxes::ScriptedMessageBoxes() {
+    previous_ = SetMessageBoxHandler([this](const MessageBoxCall& call) { return OnBox(call); });
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes() {
+    SetMessageBoxHandler(std::move(previous_));
+    std::lock_guard<std::mutex> guard(lock_);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted message-box answer(s) never used";
+}
+
+ScriptedMessageBoxes& ScriptedMessageBoxes::Answer(int button) {
+    std::lock_guard<std::mutex> guard(lock_);
+    answers_.push_back(button);
+    return *this;
+}
+
+int ScriptedMessageBoxes::OnBox(const MessageBoxCall& call) {
+    std::lock_guard<std::mutex> guard(lock_);
+    calls_.push_back(call);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected message box \"" << call.caption << "\": \"" << call.text << "\"";
+        return IDCANCEL;
+    }
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+std::vector<MessageBoxCall> ScriptedMessageBoxes::Calls() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return calls_;
+}
+
+size_t ScriptedMessageBoxes::Count() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return calls_.size();
+}
+
+MessageBoxCall ScriptedMessageBoxes::Last() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return calls_.empty() ? MessageBoxCall{} : calls_.back();
+}
+
+bool ScriptedMessageBoxes::WaitForCount(size_t count, DWORD timeoutMs) const {
+    const DWORD start = ::GetTickCount();
+    while (Count() < count) {
+        if (::GetTickCount() - start >= timeoutMs) return false;
+        PumpMessages(10);
+    }
+    return true;
+}
+
+ScriptedFileDialogs::ScriptedFileDialogs() {
+    previous_ = SetFileDialogHandler([this](const FileDialogRequest& request) { return OnDialog(request); });
+}
+
+ScriptedFileDialogs::~ScriptedFileDialogs() {
+    SetFileDialogHandler(std::move(previous_));
+    std::lock_guard<std::mutex> guard(lock_);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted file-chooser answer(s) never used";
+}
+
+ScriptedFileDialogs& ScriptedFileDialogs::Choose(const std::string& path) {
+    std::lock_guard<std::mutex> guard(lock_);
+    answers_.push_back(FileDialogResult{true, path});
+    return *this;
+}
+
+ScriptedFileDialogs& ScriptedFileDialogs::Cancel() {
+    std::lock_guard<std::mutex> guard(lock_);
+    answers_.push_back(FileDialogResult{});
+    return *this;
+}
+
+std::vector<FileDialogRequest> ScriptedFileDialogs::Requests() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return requests_;
+}
+
+FileDialogResult ScriptedFileDialogs::OnDialog(const FileDialogRequest& request) {
+    std::lock_guard<std::mutex> guard(lock_);
+    requests_.push_back(request);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected file chooser (initial name \"" << request.initialName << "\")";
+        return FileDialogResult{};
+    }
+    FileDialogResult answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+}  // namespace winui::test

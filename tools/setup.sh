@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Installs what the build needs on a Debian 12 machine and prepares the
+# third-party libraries (SQLite, pugixml, libjpeg-turbo) from Debian's own
+# source packages, cross-built for both Windows architectures into a cache
+# outside the source tree. Safe to run again: it only does what is missing.
+set -euo pipefail
+
+PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  googletest dpkg-dev tcl nasm wine wine64 fonts-wine libxrandr2 libxrender1 libxinerama1
+  libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat)
+
+CACHE="${ORVIX_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvix-daxmon-deps}"
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+
+log() { printf '[setup] %s\n' "$*" >&2; }
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+enable_deb_src() {
+  grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 1
+  grep -qs '^deb-src' /etc/apt/sources.list && return 1
+  log "enabling Debian source packages"
+  $SUDO tee /etc/apt/sources.list.d/orvix-deb-src.sources >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  return 0
+}
+
+need_update=0
+enable_deb_src && need_update=1
+[ ${#missing[@]} -gt 0 ] && need_update=1
+[ -f "$CACHE/.done" ] || need_update=1
+if [ "$need_update" = 1 ]; then
+  log "apt-get update"
+  $SUDO apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  log "installing: ${missing[*]}"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+[ -f "$CACHE/.done" ] && exit 0
+
+mkdir -p "$CACHE/src"
+cd "$CACHE/src"
+
+fetch() { # package, directory glob
+  if ! compgen -G "$2" >/dev/null; then
+    log "fetching source package $1"
+    apt-get source -qq --download-only "$1" >/dev/null 2>&1
+    dpkg-source -x --skip-patches "$(ls "$1"_*.dsc | head -n1)" >/dev/null 2>&1 || \
+      dpkg-source -x "$(ls "$1"_*.dsc | head -n1)" >/dev/null
+  fi
+  compgen -G "$2" | head -n1
+}
+SQLITE_DIR=$(fetch sqlite3 'sqlite3-3*/')
+PUGI_DIR=$(fetch pugixml 'pugixml-1*/')
+JPEG_DIR=$(fetch libjpeg-turbo 'libjpeg-turbo-2*/')
+
+if [ ! -f "$CACHE/src/amalgamation/sqlite3.c" ]; then
+  log "generating sqlite3.c"
+  rm -rf "$CACHE/src/sqlite-build" && mkdir -p "$CACHE/src/sqlite-build" "$CACHE/src/amalgamation"
+  ( cd "$CACHE/src/sqlite-build" && "$CACHE/src/$SQLITE_DIR/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null )
+  cp "$CACHE/src/sqlite-build/sqlite3.c" "$CACHE/src/sqlite-build/sqlite3.h" "$CACHE/src/amalgamation/"
+fi
+
+build_arch() { # triplet, install dir
+  local tri=$1 out=$2 tmp="$CACHE/build-$1"
+  rm -rf "$tmp" && mkdir -p "$tmp" "$out/lib" "$out/include"
+  log "cross-building SQLite and pugixml for $tri"
+  "$tri-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c "$CACHE/src/amalgamation/sqlite3.c" -o "$tmp/sqlite3.o"
+  "$tri-ar" rcs "$out/lib/libsqlite3.a" "$tmp/sqlite3.o"
+  cp "$CACHE/src/amalgamation/sqlite3.h" "$out/include/"
+  "$tri-g++-posix" -O2 -c "$CACHE/src/$PUGI_DIR/src/pugixml.cpp" -o "$tmp/pugixml.o"
+  "$tri-ar" rcs "$out/lib/libpugixml.a" "$tmp/pugixml.o"
+  cp "$CACHE/src/$PUGI_DIR/src/pugixml.hpp" "$CACHE/src/$PUGI_DIR/src/pugiconfig.hpp" "$out/include/"
+  log "cross-building libjpeg-turbo for $tri"
+  local proc=AMD64; [ "$tri" = i686-w64-mingw32 ] && proc=X86
+  cmake -S "$CACHE/src/$JPEG_DIR" -B "$tmp/jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=$proc \
+    -DCMAKE_C_COMPILER="$tri-gcc-posix" -DCMAKE_RC_COMPILER="$tri-windres" \
+    -DCMAKE_ASM_NASM_COMPILER=nasm \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+    -DCMAKE_INSTALL_PREFIX="$out" >"$tmp/jpeg.log" 2>&1
+  cmake --build "$tmp/jpeg" --target jpeg-static >>"$tmp/jpeg.log" 2>&1
+  cp "$tmp/jpeg/libjpeg.a" "$out/lib/"
+  cp "$CACHE/src/$JPEG_DIR/jpeglib.h" "$CACHE/src/$JPEG_DIR/jmorecfg.h" "$CACHE/src/$JPEG_DIR/jerror.h" "$tmp/jpeg/jconfig.h" "$out/include/"
+  rm -rf "$tmp"
+}
+build_arch x86_64-w64-mingw32 "$CACHE/x86_64" &
+p1=$!
+build_arch i686-w64-mingw32 "$CACHE/i686" &
+p2=$!
+wait $p1; wait $p2
+touch "$CACHE/.done"
+log "third-party libraries ready in $CACHE"
