@@ -1,0 +1,3 @@
+#include "ExtractionJob.h"
+
+char g_szDataFolder[1025] = "";
