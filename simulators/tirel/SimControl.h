@@ -1,0 +1,166 @@
+// Switches, call journal and state folder of the simulated "InterfaceTirel.dll".
+// The DLL reads the switches at every call; tests (of the simulator and of the
+// programs that use it) write them and read the journal through SimFolder.
+//
+// State folder: the environment variable TIREL_SIM_DIR, else the DLL's own folder.
+//   tirel_state.txt     the printer: identity, tables, counters, documents, settings
+//                       (created from defaults and the "state" seeds on first use)
+//   tirel_control.txt   switches, one per line
+//   tirel_journal.txt   one line per call, written when the call enters the DLL
+//   tirel_release.txt   releases granted to blocked calls (one export name a line)
+//   tirel_released.txt  releases used up (written by the DLL)
+//
+// Switch lines are "<target>.<switch>=<value>"; blank lines and lines starting
+// with '#' are ignored. The environment variable TIREL_SIM_CONTROL holds more
+// lines separated by ';'; it is read first, so the control file wins. A later
+// line overrides an earlier one, and an export's own line overrides "*".
+//
+//   <export name> or "*" (every export); names are case-insensitive:
+//     result=N        the call does nothing else and returns N
+//     fail_on=N[,M..] the N-th call of that export since the journal was cleared
+//                     does nothing else and returns fail_code
+//     fail_code=N     result of fail_on (default kTirelErrSimulated, 8)
+//     delay=MS        sleeps MS milliseconds before doing anything
+//     progress_ms=MS  progress exports spread "0".."10000" over MS (default 200)
+//     block=1         waits until a release is granted for the export (SimFolder::Release)
+//                     or the switch is removed
+//     omit=LIST       the call succeeds but leaves the listed outputs out: argument
+//                     positions (1-based) of output buffers or target files, output
+//                     suffixes ("_CTP.TXT", "_ESP.TXT", "_SIN.TXT", "_SPED.TXT",
+//                     "_PAF.TXT"), or "*" for every output
+//   Order inside a call: journal, delay, block, result / fail_on, then the work.
+//
+//   printer (the hardware, applied at every call):
+//     port=N (0 = USB)  speed=N  connected=0|1  zqrvx=0|1 (the identity carries the
+//     "ZQRVX" marker)  national_code=TEXT  status=TEXT (replaces the 20-character status)
+//
+//   state (seeds applied once, when a fresh state is created, i.e. by the first
+//     call after SimFolder::Reset): any key of tirel_state.txt, e.g. state.coo=120,
+//     state.period_open=1, state.period_date=14032024 (a Z reduction then pends),
+//     state.setting.Path=C:\data
+//
+// The fresh printer: serial TR081200000000001234, USB at 115200 bit/s, four days
+// of sales from 11 to 14 March 2024 closed by CRZ 1 to 4 (COO 1 to 29), clock at
+// 15/03/2024 09:00:00 with the sales period closed; settings Path = the state
+// folder, Ead = 1, Log = 0. Results and parameter-check codes: TirelCodes.h.
+//
+// Journal lines look like: TIREL_Obter_Valor_RegistroEX("Ead", OUT, 2). Texts are
+// quoted with the escapes \" \\ and \xHH (bytes below 0x20); NULL is a null
+// pointer; OUT is a non-null output pointer; numbers are decimal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TirelCodes.h"
+
+namespace tirelsim {
+
+constexpr const char* kStateFile = "tirel_state.txt";
+constexpr const char* kControlFile = "tirel_control.txt";
+constexpr const char* kJournalFile = "tirel_journal.txt";
+constexpr const char* kReleaseFile = "tirel_release.txt";
+constexpr const char* kReleasedFile = "tirel_released.txt";
+constexpr const char* kFolderVariable = "TIREL_SIM_DIR";
+constexpr const char* kControlVariable = "TIREL_SIM_CONTROL";
+constexpr int kDefaultProgressMs = 200;
+
+struct ExportSwitches {
+    std::optional<int> result;
+    std::vector<int> failOn;
+    int failCode = kTirelErrSimulated;
+    int delayMs = 0;
+    int progressMs = kDefaultProgressMs;
+    bool block = false;
+    std::vector<std::string> omit;
+
+    bool Omits(const std::string& output) const;
+    bool FailsOn(int callNumber) const;
+};
+
+struct PrinterSwitches {
+    std::optional<int> port;
+    std::optional<int> speed;
+    bool connected = true;
+    bool zqrvx = true;
+    std::optional<std::string> nationalCode;
+    std::optional<std::string> status;
+};
+
+class Controls {
+public:
+    // Lines separated by newlines or ';'.
+    void Add(const std::string& text);
+    ExportSwitches For(const std::string& exportName) const;
+    PrinterSwitches Printer() const;
+    std::vector<std::pair<std::string, std::string>> StateSeeds() const;
+
+private:
+    struct Entry {
+        std::string target;
+        std::string key;
+        std::string value;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Journal arguments, one overload per argument kind of the exports.
+std::string JournalArgument(const char* text);
+std::string JournalArgument(char* output);
+std::string JournalArgument(unsigned char* output);
+std::string JournalArgument(int* output);
+std::string JournalArgument(int value);
+std::string JournalArgument(unsigned short value);
+
+std::string JoinJournalLine(const char* exportName, const std::vector<std::string>& arguments);
+
+template <typename... T>
+std::string JournalLine(const char* exportName, T... arguments) {
+    return JoinJournalLine(exportName, std::vector<std::string>{JournalArgument(arguments)...});
+}
+
+struct JournalCall {
+    std::string name;
+    std::vector<std::string> args;  // as written: "\"text\"", NULL, OUT or a number
+};
+
+std::optional<JournalCall> ParseJournalLine(const std::string& line);
+// The text of a quoted argument with its escapes undone; nullopt for anything else.
+std::optional<std::string> JournalText(const std::string& argument);
+int CountJournalCalls(const std::string& journal, const std::string& exportName);
+// Releases granted but not yet used for an export.
+int PendingReleases(const std::string& granted, const std::string& used,
+                    const std::string& exportName);
+
+std::vector<std::string> SplitLines(const std::string& text);
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// A state folder seen from a test.
+class SimFolder {
+public:
+    explicit SimFolder(std::string path);
+    const std::string& Path() const { return path_; }
+    std::string FilePath(const std::string& name) const;
+
+    // Creates the folder and removes the simulator's own files: a fresh printer.
+    void Reset() const;
+    // TIREL_SIM_DIR for this process and the processes it starts.
+    void UseInThisProcess() const;
+
+    void Set(const std::string& target, const std::string& key, const std::string& value) const;
+    void ClearSwitches() const;
+    void Release(const std::string& exportName) const;
+    void ClearJournal() const;
+
+    std::vector<std::string> JournalLines() const;
+    std::vector<JournalCall> Journal() const;
+    std::vector<JournalCall> CallsTo(const std::string& exportName) const;
+
+private:
+    void Append(const char* file, const std::string& line) const;
+    std::string path_;
+};
+
+}  // namespace tirelsim

@@ -1,0 +1,37 @@
+// What the command logic of the simulated DLL asks of its host: the state
+// under lock, the port, the current call's switches and the file system.
+// The Win32 layer (SimRuntimeWin.cpp) implements it; nothing here needs windows.h.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "SimControl.h"
+#include "TirelModel.h"
+
+namespace tirelsim {
+
+// Runs fn on the printer state with the state folder locked: loads the state
+// (a fresh printer when there is none), runs fn and saves what it changed.
+// Returns fn's result.
+int WithState(const std::function<int(PrinterState&, const Hardware&)>& fn);
+
+// The port is the process's own: a new process starts with it closed.
+bool PortOpen();
+void SetPortOpen(bool open);
+
+// Switches of the export being run by this thread.
+const ExportSwitches& CurrentSwitches();
+// Records a parameter fault of the current call for the status text.
+void ReportParam(int code, int field);
+
+void Pause(int milliseconds);
+// Writes a whole file under a temporary name and moves it over the target.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes);
+bool ReadFileLimited(const std::string& path, size_t limit, std::string& bytes);
+bool FileExists(const std::string& path);
+// The state folder, without a final separator.
+std::string StateFolder();
+
+}  // namespace tirelsim

@@ -1,0 +1,85 @@
+// Files the simulated printer writes: document mirrors (fixed 58-byte lines),
+// Ato COTEPE 17/04 E-records, PAF-ECF R-records, SINTEGRA type 60 records,
+// SPED Fiscal C400-C490, the Leitura X and fiscal-memory mirrors, the binary
+// memory dumps and the per-day split of an Ato COTEPE file. Pure logic.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "TirelModel.h"
+
+namespace tirelsim {
+
+// A reading range: type 0 by date (DDMMAAAA), 1 by CRZ, 2 by COO, 3 everything.
+struct Range {
+    int type = 3;
+    std::string start, end;
+};
+
+struct ParamFault {
+    int code = kParamOk;
+    int field = 0;
+};
+
+// Validates a range; on failure fills fault with the argument position
+// (startField, startField + 1 for the end, typeField) and returns false.
+bool CheckRange(const Range& range, ParamFault& fault, int startField, int typeField);
+
+struct Selection {
+    std::vector<const Document*> documents;
+    std::vector<const ZReduction*> reductions;
+};
+Selection Select(const PrinterState& memory, const Range& range);
+
+// Width of a mirror line without its CR LF.
+constexpr size_t kMirrorWidth = 56;
+
+struct ReadingRequest {
+    Range range;
+    int documentFlags = 0;
+    int memoryFlags = 0;
+    int fileFlags = 0;
+};
+
+// True when the request asks for at least one file.
+bool RequestsOutput(const ReadingRequest& request);
+
+struct OutputFile {
+    std::string suffix;  // "_ESP.TXT", "_CTP.TXT", "_PAF.TXT", "_SIN.TXT", "_SPED.TXT"
+    std::string content;
+};
+
+// The files of one reading. kTirelErrRange when the range holds nothing.
+int BuildReading(const PrinterState& memory, const Hardware& hardware,
+                 const ReadingRequest& request, std::vector<OutputFile>& files);
+
+// Which memory dumps a reading from files needs.
+bool NeedsDetailTape(const ReadingRequest& request);
+
+// Mirror of one document, with the user's header and the printer's footer.
+std::string DocumentMirror(const PrinterState& memory, const Hardware& hardware,
+                           const Document& document);
+// Mirror of a fiscal-memory reading over the selected Z reductions.
+std::string FiscalMemoryMirror(const PrinterState& memory, const Hardware& hardware,
+                               const Range& range, bool simplified,
+                               const std::vector<const ZReduction*>& reductions);
+
+// Binary memory images; the detail-tape one also carries the documents.
+std::string MemoryDump(const PrinterState& state, bool detailTape);
+// Reads an image back, checking its header, length and checksum.
+bool ReadMemoryDump(const std::string& bytes, bool detailTape, PrinterState& memory);
+
+// "EAD" and 256 hexadecimal digits signing content.
+std::string EadRecord(const std::string& content);
+
+struct Piece {
+    std::string name;  // file name only, built from validated fields
+    std::string content;
+};
+// Splits an Ato COTEPE file into one piece per fiscal day. Names are
+// stem + "_DDMMAAAA.txt", or the CAT 52 name (manufacturer, serial, day).
+int SplitCotepe(const std::string& content, const std::string& stem, bool cat52Naming, bool ead,
+                std::vector<Piece>& pieces);
+
+}  // namespace tirelsim

@@ -1,0 +1,465 @@
+// The simulated InterfaceTirel.dll as the programs see it: loaded by full path,
+// bound through BindPrinterDllTable, driven through its switches and journal.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimControl.h"
+#include "TirelBinding.h"
+
+namespace {
+
+using tirelsim::SimFolder;
+
+const char kFolder[] = "tirel_sim_tests";
+const char kPrefix[] = "tirel_sim_tests\\TempDocs___";
+
+std::string Read(const std::string& path) {
+    std::string text;
+    tirelsim::ReadWholeFile(path, text);
+    return text;
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Write(const std::string& path, const std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+class TirelSimulator : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SimFolder(kFolder).Reset();
+        SimFolder(kFolder).UseInThisProcess();
+        dll_ = LoadPrinterDllFromProgramFolder("InterfaceTirel.dll");
+        found_ = BindPrinterDllTable(dll_, &t_);
+    }
+
+    void SetUp() override {
+        ASSERT_NE(dll_, nullptr);
+        // The port is the process's; the call must come before the reset, since
+        // the first call after it creates the printer from the "state" seeds.
+        t_.TIREL_Serial_Fechar_Porta();
+        // Every test starts from a fresh printer in an empty folder.
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA((std::string(kFolder) + "\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    ::DeleteFileA((std::string(kFolder) + "\\" + entry.cFileName).c_str());
+            } while (::FindNextFileA(find, &entry));
+            ::FindClose(find);
+        }
+        sim_.Reset();
+    }
+
+    void TearDown() override { _putenv_s(tirelsim::kControlVariable, ""); }
+
+    int Open() { return t_.TIREL_Serial_Abrir_PortaEX(); }
+
+    std::string Status() {
+        char status[21] = {};
+        EXPECT_EQ(t_.TIREL_Obter_Estado_Impressora(status), 0);
+        return status;
+    }
+
+    // Reads everything the printer holds into the temporary outputs.
+    int ReadAll(int documentFlags, int memoryFlags, int fileFlags) {
+        char progress[12] = {};
+        return t_.TIREL_Obter_Dados_MF_MFD_Progresso("000001", "999999", 3, documentFlags,
+                                                     memoryFlags, fileFlags, kPrefix, progress);
+    }
+
+    static HMODULE dll_;
+    static int found_;
+    static PrinterDllTable t_;
+    SimFolder sim_{kFolder};
+};
+
+HMODULE TirelSimulator::dll_ = nullptr;
+int TirelSimulator::found_ = 0;
+PrinterDllTable TirelSimulator::t_ = {};
+
+TEST_F(TirelSimulator, BindsEveryExportAndStubsTheMissingOnes) {
+    EXPECT_EQ(found_, kTirelExportCount);
+    PrinterDllTable none = {};
+    EXPECT_EQ(BindPrinterDllTable(nullptr, &none), 0);
+    char version[12] = {};
+    EXPECT_EQ(none.TIREL_Obter_Versao_DLL(version), kTirelMissingExport);
+    EXPECT_EQ(none.TIREL_FM_Report("1", "2", 4, 0, "", version, 12), kTirelMissingExport);
+}
+
+TEST_F(TirelSimulator, ReadingGivesTheSameFilesForTheSameState) {
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadAll(0xFFFF, 11, 0x47F), 0);
+    std::vector<std::string> first;
+    for (const char* suffix : {"_ESP.TXT", "_CTP.TXT", "_PAF.TXT", "_SIN.TXT", "_SPED.TXT"})
+        first.push_back(Read(std::string(kPrefix) + suffix));
+    SetUp();
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadAll(0xFFFF, 11, 0x47F), 0);
+    int i = 0;
+    for (const char* suffix : {"_ESP.TXT", "_CTP.TXT", "_PAF.TXT", "_SIN.TXT", "_SPED.TXT"}) {
+        EXPECT_FALSE(first[i].empty()) << suffix;
+        EXPECT_EQ(Read(std::string(kPrefix) + suffix), first[i++]) << suffix;
+    }
+    const std::string cotepe = first[1];
+    EXPECT_EQ(cotepe.compare(0, 3, "E01"), 0);
+    EXPECT_EQ(cotepe.compare(cotepe.rfind("\r\n", cotepe.size() - 3) + 2, 3, "EAD"), 0);
+    EXPECT_NE(first[3].find("\r\n60M2024031"), std::string::npos);
+    EXPECT_NE(first[4].find("|C405|11032024|"), std::string::npos);
+}
+
+TEST_F(TirelSimulator, MirrorLinesAreFixedAndSearchable) {
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadAll(0xFFFF, 0, 0), 0);
+    char reply[64] = {};
+    const std::string lmf = std::string(kFolder) + "\\LMF_ESP.txt";
+    ASSERT_EQ(t_.TIREL_FM_Report("11032024", "14032024", 17, 0, lmf.c_str(), reply, 64), 0);
+    for (const std::string& path : {std::string(kPrefix) + "_ESP.TXT", lmf}) {
+        const std::string text = Read(path);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.size() % 58, 0u) << path;
+        int coo = 0;
+        for (size_t at = 0; at < text.size(); at += 58) {
+            const std::string line = text.substr(at, 58);
+            ASSERT_EQ(line.substr(56), "\r\n") << path << " line " << at / 58;
+            const size_t key = line.find("COO:");
+            if (key != std::string::npos && key >= 45) ++coo;
+        }
+        EXPECT_GT(coo, 0) << path;
+        EXPECT_NE(text.find("11/03/2024"), std::string::npos) << path;
+    }
+    EXPECT_NE(Read(std::string(kPrefix) + "_ESP.TXT").find("COO:000001"), std::string::npos);
+}
+
+TEST_F(TirelSimulator, ProgressClimbsToTenThousand) {
+    sim_.Set("TIREL_Obter_Dados_MF_MFD_Progresso", "progress_ms", "800");
+    ASSERT_EQ(Open(), 0);
+    char progress[11] = {};
+    auto run = std::async(std::launch::async, [&] {
+        return t_.TIREL_Obter_Dados_MF_MFD_Progresso("11032024", "14032024", 0, 0, 3, 0, kPrefix,
+                                                     progress);
+    });
+    std::vector<int> seen;
+    while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        char copy[11];
+        std::memcpy(copy, progress, sizeof(copy));
+        copy[10] = '\0';
+        if (copy[0]) seen.push_back(std::atoi(copy));
+    }
+    EXPECT_EQ(run.get(), 0);
+    EXPECT_STREQ(progress, "10000");
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_GT(seen.back(), seen.front());
+    EXPECT_LT(seen.front(), 10000);
+}
+
+TEST_F(TirelSimulator, ForcedResultSkipsTheWork) {
+    sim_.Set("tirel_obter_versao_dll", "result", "7");
+    char version[32];
+    std::memset(version, 'x', sizeof(version));
+    EXPECT_EQ(t_.TIREL_Obter_Versao_DLL(version), 7);
+    EXPECT_EQ(version[0], 'x');
+    // Another export is untouched, and the forced code becomes the last return code.
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(Status().substr(16), "0000");
+    EXPECT_EQ(t_.TIREL_Obter_Versao_DLL(version), 7);
+    EXPECT_EQ(Status().substr(16), "0007");
+}
+
+TEST_F(TirelSimulator, FailsOnlyOnTheNthCall) {
+    struct Case {
+        const char* failOn;
+        const char* failCode;
+        std::vector<int> results;
+    };
+    for (const Case& c : {Case{"2", nullptr, {0, 8, 0}}, Case{"1,3", "5", {5, 0, 5}}}) {
+        SetUp();
+        sim_.Set("TIREL_Serial_Abrir_PortaEX", "fail_on", c.failOn);
+        if (c.failCode) sim_.Set("TIREL_Serial_Abrir_PortaEX", "fail_code", c.failCode);
+        std::vector<int> results;
+        for (size_t i = 0; i < c.results.size(); ++i) results.push_back(Open());
+        EXPECT_EQ(results, c.results) << c.failOn;
+    }
+}
+
+TEST_F(TirelSimulator, EnvironmentSwitchesWorkAndTheFileWins) {
+    _putenv_s(tirelsim::kControlVariable, "*.result=3;TIREL_Serial_Fechar_Porta.result=0");
+    EXPECT_EQ(Open(), 3);
+    EXPECT_EQ(t_.TIREL_Serial_Fechar_Porta(), 0);
+    sim_.Set("TIREL_Serial_Abrir_PortaEX", "result", "0");
+    EXPECT_EQ(Open(), 0);
+}
+
+TEST_F(TirelSimulator, LeftOutOutputsStayUntouched) {
+    sim_.Set("TIREL_Obter_Dados_MF_MFD_Progresso", "omit", "_CTP.TXT");
+    sim_.Set("TIREL_Serial_Abrir_PortaAD", "omit", "2");
+    char speed[8] = {}, port[8] = "keep";
+    ASSERT_EQ(t_.TIREL_Serial_Abrir_PortaAD(speed, port), 0);
+    EXPECT_STREQ(speed, "115200");
+    EXPECT_STREQ(port, "keep");
+    ASSERT_EQ(ReadAll(0, 3, 0x401), 0);
+    EXPECT_FALSE(Exists(std::string(kPrefix) + "_CTP.TXT"));
+    EXPECT_TRUE(Exists(std::string(kPrefix) + "_SIN.TXT"));
+    EXPECT_TRUE(Exists(std::string(kPrefix) + "_SPED.TXT"));
+}
+
+TEST_F(TirelSimulator, BlockedCallWaitsForItsRelease) {
+    sim_.Set("TIREL_Obter_Versao_DLL", "block", "1");
+    char version[12] = {};
+    auto call = std::async(std::launch::async, [&] { return t_.TIREL_Obter_Versao_DLL(version); });
+    for (int i = 0; i < 200 && sim_.CallsTo("TIREL_Obter_Versao_DLL").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(sim_.CallsTo("TIREL_Obter_Versao_DLL").size(), 1u);
+    EXPECT_EQ(call.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    sim_.Release("TIREL_Obter_Versao_DLL");
+    ASSERT_EQ(call.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(call.get(), 0);
+    EXPECT_STREQ(version, "2.04.0001");
+}
+
+TEST_F(TirelSimulator, DelayHoldsTheCall) {
+    sim_.Set("TIREL_Serial_Fechar_Porta", "delay", "300");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(t_.TIREL_Serial_Fechar_Porta(), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+}
+
+TEST_F(TirelSimulator, JournalTellsNullFromEmpty) {
+    char value[2] = {};
+    t_.TIREL_Obter_Valor_RegistroEX("Ead", value, 2);
+    t_.TIREL_Obter_Valor_RegistroEX(nullptr, nullptr, 2);
+    t_.TIREL_Config_Valor_Registro("", "a\"b\\c\n");
+    t_.TIREL_Serial_Abrir_Porta(38400, 3);
+    const std::vector<tirelsim::JournalCall> calls = sim_.Journal();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].name, "TIREL_Obter_Valor_RegistroEX");
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{"\"Ead\"", "OUT", "2"}));
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"NULL", "NULL", "2"}));
+    EXPECT_EQ(calls[2].args, (std::vector<std::string>{"\"\"", "\"a\\\"b\\\\c\\x0A\""}));
+    EXPECT_EQ(tirelsim::JournalText(calls[2].args[1]), std::string("a\"b\\c\n"));
+    EXPECT_EQ(tirelsim::JournalText(calls[1].args[0]), std::nullopt);
+    EXPECT_EQ(calls[3].args, (std::vector<std::string>{"38400", "3"}));
+}
+
+TEST_F(TirelSimulator, OutputsStayWithinTheCallersBuffers) {
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(t_.TIREL_Config_Valor_Registro("Path", std::string(1024, 'p').c_str()), 0);
+    const std::string longLine = "0801|0000|" + std::string(1500, 'z');
+    struct Case {
+        const char* what;
+        size_t size;  // what the caller documents
+        std::function<int(char*)> call;
+    };
+    const std::vector<Case> cases = {
+        {"speed text", 8,
+         [&](char* b) {
+             char p[8];
+             return t_.TIREL_Serial_Abrir_PortaAD(b, p);
+         }},
+        {"port text", 8,
+         [&](char* b) {
+             char s[8];
+             return t_.TIREL_Serial_Abrir_PortaAD(s, b);
+         }},
+        {"status", 21, [&](char* b) { return t_.TIREL_Obter_Estado_Impressora(b); }},
+        {"error message", 101, [&](char* b) { return t_.TIREL_Obter_Mensagem_Erro("0003", b); }},
+        {"identity", 116, [&](char* b) { return t_.TIREL_Obter_Dados_Impressora(b); }},
+        {"version", 12, [&](char* b) { return t_.TIREL_Obter_Versao_DLL(b); }},
+        {"national code", 7,
+         [&](char* b) {
+             char d[33];
+             return t_.TIREL_Obter_Codigo_Nacional_ECF(b, d);
+         }},
+        {"national name", 33,
+         [&](char* b) {
+             char c[7];
+             return t_.TIREL_Obter_Codigo_Nacional_ECF(c, b);
+         }},
+        {"fiscal day", 100, [&](char* b) { return t_.TIREL_Obter_Dados_Jornada(b); }},
+        {"clock", 20, [&](char* b) { return t_.TIREL_Obter_Hora_Relogio(b); }},
+        {"flag setting", 2, [&](char* b) { return t_.TIREL_Obter_Valor_RegistroEX("Ead", b, 2); }},
+        {"path setting", 1025,
+         [&](char* b) { return t_.TIREL_Obter_Valor_RegistroEX("PATH", b, 1); }},
+        {"path as flag", 2, [&](char* b) { return t_.TIREL_Obter_Valor_RegistroEX("Path", b, 2); }},
+        {"report reply", 10,
+         [&](char* b) { return t_.TIREL_FM_Report("1", "4", 4, 0, "", b, 10); }},
+        {"raw reply", 1027,
+         [&](char* b) { return t_.TIREL_Send_From_FileEX(longLine.c_str(), b); }},
+        {"dump progress", 10,
+         [&](char* b) {
+             return t_.TIREL_Obter_Arquivo_Binario_MFD_Progresso("tirel_sim_tests\\m.mfd", b);
+         }},
+        {"Z reply", 12, [&](char* b) { return t_.TIREL_RelatorioFiscal_RZ("", "", 2, b); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> buffer(4096, '\xCD');
+        ASSERT_EQ(c.call(buffer.data()), 0) << c.what;
+        const std::string text(buffer.data(), strnlen(buffer.data(), c.size));
+        EXPECT_LT(text.size(), c.size) << c.what << ": not terminated inside its buffer";
+        for (size_t i = c.size; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], '\xCD') << c.what << ": byte " << i << " written";
+    }
+}
+
+TEST_F(TirelSimulator, StatusFollowsCouponZReductionAndCancel) {
+    ASSERT_EQ(Open(), 0);
+    char day[100] = {};
+    EXPECT_EQ(Status(), "000000000000C0000000");
+    ASSERT_EQ(t_.TIREL_Fiscal_Abrir_Cupom("", "", "", "", 0), 0);
+    EXPECT_EQ(Status().substr(12, 4), "C081");
+    ASSERT_EQ(t_.TIREL_Fiscal_Vender_Item("123", "CAFE", "01", 0, "1", "10,00", 0, "", 2), 0);
+    ASSERT_EQ(t_.TIREL_Fiscal_Cancelar_Cupom(), 0);
+    EXPECT_EQ(Status().substr(12, 4), "C080");
+    // The day's sales period stays open until the Z reduction.
+    ASSERT_EQ(t_.TIREL_Obter_Dados_Jornada(day), 0);
+    EXPECT_EQ(std::string(day).substr(64, 2), "10");
+    char reply[12] = {};
+    ASSERT_EQ(t_.TIREL_RelatorioFiscal_RZ("", "", 2, reply), 0);
+    EXPECT_STREQ(reply, "000005");
+    EXPECT_EQ(Status(), "000000000000C0000000");
+    // A second Z reduction on the same day is refused, and the status says so.
+    EXPECT_EQ(t_.TIREL_RelatorioFiscal_RZ("", "", 2, reply), 3);
+    EXPECT_EQ(Status().substr(16), "0003");
+}
+
+TEST_F(TirelSimulator, PendingZReductionShowsAndBlocksSales) {
+    sim_.Set("state", "period_open", "1");
+    sim_.Set("state", "period_date", "14032024");
+    ASSERT_EQ(Open(), 0);
+    char day[100] = {};
+    ASSERT_EQ(t_.TIREL_Obter_Dados_Jornada(day), 0);
+    ASSERT_GE(std::strlen(day), 66u);
+    EXPECT_EQ(day[65], '1');
+    EXPECT_EQ(t_.TIREL_Fiscal_Abrir_Cupom("", "", "", "", 0), 7);
+    char reply[12] = {};
+    ASSERT_EQ(t_.TIREL_RelatorioFiscal_RZ("", "", 2, reply), 0);
+    ASSERT_EQ(t_.TIREL_Obter_Dados_Jornada(day), 0);
+    EXPECT_EQ(day[65], '0');
+    EXPECT_EQ(t_.TIREL_Fiscal_Abrir_Cupom("", "", "", "", 0), 0);
+}
+
+TEST_F(TirelSimulator, ParameterFaultNamesTheArgument) {
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(
+        t_.TIREL_Obter_Dados_MF_MFD_Progresso("32012024", "01022024", 0, 0, 3, 0, kPrefix, nullptr),
+        4);
+    EXPECT_EQ(Status().substr(0, 4), "0108");  // null progress buffer, argument 8
+    char progress[11] = {};
+    EXPECT_EQ(t_.TIREL_Obter_Dados_MF_MFD_Progresso("32012024", "01022024", 0, 0, 3, 0, kPrefix,
+                                                    progress),
+              4);
+    EXPECT_EQ(Status().substr(0, 4), "0201");
+    EXPECT_EQ(Status().substr(16), "0004");
+    EXPECT_EQ(t_.TIREL_Obter_Dados_MF_MFD_Progresso("01012023", "31012023", 0, 0, 3, 0, kPrefix,
+                                                    progress),
+              6);
+}
+
+TEST_F(TirelSimulator, PortsOpenOnlyWhereThePrinterIs) {
+    sim_.Set("printer", "port", "3");
+    sim_.Set("printer", "speed", "38400");
+    struct Case {
+        int speed;
+        unsigned short port;
+        int result;
+    };
+    for (const Case& c : {Case{38400, 3, 0}, Case{9600, 3, 2}, Case{38400, 2, 2}, Case{0, 0, 2}}) {
+        t_.TIREL_Serial_Fechar_Porta();
+        EXPECT_EQ(t_.TIREL_Serial_Abrir_Porta(c.speed, c.port), c.result)
+            << c.port << " " << c.speed;
+    }
+    char speed[8] = {}, port[8] = {};
+    ASSERT_EQ(t_.TIREL_Serial_Abrir_PortaAD(speed, port), 0);
+    EXPECT_STREQ(speed, "38400");
+    EXPECT_STREQ(port, "3");
+    // Without an open port the printer does not answer.
+    t_.TIREL_Serial_Fechar_Porta();
+    char status[21] = {};
+    EXPECT_EQ(t_.TIREL_Obter_Estado_Impressora(status), 1);
+    sim_.Set("printer", "connected", "0");
+    EXPECT_EQ(t_.TIREL_Serial_Abrir_PortaAD(speed, port), 2);
+    EXPECT_EQ(Open(), 2);
+}
+
+TEST_F(TirelSimulator, IdentityMarkerAndSettingsFollowTheSwitches) {
+    ASSERT_EQ(Open(), 0);
+    char identity[116] = {};
+    ASSERT_EQ(t_.TIREL_Obter_Dados_Impressora(identity), 0);
+    EXPECT_NE(std::string(identity).find("ZQRVX"), std::string::npos);
+    sim_.Set("printer", "zqrvx", "0");
+    ASSERT_EQ(t_.TIREL_Obter_Dados_Impressora(identity), 0);
+    EXPECT_EQ(std::string(identity).find("ZQRVX"), std::string::npos);
+
+    char flag[2] = {};
+    ASSERT_EQ(t_.TIREL_Obter_Valor_RegistroEX("Ead", flag, 2), 0);
+    EXPECT_STREQ(flag, "1");
+    ASSERT_EQ(t_.TIREL_Config_Valor_Registro("EAD", "0"), 0);
+    ASSERT_EQ(t_.TIREL_Obter_Valor_RegistroEX("ead", flag, 2), 0);
+    EXPECT_STREQ(flag, "0");
+    char path[1025] = {};
+    ASSERT_EQ(t_.TIREL_Obter_Valor_RegistroEX("Path", path, 1), 0);
+    EXPECT_NE(std::string(path).find(kFolder), std::string::npos);
+    EXPECT_EQ(t_.TIREL_Obter_Valor_RegistroEX("Nothing", path, 1), 6);
+}
+
+TEST_F(TirelSimulator, SplitterNamesPiecesOnlyFromCheckedFields) {
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadAll(0, 3, 0), 0);
+    const std::string source = std::string(kFolder) + "\\Ato.txt";
+    const std::string cotepe = Read(std::string(kPrefix) + "_CTP.TXT");
+    Write(source, cotepe);
+    ASSERT_EQ(t_.TIREL_Obter_AtoCOTEPE_SeparadoEX(source.c_str(), 0), 0);
+    for (const char* day : {"11032024", "12032024", "13032024", "14032024"}) {
+        const std::string piece = Read(std::string(kFolder) + "\\Ato_" + day + ".txt");
+        EXPECT_EQ(piece.compare(0, 3, "E01"), 0) << day;
+        EXPECT_NE(piece.find("\r\nE12"), std::string::npos) << day;
+    }
+    ASSERT_EQ(t_.TIREL_Obter_AtoCOTEPE_SeparadoEX(source.c_str(), 1), 0);
+    EXPECT_TRUE(Exists(std::string(kFolder) + "\\TIR01234.B34"));  // 11 March 2024
+
+    // A serial number that is a path is refused, and nothing lands outside.
+    std::string forged = cotepe;
+    forged.replace(3, 20, "..\\..\\escaped\\x     ");
+    Write(source, forged);
+    EXPECT_EQ(t_.TIREL_Obter_AtoCOTEPE_SeparadoEX(source.c_str(), 1), 5);
+    EXPECT_FALSE(Exists("escaped"));
+}
+
+TEST_F(TirelSimulator, FileModeReadsTheDumpsBack) {
+    ASSERT_EQ(Open(), 0);
+    const std::string mfd = std::string(kFolder) + "\\memoria.mfd";
+    const std::string mf = std::string(kFolder) + "\\memoria.mf";
+    char progress[10] = {};
+    ASSERT_EQ(t_.TIREL_Obter_Arquivo_Binario_MFD_Progresso(mfd.c_str(), progress), 0);
+    ASSERT_EQ(t_.TIREL_Salvar_Binario_MF(mf.c_str()), 0);
+    ASSERT_EQ(ReadAll(0, 3, 0), 0);
+    const std::string fromPrinter = Read(std::string(kPrefix) + "_CTP.TXT");
+    t_.TIREL_Serial_Fechar_Porta();
+    ASSERT_EQ(t_.TIREL_Obter_Dados_Arquivos_MF_MFD("000001", "999999", 3, 0, 3, 0, kPrefix,
+                                                   mf.c_str(), mfd.c_str()),
+              0);
+    EXPECT_EQ(Read(std::string(kPrefix) + "_CTP.TXT"), fromPrinter);
+    std::string damaged = Read(mfd);
+    damaged[40] ^= 1;
+    Write(mfd, damaged);
+    EXPECT_EQ(t_.TIREL_Obter_Dados_Arquivos_MF_MFD("000001", "999999", 3, 0, 3, 0, kPrefix,
+                                                   mf.c_str(), mfd.c_str()),
+              5);
+}
+
+}  // namespace
