@@ -2,10 +2,13 @@
 # session that tools/wine-session.sh sets up (display, prefix, wineserver).
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tools/wine-exec")
 
-# add_wine_gtest(<target> SUITES <suite>... SOURCES <file>... [LIBS <lib>...] [TIMEOUT <s>])
+# add_wine_gtest(<target> SUITES <suite>... SOURCES <file>... [LIBS <lib>...] [TIMEOUT <s>]
+#                [RESOURCE_LOCK <name>...])
 # One ctest entry per GoogleTest suite, run from the folder of the programs and DLLs.
+# Suites that start a program (one instance at a time) or change the screen mode
+# name a resource lock, so that ctest never runs two of them at once.
 function(add_wine_gtest target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SUITES;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SUITES;SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -15,5 +18,8 @@ function(add_wine_gtest target)
     add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     set_tests_properties(${suite} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_RESOURCE_LOCK)
+      set_tests_properties(${suite} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    endif()
   endforeach()
 endfunction()

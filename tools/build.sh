@@ -8,11 +8,14 @@ archs=${1:-all}
 [ "$archs" = all ] && archs="x86_64 i686"
 for arch in $archs; do
   dir="$root/build/$arch"
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
-  fi
+  mkdir -p "$dir"
   echo "[build] $arch" >&2
-  cmake --build "$dir" -- -k 0 | grep -v '^\[[0-9]*/[0-9]*\] ' || true
-  test "${PIPESTATUS[0]}" -eq 0
+  if { [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake"; } >"$dir/build.log" 2>&1 &&
+     cmake --build "$dir" >>"$dir/build.log" 2>&1; then
+    continue
+  fi
+  grep -E 'error|Error|FAILED|warning' "$dir/build.log" | head -40 >&2
+  echo "[build] $arch failed; the whole log is $dir/build.log" >&2
+  exit 1
 done

@@ -1,10 +1,12 @@
 // Entry point of every test program. Besides GoogleTest's own work it keeps a
 // watchdog: a test still running after its time limit has the windows of the
-// interface thread closed (so a modal loop left open by a broken test ends) and
+// process closed (so a modal loop left open by a broken test ends) and
 // is failed; one that still does not finish ends the process with a failure.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <winui/FileDialogSeam.h>
+#include <winui/MessageBoxSeam.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +29,9 @@ DWORD LimitSeconds() {
 
 BOOL CALLBACK CloseWindowOf(HWND hwnd, LPARAM param) {
     auto* closed = reinterpret_cast<std::string*>(param);
-    if (!::IsWindowVisible(hwnd)) return TRUE;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hwnd, &process);
+    if (process != ::GetCurrentProcessId() || !::IsWindowVisible(hwnd)) return TRUE;
     char caption[256] = {};
     ::GetWindowTextA(hwnd, caption, sizeof(caption));
     if (!closed->empty()) closed->append(", ");
@@ -40,7 +44,7 @@ BOOL CALLBACK CloseWindowOf(HWND hwnd, LPARAM param) {
 
 class Watchdog : public testing::EmptyTestEventListener {
 public:
-    explicit Watchdog(DWORD uiThread) : uiThread_(uiThread), limit_(LimitSeconds()) {}
+    Watchdog() : limit_(LimitSeconds()) {}
 
     void OnTestStart(const testing::TestInfo&) override {
         std::lock_guard<std::mutex> guard(lock_);
@@ -64,7 +68,8 @@ private:
         auto stillRunning = [&] { return !running_ || generation_ != generation; };
         if (wake_.wait_for(guard, std::chrono::seconds(limit_), stillRunning)) return;
         std::string closed;
-        ::EnumThreadWindows(uiThread_, CloseWindowOf, reinterpret_cast<LPARAM>(&closed));
+        // Any thread's window: a worker's message box blocks as surely as a dialog.
+        ::EnumWindows(CloseWindowOf, reinterpret_cast<LPARAM>(&closed));
         ADD_FAILURE() << "watchdog: test still running after " << limit_ << " s"
                       << (closed.empty() ? std::string() : "; closed " + closed);
         if (wake_.wait_for(guard, std::chrono::seconds(10), stillRunning)) return;
@@ -73,7 +78,6 @@ private:
         ::TerminateProcess(::GetCurrentProcess(), 3);
     }
 
-    DWORD uiThread_;
     DWORD limit_;
     std::mutex lock_;
     std::condition_variable wake_;
@@ -88,6 +92,15 @@ int main(int argc, char** argv) {
     // A crash must end the process with a failure, never wait on a dialog.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     testing::InitGoogleTest(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new Watchdog(::GetCurrentThreadId()));
+    testing::UnitTest::GetInstance()->listeners().Append(new Watchdog());
+    // In a test, a box or chooser nobody scripted fails the test instead of waiting for a user.
+    winui::SetMessageBoxHandler([](const winui::MessageBoxCall& box) {
+        ADD_FAILURE() << "unexpected message box \"" << box.caption << "\": \"" << box.text << "\"";
+        return IDCANCEL;
+    });
+    winui::SetFileDialogHandler([](const winui::FileDialogRequest& request) {
+        ADD_FAILURE() << "unexpected file chooser (initial name \"" << request.initialName << "\")";
+        return winui::FileDialogResult{};
+    });
     return RUN_ALL_TESTS();
 }

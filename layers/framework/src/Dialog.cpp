@@ -1,16 +1,69 @@
 #include "framework/Dialog.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 #include "framework/WinApp.h"
 
+namespace {
+
+// The dialog whose window this thread is creating, and the hook that catches it.
+thread_local CDialog* t_creatingDialog = nullptr;
+thread_local HHOOK t_creationHook = nullptr;
+
+void RemoveCreationHook() {
+    if (t_creationHook) ::UnhookWindowsHookEx(t_creationHook);
+    t_creationHook = nullptr;
+    t_creatingDialog = nullptr;
+}
+
+}  // namespace
+
 INT_PTR CDialog::DoModal() {
+    // Templates may hold common controls (progress bars ...), whose classes must exist first.
+    static const BOOL commonControls = [] {
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
+        return ::InitCommonControlsEx(&classes);
+    }();
+    (void)commonControls;
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     if (!owner) {
         if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) owner = ::GetLastActivePopup(main->m_hWnd);
     }
-    return ::DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
-                             &CDialog::StaticDialogProc, reinterpret_cast<LPARAM>(this));
+    // A dialog procedure is installed only after WM_CREATE: a creation hook
+    // binds the window earlier so that the message map gets WM_CREATE too.
+    t_creatingDialog = this;
+    t_creationHook = ::SetWindowsHookExA(WH_CBT, &CDialog::CreationHook, nullptr, ::GetCurrentThreadId());
+    const INT_PTR result = ::DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
+                                             &CDialog::StaticDialogProc, reinterpret_cast<LPARAM>(this));
+    RemoveCreationHook();
+    return result;
+}
+
+LRESULT CALLBACK CDialog::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && t_creatingDialog &&
+        reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass == WC_DIALOG) {
+        HWND hwnd = reinterpret_cast<HWND>(wParam);
+        CDialog* dialog = t_creatingDialog;
+        RemoveCreationHook();
+        dialog->Attach(hwnd);
+        dialog->m_pfnDialogClassProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDialog::CreationWindowProc)));
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CDialog::CreationWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CDialog* dialog = static_cast<CDialog*>(FromHandlePermanent(hwnd));
+    const WNDPROC classProc = dialog->m_pfnDialogClassProc;
+    if (msg != WM_CREATE) return ::CallWindowProcA(classProc, hwnd, msg, wParam, lParam);
+    // Needed for this one message only.
+    ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc));
+    const LRESULT created = ::CallWindowProcA(classProc, hwnd, msg, wParam, lParam);
+    LRESULT result = created;
+    if (created != -1 && dialog->ProcessWindowMessage(msg, wParam, lParam, result)) return result;
+    return created;
 }
 
 void CDialog::EndDialog(INT_PTR result) { ::EndDialog(m_hWnd, result); }
@@ -43,7 +96,13 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND hwnd, UINT msg, WPARAM wParam, L
     if (msg == WM_INITDIALOG) {
         dialog = reinterpret_cast<CDialog*>(lParam);
         dialog->Attach(hwnd);
-        return dialog->OnInitDialog();
+        if (!dialog->OnInitDialog()) return FALSE;
+        // The first focus goes through the dialog manager, as on Windows, so a
+        // push button that takes it becomes the one Enter presses.
+        HWND first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
+        if (!first) return TRUE;
+        ::SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+        return FALSE;
     }
     if (!dialog) return FALSE;
     if (msg == WM_NCDESTROY) {

@@ -1,6 +1,10 @@
 #include "framework/WinApp.h"
 
+#include <commdlg.h>
+#include <shellapi.h>
 #include <winui/MessageBoxSeam.h>
+
+#include "framework/FileDialog.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -128,4 +132,47 @@ int AfxWinMain(HINSTANCE instance, const char* commandLine, int show) {
         return app->ExitInstance();
     }
     return app->Run();
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate) { m_docTemplate.reset(docTemplate); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+    // The first argument that is not a switch names a document to open.
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; arguments && i < count; ++i) {
+        if (arguments[i][0] == L'-' || arguments[i][0] == L'/') continue;
+        char path[MAX_PATH * 4] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, arguments[i], -1, path, sizeof(path) - 1, nullptr, nullptr);
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = path;
+        break;
+    }
+    ::LocalFree(arguments);
+}
+
+BOOL CWinApp::ProcessShellCommand(const CCommandLineInfo& info) {
+    if (!m_docTemplate) return FALSE;
+    const char* path = info.m_nShellCommand == CCommandLineInfo::FileOpen ? info.m_strFileName.c_str() : nullptr;
+    return m_docTemplate->OpenDocumentFile(path) != nullptr;
+}
+
+void CWinApp::OnFileNew() {
+    if (m_docTemplate) m_docTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {
+    CFileDialog chooser(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Todos os arquivos (*.*)|*.*||");
+    if (chooser.DoModal() == IDOK && m_docTemplate) m_docTemplate->OpenDocumentFile(chooser.GetPathName().c_str());
+}
+
+void CWinApp::OnFilePrintSetup() {
+    PRINTDLGA setup = {};
+    setup.lStructSize = sizeof(setup);
+    setup.hwndOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    setup.Flags = PD_PRINTSETUP;
+    if (::PrintDlgA(&setup)) {
+        if (setup.hDevMode) ::GlobalFree(setup.hDevMode);
+        if (setup.hDevNames) ::GlobalFree(setup.hDevNames);
+    }
 }

@@ -90,6 +90,46 @@ void DialogHandle::SelectCombo(int id, int index) const {
     ::SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
 }
 
+void DialogHandle::SelectComboText(int id, const std::string& text) const {
+    HWND item = Item(id);
+    if (!item) return;
+    const LRESULT index =
+        ::SendMessageA(item, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    EXPECT_NE(index, CB_ERR) << "no item \"" << text << "\" in combo box " << id;
+    if (index != CB_ERR) SelectCombo(id, static_cast<int>(index));
+}
+
+void DialogHandle::ClickListItem(int id, const std::string& text) const {
+    HWND item = Item(id);
+    if (!item) return;
+    const LRESULT index =
+        ::SendMessageA(item, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    EXPECT_NE(index, LB_ERR) << "no item \"" << text << "\" in list box " << id;
+    if (index == LB_ERR || !::IsWindowEnabled(item)) {
+        if (index != LB_ERR) ADD_FAILURE() << "list box " << id << " cannot be clicked";
+        return;
+    }
+    ::SendMessageA(item, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    RECT rect;
+    ::SendMessageA(item, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::SendMessageA(item, WM_LBUTTONUP, 0, point);
+}
+
+std::vector<std::string> DialogHandle::SelectedListItems(int id) const {
+    std::vector<std::string> texts;
+    HWND item = Item(id);
+    const LRESULT count = item ? ::SendMessageA(item, LB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i) {
+        if (::SendMessageA(item, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        char text[256] = {};
+        ::SendMessageA(item, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 void DialogHandle::Close() const { ::SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
 
 UiScript::UiScript() : outer_(t_activeScript) {
@@ -105,7 +145,13 @@ UiScript::~UiScript() {
 }
 
 UiScript& UiScript::OnWindow(const std::string& caption, std::function<void(DialogHandle&)> act) {
-    steps_.push_back(Step{caption, std::move(act)});
+    steps_.push_back(Step{caption, nullptr, std::move(act)});
+    return *this;
+}
+
+UiScript& UiScript::OnWindowWhen(const std::string& caption, std::function<bool(DialogHandle&)> ready,
+                                 std::function<void(DialogHandle&)> act) {
+    steps_.push_back(Step{caption, std::move(ready), std::move(act)});
     return *this;
 }
 
@@ -117,9 +163,10 @@ void UiScript::RunDueStep() {
     if (next_ >= steps_.size()) return;
     HWND window = FindThreadWindow(steps_[next_].caption);
     if (!window) return;
+    DialogHandle handle(window);
+    if (steps_[next_].ready && !steps_[next_].ready(handle)) return;
     // Advance first: the step may open a nested modal loop in which the timer fires again.
     Step& step = steps_[next_++];
-    DialogHandle handle(window);
     step.act(handle);
 }
 

@@ -26,6 +26,11 @@ public:
     void Click(int id) const;
     void SetChecked(int id, bool checked) const;
     void SelectCombo(int id, int index) const;
+    // Selects the combo box item with that text, as a user picking it.
+    void SelectComboText(int id, const std::string& text) const;
+    // Clicks a list box item as the mouse does (toggling it in a multiple-selection list).
+    void ClickListItem(int id, const std::string& text) const;
+    std::vector<std::string> SelectedListItems(int id) const;
     void Close() const;
 
 private:
@@ -40,12 +45,16 @@ public:
     UiScript& operator=(const UiScript&) = delete;
 
     UiScript& OnWindow(const std::string& caption, std::function<void(DialogHandle&)> act);
+    // The same, but the step waits until `ready` holds for the window too.
+    UiScript& OnWindowWhen(const std::string& caption, std::function<bool(DialogHandle&)> ready,
+                           std::function<void(DialogHandle&)> act);
     size_t StepsDone() const { return next_; }
     bool AllDone() const { return next_ == steps_.size(); }
 
 private:
     struct Step {
         std::string caption;
+        std::function<bool(DialogHandle&)> ready;
         std::function<void(DialogHandle&)> act;
     };
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);

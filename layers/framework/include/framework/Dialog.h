@@ -6,7 +6,8 @@
 class CDataExchange;
 
 // A dialog from a resource template, run modally. Without a parent it is
-// owned by the main window's last active popup.
+// owned by the main window's last active popup. Its message map sees WM_CREATE
+// too, as other windows do.
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
@@ -33,7 +34,10 @@ protected:
 
 private:
     static INT_PTR CALLBACK StaticDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CreationWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool m_bDefaultHandled = false;
+    WNDPROC m_pfnDialogClassProc = nullptr;
 };
 
 class CDataExchange {

@@ -1,9 +1,14 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "framework/DocTemplate.h"
 #include "framework/Wnd.h"
+
+// The framework's own string for a new document's title.
+constexpr UINT AFX_IDS_UNTITLED_ = 0xE001;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -23,6 +28,17 @@ public:
     std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = "") const;
     BOOL WriteProfileString(const char* section, const char* entry, const char* value) const;
 
+    // Document handling: one single-document template.
+    void AddDocTemplate(CSingleDocTemplate* docTemplate);
+    void ParseCommandLine(CCommandLineInfo& info) const;
+    BOOL ProcessShellCommand(const CCommandLineInfo& info);
+    // The recent-file list is kept nowhere visible; the size is only remembered.
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4) { m_nMaxRecentFiles = maxRecentFiles; }
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnHelp() {}
+
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
     std::string m_strAppName;
@@ -32,6 +48,8 @@ public:
 
 protected:
     int m_exitCode = 0;
+    UINT m_nMaxRecentFiles = 0;
+    std::unique_ptr<CSingleDocTemplate> m_docTemplate;
 
 private:
     HKEY OpenSectionKey(const char* section, bool create) const;

@@ -55,6 +55,9 @@ public:
     BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return ::PostMessageA(m_hWnd, msg, wParam, lParam);
     }
+    // A timer that posts WM_TIMER with this id to the window; it dies with the window.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs) const { return ::SetTimer(m_hWnd, id, elapseMs, nullptr); }
+    BOOL KillTimer(UINT_PTR id) const { return ::KillTimer(m_hWnd, id); }
 
     // Called for every message of the window's thread before dispatch.
     virtual BOOL PreTranslateMessage(MSG* msg) {

@@ -1,0 +1,11 @@
+#pragma once
+#include <windows.h>
+
+// A worker's entry: gets the parameter handed to AfxBeginThread; its return
+// value is the thread's exit code.
+typedef UINT(__cdecl* AFX_THREADPROC)(LPVOID);
+
+// Starts proc(param) on a new thread at normal priority with the default
+// stack, running at once. Returns the thread's id, 0 when it could not be
+// created. No handle is kept: a worker is never suspended, stopped or joined.
+DWORD AfxBeginThread(AFX_THREADPROC proc, LPVOID param);
