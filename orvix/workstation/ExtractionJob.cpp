@@ -1,3 +1,276 @@
 #include "ExtractionJob.h"
 
+#include <framework/Thread.h>
+#include <winui/MessageBoxSeam.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "PrinterDll.h"
+#include "WorkerDone.h"
+
+const char* const kSuffixMirror = "_ESP.TXT";
+const char* const kSuffixCotepe = "_CTP.TXT";
+const char* const kSuffixPafEcf = "_PAF.TXT";
+const char* const kSuffixSintegra = "_SIN.TXT";
+const char* const kSuffixSped = "_SPED.TXT";
+const char* const kFallbackDataFolder = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
+
+ExtractionJob g_ExtractionJob = {};
+ExtractionJob g_AdvancedJob = {};
 char g_szDataFolder[1025] = "";
+
+namespace {
+
+const char kPrefixName[] = "\\TempDocs___";
+const size_t kFolderBuffer = sizeof(g_szDataFolder);
+const char* const kAllSuffixes[] = {kSuffixMirror, kSuffixCotepe, kSuffixPafEcf, kSuffixSintegra, kSuffixSped};
+
+void RemoveTemporaryOutputs(const char* prefix) {
+    for (const char* suffix : kAllSuffixes) {
+        const std::string path = std::string(prefix) + suffix;
+        ::DeleteFileA(path.c_str());
+    }
+}
+
+}  // namespace
+
+// The steps both workers share.
+struct ReadingWorker {
+    // The SINTEGRA, SPED and PAF-ECF data, each sent only when its output is asked for.
+    static bool Configure(ExtractionRun& run, const char* pafEcfFailure) {
+        ExtractionJob& job = run.m_job;
+        if (job.nFileFlags & kFileSintegraTaxpayer) {
+            const SintegraParams& s = job.sintegraParams;
+            job.nResult = g_Printer.TIREL_Config_Dados_Sintegra(s.szRazaoSocial, s.szLogradouro, s.szNumero,
+                                                                s.szComplemento, s.szBairro, s.szMunicipio, s.szCep,
+                                                                s.szUf, s.szFax, s.szTelefone, s.szContato);
+            if (job.nResult != 0) return Fail(run, "Erro ao configurar dados Sintegra");
+        }
+        if (job.nFileFlags & kFileSpedMask) {
+            const SpedParams& s = job.spedParams;
+            job.nResult =
+                g_Printer.TIREL_Config_Dados_SPED(s.szCfop, s.szAliquotaPis, s.szAliquotaCofins, s.szCodigoObs, s.szUf);
+            if (job.nResult != 0) return Fail(run, "Erro ao configurar dados SPED");
+        }
+        if (job.nMemoryFlags & kMemoryPafEcf) {
+            const PafEcfParams& p = job.pafEcfParams;
+            job.nResult = g_Printer.TIREL_Config_Dados_PAFECF(p.szCnpj, p.szIe, p.szIm, p.szRazaoSocial,
+                                                              p.szNomeComercial, p.szVersaoPaf, p.szMd5, p.szVersaoEr);
+            if (job.nResult != 0) return Fail(run, pafEcfFailure);
+        }
+        return true;
+    }
+
+    static bool Fail(ExtractionRun& run, const char* text) {
+        run.Report(text, "ERRO");
+        return false;
+    }
+
+    static void Read(ExtractionRun& run) {
+        ExtractionJob& job = run.m_job;
+        if (job.bFromFiles)
+            job.nResult = g_Printer.TIREL_Obter_Dados_Arquivos_MF_MFD(
+                job.szStart, job.szEnd, job.nRangeType, job.nDocumentFlags, job.nMemoryFlags, job.nFileFlags,
+                job.szOutputPrefix, job.szMfFile, job.szMfdFile);
+        else
+            job.nResult = g_Printer.TIREL_Obter_Dados_MF_MFD_Progresso(
+                job.szStart, job.szEnd, job.nRangeType, job.nDocumentFlags, job.nMemoryFlags, job.nFileFlags,
+                job.szOutputPrefix, job.szProgress);
+    }
+
+    // Takes over the run handed to a worker.
+    static std::shared_ptr<ExtractionRun> Take(LPVOID parameter) {
+        auto* handed = static_cast<std::shared_ptr<ExtractionRun>*>(parameter);
+        std::shared_ptr<ExtractionRun> run = std::move(*handed);
+        delete handed;
+        return run;
+    }
+
+    static void Begin(ExtractionRun& run) {
+        run.m_job.nResult = 1;
+        std::strcpy(run.m_job.szProgress, "0%");
+        run.ClosePort();
+    }
+};
+
+std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Kind kind) {
+    std::shared_ptr<ExtractionRun> run(new ExtractionRun(job, kind));
+    run->m_job.bDone = 0;
+    RemoveTemporaryOutputs(run->m_job.szOutputPrefix);
+    if (kind == Kind::Advanced) run->m_workerRun = BeginWorkerRun();
+    auto* handed = new std::shared_ptr<ExtractionRun>(run);
+    const DWORD thread =
+        AfxBeginThread(kind == Kind::Advanced ? AdvancedReadingThreadProc : ExtractionThreadProc, handed);
+    if (thread == 0) {
+        delete handed;
+        if (kind == Kind::Advanced) EndWorkerRun(run->m_workerRun);
+        return nullptr;
+    }
+    return run;
+}
+
+int ExtractionRun::Progress() const {
+    char text[sizeof(m_job.szProgress)];
+    std::memcpy(text, m_job.szProgress, sizeof(text));
+    text[sizeof(text) - 1] = '\0';
+    return ProgressValue(text);
+}
+
+void ExtractionRun::CopyResultsTo(ExtractionJob& job) const {
+    job.nResult = m_job.nResult;
+    job.nPort = m_job.nPort;
+    job.nSpeed = m_job.nSpeed;
+    job.bPortOpened = m_job.bPortOpened;
+    std::memcpy(job.szProgress, m_job.szProgress, sizeof(job.szProgress));
+    job.bDone = 1;
+}
+
+void ExtractionRun::Abandon() {
+    m_bAbandoned = true;
+    if (m_kind == Kind::Advanced) EndWorkerRun(m_workerRun);
+}
+
+void ExtractionRun::Report(const char* text, const char* caption) const {
+    if (!IsAbandoned()) winui::ShowMessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
+}
+
+void ExtractionRun::ClosePort() const {
+    // An abandoned run's port may already serve the run that replaced it.
+    if (!IsAbandoned()) g_Printer.TIREL_Serial_Fechar_Porta();
+}
+
+void ExtractionRun::MarkDone() {
+    m_job.bDone = 1;
+    m_bDone = true;
+    if (m_kind == Kind::Advanced) EndWorkerRun(m_workerRun);
+}
+
+UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
+    const std::shared_ptr<ExtractionRun> run = ReadingWorker::Take(parameter);
+    const PrinterDllUse use;
+    ExtractionJob& job = run->m_job;
+    ReadingWorker::Begin(*run);
+    if (!job.bFromFiles) {
+        int opened;
+        if (job.nPort == 0) {
+            char speed[8] = {}, port[8] = {};
+            opened = g_Printer.TIREL_Serial_Abrir_PortaAD(speed, port);
+            if (opened == 0) {
+                speed[sizeof(speed) - 1] = port[sizeof(port) - 1] = '\0';
+                job.nSpeed = std::atoi(speed);
+                job.nPort = std::atoi(port);
+            }
+        } else {
+            opened = g_Printer.TIREL_Serial_Abrir_Porta(job.nSpeed, static_cast<unsigned short>(job.nPort));
+        }
+        if (opened != 0) {
+            run->Report("Erro na abertura da porta de comunicação!", "Orvix");
+            run->MarkDone();
+            return 0;
+        }
+    }
+    job.bPortOpened = 1;
+    if (ReadingWorker::Configure(*run, "Erro ao configurar dados PAF-ECF")) {
+        ReadingWorker::Read(*run);
+        if (job.nResult != 0) {
+            const char* text = "Erro de leitura, verifique o range de leitura e o arquivo Binário!";
+            if (!job.bFromFiles) {
+                char status[32] = {};
+                text = g_Printer.TIREL_Obter_Estado_Impressora(status) != 0
+                           ? "Erro de comunicação com a impressora!"
+                           : "Erro de processamento dos arquivos. Verifique o período solicitado!";
+            }
+            run->Report(text, "Erro");
+        }
+    }
+    run->ClosePort();
+    run->MarkDone();
+    return 0;
+}
+
+UINT __cdecl AdvancedReadingThreadProc(LPVOID parameter) {
+    const std::shared_ptr<ExtractionRun> run = ReadingWorker::Take(parameter);
+    const PrinterDllUse use;
+    ExtractionJob& job = run->m_job;
+    ReadingWorker::Begin(*run);
+    if (!job.bFromFiles && g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
+        run->Report("Erro na abertura da porta de comunicação!", "Orvix");
+        run->MarkDone();
+        return 0;
+    }
+    if (ReadingWorker::Configure(*run, "Erro ao configurar dados PAFECF")) {
+        ReadingWorker::Read(*run);
+        if (job.nResult != 0)
+            run->Report(job.bFromFiles ? "Erro de leitura, verifique o range de leitura e o arquivo Binário!"
+                                       : "Erro de leitura, verifique o range de leitura e o estado da impressora!",
+                        "Erro");
+    }
+    // The port is closed before the dialog is told the run is over.
+    run->ClosePort();
+    run->MarkDone();
+    return 0;
+}
+
+bool FileExists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolderWritable(const char* folder) {
+    // A name of our own, created only if absent: a user's file is never touched.
+    char path[kFolderBuffer + 64];
+    std::snprintf(path, sizeof(path), "%s\\~orvix%08lx%08lx.tmp", folder, ::GetCurrentProcessId(), ::GetTickCount());
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(file);
+    ::DeleteFileA(path);
+    return true;
+}
+
+bool IsFolderUsable(const char* folder) {
+    // The outputs' names (folder + prefix + suffix) must fit the DLL's 1,025 bytes.
+    const size_t longestSuffix = std::strlen(kSuffixSped);
+    if (std::strlen(folder) + std::strlen(kPrefixName) + longestSuffix >= kFolderBuffer) return false;
+    return FileExists(folder) && IsFolderWritable(folder);
+}
+
+BOOL CheckDataFolder(char* folder) {
+    folder[0] = '\0';
+    if (g_Printer.TIREL_Obter_Valor_RegistroEX("Path", folder, 1) == 0) {
+        folder[kFolderBuffer - 1] = '\0';
+        if (folder[0] != '\0' && IsFolderUsable(folder)) return TRUE;
+    }
+    std::memset(folder, 0, kFolderBuffer);
+    std::strcpy(folder, kFallbackDataFolder);
+    return IsFolderUsable(folder);
+}
+
+void RefreshDataFolder() {
+    if (CheckDataFolder(g_szDataFolder)) return;
+    std::memset(g_szDataFolder, 0, sizeof(g_szDataFolder));
+    std::strcpy(g_szDataFolder, "??");
+}
+
+bool BuildOutputPrefix(const char* folder, char* prefix) {
+    const int written = std::snprintf(prefix, kFolderBuffer, "%.1024s%s", folder, kPrefixName);
+    return written > 0 && static_cast<size_t>(written) < kFolderBuffer;
+}
+
+OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const char* target) {
+    const std::string source = std::string(prefix) + suffix;
+    HANDLE readable = ::CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (readable == INVALID_HANDLE_VALUE) return OutputMove::Missing;
+    ::CloseHandle(readable);
+    return ::MoveFileExA(source.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)
+               ? OutputMove::Moved
+               : OutputMove::Failed;
+}
+
+int ProgressValue(const char* text) { return std::atoi(text); }
+
+void FormatProgress(int value, char* text, size_t size) {
+    value = std::clamp(value, 0, 10000);
+    // "%d,%.2d%%" prints as "%d,%02.2d%%" does (the precision already pads with zeros).
+    std::snprintf(text, size, "%d,%.2d%%", value / 100, value % 100);
+}

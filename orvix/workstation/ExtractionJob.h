@@ -1,5 +1,153 @@
 #pragma once
-// The reading engine's shared state: where the printer DLL writes its outputs.
+// The reading engine: one request to the printer DLL's reading function, run on
+// a worker thread while the dialog that asked for it keeps polling.
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+
+#include "FiscalParams.h"
+
+// Documents mirrored into "_ESP.TXT" (nDocumentFlags).
+enum DocumentFlags {
+    kDocCupomFiscal = 0x01,
+    kDocReducaoZ = 0x02,
+    kDocLeituraMemoriaFiscal = 0x04,
+    kDocLeituraX = 0x08,
+    kDocRelatorioGerencial = 0x10,
+    kDocComprovanteCreditoDebito = 0x20,
+    kDocComprovanteNaoFiscal = 0x40,
+    kDocComprovanteNaoFiscalCancelamento = 0x80,
+    kDocAll = 0xFFFF,
+};
+
+// Memories of the Ato COTEPE file "_CTP.TXT", and the PAF-ECF records "_PAF.TXT" (nMemoryFlags).
+enum MemoryFlags {
+    kMemoryMf = 1,
+    kMemoryMfd = 2,
+    kMemoryBoth = 3,
+    kMemoryPafEcf = 0x08,
+};
+
+// Sintegra record types "_SIN.TXT" in the low byte, SPED profile "_SPED.TXT" above it (nFileFlags).
+enum FileFlags {
+    kFileSintegra60M = 0x01,
+    kFileSintegra60A = 0x02,
+    kFileSintegra60D = 0x04,
+    kFileSintegra60I = 0x08,
+    kFileSintegra60R = 0x10,
+    kFileSintegra75 = 0x20,
+    kFileSintegraTaxpayer = 0x40,
+    kFileSintegraAll = 0x7F,
+    kFileSpedMask = 0xFF00,
+    kFileSpedProfileA = 0x100,
+    kFileSpedProfileB = 0x200,
+    kFileSpedProfileC = 0x300,
+    kFileSpedAll = 0x400,
+};
+
+// What the DLL appends to the output prefix for each part of a request.
+extern const char* const kSuffixMirror;    // "_ESP.TXT"
+extern const char* const kSuffixCotepe;    // "_CTP.TXT"
+extern const char* const kSuffixPafEcf;    // "_PAF.TXT"
+extern const char* const kSuffixSintegra;  // "_SIN.TXT"
+extern const char* const kSuffixSped;      // "_SPED.TXT"
+
+struct ExtractionJob {
+    int nResult;                  // 1 until a configuration or reading call returns, then its result
+    char szStart[11];             // "DDMMAAAA", a CRZ or COO number, or "000001"
+    char szEnd[11];               // same forms; "999999" for a full reading
+    unsigned char bFromFiles;     // read the binary files below instead of the printer
+    int nRangeType;               // 0 by date, 1 by CRZ, 2 by COO, 3 everything
+    int nDocumentFlags;
+    int nFileFlags;
+    int nMemoryFlags;
+    int nPort;                    // cached port; 0: detect it next time
+    int nSpeed;                   // cached speed, valid when nPort is not 0
+    char szOutputPrefix[1025];    // data folder + "\TempDocs___"
+    char szMfdFile[1025];
+    char szMfFile[1025];
+    unsigned char bDone;
+    unsigned char bPortOpened;
+    char szProgress[11];          // hundredths of a percent, as text, written by the DLL
+    SintegraParams sintegraParams;
+    SpedParams spedParams;
+    PafEcfParams pafEcfParams;
+};
+
+// The wizard's and the Ato COTEPE / CAT 52 dialog's job, and the advanced reading dialog's.
+// A dialog fills one, starts a run from it, and gets the run's results back into it.
+extern ExtractionJob g_ExtractionJob;
+extern ExtractionJob g_AdvancedJob;
+
+// One run: the worker's own copy of the job, shared with the dialog that started
+// it. A dialog that gives up on a run abandons it: the worker then finishes into
+// its own copy only, shows nothing and leaves the port alone.
+class ExtractionRun;
+// The workers; each takes over the run handed to it (a new std::shared_ptr<ExtractionRun>).
+UINT __cdecl ExtractionThreadProc(LPVOID run);
+UINT __cdecl AdvancedReadingThreadProc(LPVOID run);
+
+class ExtractionRun {
+public:
+    enum class Kind { Extraction, Advanced };
+
+    // Removes the outputs an earlier run left under the prefix and starts the
+    // worker on a copy of `job`. Null when the thread could not be started.
+    static std::shared_ptr<ExtractionRun> Start(const ExtractionJob& job, Kind kind);
+
+    bool IsDone() const { return m_bDone.load(); }
+    // Progress in hundredths of a percent, as far as the DLL has written it.
+    int Progress() const;
+    // The worker's record; its results are final once IsDone.
+    const ExtractionJob& Job() const { return m_job; }
+    // Copies the results (result, port cache, done) into the dialog's job.
+    void CopyResultsTo(ExtractionJob& job) const;
+    // The dialog stops waiting; for the advanced job the worker-done flag is set at once.
+    void Abandon();
+    bool IsAbandoned() const { return m_bAbandoned.load(); }
+
+private:
+    friend UINT __cdecl ExtractionThreadProc(LPVOID run);
+    friend UINT __cdecl AdvancedReadingThreadProc(LPVOID run);
+    friend struct ReadingWorker;
+    // A message box with no owner, unless the run was abandoned.
+    void Report(const char* text, const char* caption) const;
+    void ClosePort() const;
+    // The worker's very last act.
+    void MarkDone();
+
+    ExtractionRun(const ExtractionJob& job, Kind kind) : m_job(job), m_kind(kind) {}
+    ExtractionJob m_job;
+    Kind m_kind;
+    unsigned m_workerRun = 0;
+    std::atomic<bool> m_bDone{false};
+    std::atomic<bool> m_bAbandoned{false};
+};
+
 
 // The data folder: the DLL's "Path", its fallback, or "??" when neither can be written.
 extern char g_szDataFolder[1025];
+extern const char* const kFallbackDataFolder;  // "C:\Tirel\InterfaceTirel\DataFiles\Temp\"
+
+// Fills folder (1,025 bytes) with a usable data folder; FALSE when neither the
+// DLL's "Path" nor the fallback can be used (folder then holds the fallback).
+BOOL CheckDataFolder(char* folder);
+// Runs the check on g_szDataFolder; a folder that fails becomes "??".
+void RefreshDataFolder();
+bool IsFolderUsable(const char* folder);
+bool FileExists(const char* path);
+// A test file of a name of our own can be created in the folder and removed.
+bool IsFolderWritable(const char* folder);
+// prefix (1,025 bytes) = folder + "\TempDocs___"; false when it would not fit.
+bool BuildOutputPrefix(const char* folder, char* prefix);
+
+// Moves one temporary output (prefix + suffix) over its target, replacing it
+// only once the new file is in place.
+enum class OutputMove { Moved, Missing, Failed };
+OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const char* target);
+
+// Reads a progress text ("1234" = 12,34 %); anything else reads as 0.
+int ProgressValue(const char* text);
+// "12,34%" for 1234: whole and hundredths of a percent, kept within 0 to 100 %.
+void FormatProgress(int value, char* text, size_t size);

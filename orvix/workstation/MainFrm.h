@@ -1,13 +1,100 @@
 #pragma once
 #include <framework/Framework.h>
+#include <navbar/Outlook2Ctrl.h>
+#include <ownermenu/BCMenu.h>
+
+#include <functional>
+#include <vector>
+
+// The console's advanced mode: shows the commands marked advanced. Never stored.
+extern unsigned char g_bAdvancedMode;
 
 class CMainFrame : public CFrameWnd {
 public:
+    CMainFrame() = default;
+
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    HMENU LoadOwnerDrawMenu();
+    void ReadEadFlag(int& value);
+    void ReadLogFlag(int& value);
+
+    void OnStepByStepWizard();
+
     BEGIN_MSG_MAP(CMainFrame)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_HANDLER(WM_MEASUREITEM, OnMeasureItem)
+        MESSAGE_HANDLER(WM_MENUCHAR, OnMenuChar)
+        MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
+        COMMAND_ID_HANDLER(136, OnAdvancedReading)
+        COMMAND_ID_HANDLER(150, OnPrintReadingX)
+        COMMAND_ID_HANDLER(151, OnPrintFiscalMemory)
+        COMMAND_ID_HANDLER(152, OnPrintDetailTape)
         COMMAND_ID_HANDLER(158, OnExit)
+        COMMAND_ID_HANDLER(159, OnSaveReadingX)
+        COMMAND_ID_HANDLER(197, OnFiscalMemoryMirror)
+        COMMAND_ID_HANDLER(237, OnStepByStepWizard)
+        COMMAND_ID_HANDLER(252, OnSaveBinaryMemories)
+        COMMAND_ID_HANDLER(255, OnCat52)
+        COMMAND_ID_HANDLER(256, OnAtoCotepe)
+        COMMAND_ID_HANDLER(257, OnAssistant)
+        COMMAND_ID_HANDLER(261, OnSplitCotepe)
+        COMMAND_ID_HANDLER(262, OnToggleEad)
+        COMMAND_ID_HANDLER(300, OnConfigureLogo)
+        COMMAND_ID_HANDLER(303, OnPrinterStatus)
+        COMMAND_ID_HANDLER(304, OnToggleLog)
+        COMMAND_ID_HANDLER(305, OnSendCommands)
+        COMMAND_ID_HANDLER(306, OnToggleAdvancedMode)
         CHAIN_MSG_MAP(CFrameWnd)
     END_MSG_MAP()
 
+    int m_bEad = 1;
+    int m_bLog = 1;
+
+protected:
+    void OnClose() override;
+
 private:
-    void OnExit() { OnClose(); }
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 1; }
+    LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+
+    // The dialogs these open are added unit by unit.
+    void OnPrintFiscalMemory() {}
+    void OnPrintDetailTape() {}
+    void OnSaveReadingX() {}
+    void OnFiscalMemoryMirror() {}
+    void OnSaveBinaryMemories() {}
+    void OnCat52() {}
+    void OnAtoCotepe() {}
+    void OnAssistant() {}
+    void OnSplitCotepe() {}
+    void OnConfigureLogo() {}
+    void OnPrinterStatus() {}
+
+    void OnAdvancedReading();
+    void OnPrintReadingX();
+    void OnExit();
+    void OnToggleEad();
+    void OnToggleLog();
+    void OnSendCommands();
+    void OnToggleAdvancedMode();
+
+    // Switches a DLL setting and stores it; on a DLL failure the DLL's message
+    // is shown and the setting keeps its old state.
+    bool SwitchDllSetting(const std::function<int(int)>& enable, const char* storedName, int next);
+    void FillNavigationBar();
+    int ReadSettingNumber(const char* name);
+    HICON LoadIconResource(UINT id, int size);
+
+    COutlook2Ctrl m_wndOutlookBar;
+    BCMenu m_menu;
+    std::vector<HICON> m_icons;  // bar and menu icons, freed with the frame
+
+public:
+    ~CMainFrame() override;
 };

@@ -1,10 +1,33 @@
 #pragma once
 #include <framework/Framework.h>
 
+#include "DisplayMode.h"
+
 class COrvixApp : public CWinApp {
 public:
-    COrvixApp() : CWinApp(nullptr) {}
+    COrvixApp();
     BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    BEGIN_MSG_MAP(COrvixApp)
+        COMMAND_ID_HANDLER(57664, OnAppAbout)
+        COMMAND_ID_HANDLER(57600, OnFileNew)
+        COMMAND_ID_HANDLER(57601, OnFileOpen)
+        COMMAND_ID_HANDLER(57606, OnFilePrintSetup)
+        COMMAND_ID_HANDLER(57670, OnHelp)
+    END_MSG_MAP()
+
+    DisplayMode m_displayMode;
+
+private:
+    void OnAppAbout() {}
+    bool IsSecondInstance() const;
+    void WriteRegistryDefaults();
+    void AdjustScreenMode();
+
+    HANDLE m_hInstanceMutex = nullptr;
+    // Only a mode this process changed is put back at exit.
+    bool m_bChangedDisplayMode = false;
 };
 
 extern COrvixApp theApp;

@@ -1,0 +1,18 @@
+#!/bin/sh
+# make-art.sh ICON_DIR FIGURAS_DIR: draws the program's icons and background pictures.
+set -eu
+icons=$1; figuras=$2
+mkdir -p "$icons" "$figuras"
+icon() { # id, colour, shape drawing
+  convert -size 256x256 xc:none -fill "$2" -draw "roundrectangle 8,8 248,248 40,40" \
+    -fill white -draw "$3" -depth 8 -define icon:auto-resize=256,48,32,16 "$icons/$1.ico"
+}
+icon settings '#2e6da4' "circle 128,128 128,60"
+icon commands '#4a7a2c' "polygon 70,60 200,128 70,196"
+icon prints '#8a4f9e' "rectangle 64,90 192,170"
+icon readings '#c0761b' "rectangle 70,50 186,206"
+# Background: 608x407, the shape the frame keeps, and the two bands above and below it.
+convert -size 407x608 gradient:'#0d3358-#3f7fb6' -rotate 90 \
+  -fill '#ffffff30' -draw "circle 470,120 470,20" -draw "circle 120,330 120,260" BMP3:"$figuras/Orvix.BMP"
+convert -size 608x64 xc:'#0d3358' BMP3:"$figuras/Orvix_s.BMP"
+convert -size 608x64 xc:'#3f7fb6' BMP3:"$figuras/Orvix_i.BMP"

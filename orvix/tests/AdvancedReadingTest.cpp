@@ -1,0 +1,344 @@
+// The advanced reading dialog driven as a user drives it, over the simulated printer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DialogDriver.h"
+#include "ExtractionJob.h"
+#include "PrinterDll.h"
+#include "ReadingChoices.h"
+#include "ScriptedUi.h"
+#include "TestFolders.h"
+#include "cReading_TDM.h"
+
+using winui::test::DialogHandle;
+using winui::test::ScriptedFileDialogs;
+using winui::test::ScriptedMessageBoxes;
+using winui::test::UiScript;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+const char kCaption[] = "Leituras Seriais";
+
+class AdvancedReading : public testing::Test {
+protected:
+    void SetUp() override {
+        ::GetCurrentDirectoryA(sizeof(startFolder_), startFolder_);
+        ASSERT_TRUE(LoadPrinterDll());
+        std::strcpy(g_szDataFolder, data_.Path().c_str());
+    }
+    void TearDown() override {
+        ReleasePrinterDll();
+        ::SetCurrentDirectoryA(startFolder_);
+    }
+
+    // Waits for the dialog to be idle again after a run (the start button back).
+    static bool Idle(DialogHandle& d) { return d.IsEnabled(IDC_READING_VIEW_MIRROR) && !d.IsVisible(IDC_READING_PROGRESS); }
+
+    static void TypeRange(DialogHandle& d, const char* start, const char* end) {
+        d.SetText(IDC_READING_START_DATE, start);
+        d.SetText(IDC_READING_END_DATE, end);
+    }
+
+    std::string Out(const char* name) { return output_.File(name); }
+
+    orvixtest::SimulatedPrinter printer_;
+    orvixtest::TempFolder data_{"advanced-data"};
+    orvixtest::TempFolder output_{"advanced-out"};
+    char startFolder_[MAX_PATH] = {};
+};
+
+TEST_F(AdvancedReading, ByDateWithAtoCotepeWritesTheChosenFile) {
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Ato_COTEPE.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        EXPECT_FALSE(d.IsEnabled(IDC_READING_START));
+        EXPECT_FALSE(d.IsVisible(IDC_READING_PROGRESS));
+        d.Click(IDC_READING_COTEPE);
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+    });
+    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) { d.Close(); });
+    dialog.DoModal();
+
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Leitura concluída com sucesso.");
+    EXPECT_EQ(boxes.Last().caption, "Leitura Finalizada");
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    const auto requests = choosers.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initialName, "Ato_COTEPE.txt");
+    EXPECT_EQ(requests[0].filter, "Ato_COTEPE(*.txt)|*.txt||");
+    EXPECT_EQ(requests[0].flags, 0x80Eu);
+    EXPECT_EQ(orvixtest::ReadFileText(Out("Ato_COTEPE.txt")).substr(0, 3), "E01");
+    EXPECT_EQ(dialog.m_bAtoCotepeReady, 1);
+    EXPECT_FALSE(FileExists((data_.File("TempDocs___") + kSuffixCotepe).c_str()));
+    const auto reads = printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].args[0], "\"11032024\"");
+    EXPECT_EQ(reads[0].args[2], "0");
+    EXPECT_EQ(reads[0].args[4], "3");
+}
+
+TEST_F(AdvancedReading, RangesAreCheckedBeforeAnythingStarts) {
+    struct Case {
+        int radio;
+        const char* start;
+        const char* end;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {IDC_READING_BY_DATE, "", "14032024", "Campo Início não preenchido.", "Iniciar Leitura"},
+        {IDC_READING_BY_DATE, "11032024", "   ", "Campo Fim não preenchido.", "Iniciar Leitura"},
+        {IDC_READING_BY_DATE, " 1103202", "14032024", "Intervalo de Leitura por data incorreto!", "Intervalo de Leitura"},
+        {IDC_READING_BY_DATE, "1103202", "14032024", "Intervalo de Leitura por data incorreto!", "Intervalo de Leitura"},
+        {IDC_READING_BY_DATE, "00000000", "14032024", "Intervalo de Leitura por data incorreto!", "Intervalo de Leitura"},
+        {IDC_READING_BY_DATE, "11o32024", "14032024", "Intervalo de Leitura por data incorreto!", "Intervalo de Leitura"},
+        {IDC_READING_BY_CRZ, "10", "5", "Intervalo de Leitura por CRZ Incorreto!", "Intervalo de Leitura"},
+        {IDC_READING_BY_CRZ, "0", "5", "Intervalo de Leitura por CRZ Incorreto!", "Intervalo de Leitura"},
+        {IDC_READING_BY_COO, "40", "39", "Intervalo de Leitura Incorreto!", "Intervalo de Leitura"},
+    };
+    ScriptedMessageBoxes boxes;
+    for (size_t i = 0; i < std::size(cases); ++i) boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Click(IDC_READING_MIRROR);  // allows every kind of range
+        for (const Case& test : cases) {
+            d.Click(test.radio);
+            TypeRange(d, test.start, test.end);
+            d.Click(IDC_READING_START);
+        }
+        d.Close();
+    });
+    dialog.DoModal();
+    const auto shown = boxes.Calls();
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(cases[i].start);
+        EXPECT_EQ(shown[i].text, cases[i].text);
+        EXPECT_EQ(shown[i].caption, cases[i].caption);
+        EXPECT_EQ(shown[i].type, static_cast<UINT>(MB_OK | (i < 2 ? MB_ICONINFORMATION : MB_ICONERROR)));
+    }
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty());
+}
+
+TEST_F(AdvancedReading, OutputsEnableWhatTheyNeedAndRefuseTheWrongRanges) {
+    struct Step {
+        int radioBefore;  // 0: leave the radio as it is
+        int click;
+        const char* alert;  // nullptr: no alert
+        bool start, crz, coo;
+        int checkedAfter;
+    };
+    const Step steps[] = {
+        {0, IDC_READING_MIRROR, nullptr, true, true, true, IDC_READING_BY_DATE},
+        {IDC_READING_BY_COO, IDC_READING_COTEPE, "Leitura não permitida por intervalo de COO.", true, true, false,
+         IDC_READING_BY_DATE},
+        {IDC_READING_BY_CRZ, IDC_READING_SPED, "Leitura não permitida por intervalo de CRZ ou COO.", true, false, false,
+         IDC_READING_BY_DATE},
+        {0, IDC_READING_SPED, nullptr, true, true, false, IDC_READING_BY_DATE},       // COO stays off: COTEPE ticked
+        {IDC_READING_BY_CRZ, IDC_READING_SINTEGRA, "Leitura permitida somente por intervalo de Data.", true, false,
+         false, IDC_READING_BY_DATE},
+        {0, IDC_READING_COTEPE, nullptr, true, false, false, IDC_READING_BY_DATE},    // Sintegra still holds both
+        {0, IDC_READING_SINTEGRA, nullptr, true, true, true, IDC_READING_BY_DATE},
+        {0, IDC_READING_MIRROR, nullptr, false, true, true, IDC_READING_BY_DATE},     // nothing ticked: no start
+    };
+    ScriptedMessageBoxes boxes;
+    for (const Step& step : steps)
+        if (step.alert) boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        size_t alerts = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.click);
+            if (step.radioBefore) d.Click(step.radioBefore);
+            d.Click(step.click);
+            if (step.alert) {
+                ASSERT_EQ(boxes.Count(), ++alerts);
+                EXPECT_EQ(boxes.Last().text, step.alert);
+                EXPECT_EQ(boxes.Last().caption, "Alerta");
+                EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK));
+            }
+            EXPECT_EQ(boxes.Count(), alerts);
+            EXPECT_EQ(d.IsEnabled(IDC_READING_START), step.start);
+            EXPECT_EQ(d.IsEnabled(IDC_READING_BY_CRZ), step.crz);
+            EXPECT_EQ(d.IsEnabled(IDC_READING_BY_COO), step.coo);
+            EXPECT_TRUE(d.IsChecked(step.checkedAfter));
+        }
+        d.Close();
+    });
+    dialog.DoModal();
+}
+
+TEST_F(AdvancedReading, NenhumIsSelectedExactlyWhenNothingElseIs) {
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_DOCUMENTS), Texts{"Nenhum"});
+        EXPECT_FALSE(d.IsEnabled(IDC_READING_DOCUMENTS));
+        d.Click(IDC_READING_MIRROR);  // every document but "Nenhum"
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_DOCUMENTS).size(), kDocumentChoices.size() - 1);
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Leitura X");  // any other click drops "all"
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_DOCUMENTS).size(), kDocumentChoices.size() - 3);
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Nenhum");
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_DOCUMENTS), Texts{"Nenhum"});
+        EXPECT_EQ(dialog.m_nDocumentos, 0);
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Cupom Fiscal");
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Redução Z");
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_DOCUMENTS), (Texts{"Cupom Fiscal", "Redução Z"}));
+        EXPECT_EQ(dialog.m_nDocumentos, 0x03);
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Cupom Fiscal");
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Redução Z");
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_DOCUMENTS), Texts{"Nenhum"});
+        d.ClickListItem(IDC_READING_DOCUMENTS, "Todos os Documentos");
+        EXPECT_EQ(dialog.m_nDocumentos, 0xFFFF);
+        d.Close();
+    });
+    dialog.DoModal();
+}
+
+TEST_F(AdvancedReading, ListRuleAsATable) {
+    const Texts items = {"Nenhum", "A", "B", "Todos"};
+    struct Case {
+        std::vector<bool> before;
+        int caret;
+        std::vector<bool> after;
+    };
+    const Case cases[] = {
+        {{false, true, false, false}, 1, {false, true, false, false}},
+        {{true, true, false, false}, 1, {false, true, false, false}},    // a pick drops "Nenhum"
+        {{false, true, true, true}, 3, {false, true, true, true}},      // all selects everything
+        {{false, false, true, true}, 3, {false, true, true, true}},
+        {{false, true, true, true}, 1, {false, true, true, false}},     // another click drops all
+        {{true, true, true, false}, 0, {true, false, false, false}},    // "Nenhum" clears the rest
+        {{false, false, false, false}, 2, {true, false, false, false}}, // nothing left: "Nenhum"
+    };
+    for (const Case& test : cases) EXPECT_EQ(ApplyListRule(items, test.before, test.caret, "Todos"), test.after);
+    EXPECT_EQ(SelectedFlags(kSintegraChoices, {"Tipo 60M", "Tipo 75"}), 0x21);
+    EXPECT_EQ(SelectedFlags(kSintegraChoices, {"Tipo 60M", "Todos os Relatórios"}), 0x7F);
+}
+
+TEST_F(AdvancedReading, TargetThatCannotBeReplacedIsReportedAndKept) {
+    const std::string target = Out("Ato_COTEPE.txt");
+    HANDLE old = ::CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(old, "antigo", 6, &written, nullptr);
+    ::FlushFileBuffers(old);  // kept open, unshared: nobody may replace it now
+
+    ScriptedFileDialogs choosers;
+    choosers.Choose(target);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Click(IDC_READING_COTEPE);
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+    });
+    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) { d.Close(); });
+    dialog.DoModal();
+    ::CloseHandle(old);
+
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Não foi possível gravar os arquivos:\n" + target);
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(orvixtest::ReadFileText(target), "antigo");
+    EXPECT_EQ(dialog.m_bAtoCotepeReady, 0);
+}
+
+TEST_F(AdvancedReading, CancelledReadingLeavesTheDialogReadyForTheNext) {
+    printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "delay", "4000");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("primeiro.txt")).Choose(Out("segundo.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES).Answer(IDOK).Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Click(IDC_READING_COTEPE);
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+        EXPECT_TRUE(d.IsVisible(IDC_READING_PROGRESS));
+        EXPECT_FALSE(d.IsEnabled(IDC_READING_START));
+        d.Click(IDC_READING_CANCELAR);
+    });
+    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) {
+        printer_.Sim().ClearSwitches();
+        d.Click(IDC_READING_START);
+    });
+    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) { d.Close(); });
+    dialog.DoModal();
+
+    const auto shown = boxes.Calls();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "Tem certeza que deseja Cancelar?");
+    EXPECT_EQ(shown[0].caption, "Orvix Wizard");
+    EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(shown[1].text, "Processo cancelado.");
+    EXPECT_EQ(shown[1].caption, "Alerta!");
+    EXPECT_EQ(shown[2].text, "Leitura concluída com sucesso.");
+    EXPECT_FALSE(FileExists(Out("primeiro.txt").c_str()));
+    EXPECT_EQ(orvixtest::ReadFileText(Out("segundo.txt")).substr(0, 3), "E01");
+}
+
+TEST_F(AdvancedReading, NoDataFolderRefusesToStart) {
+    std::strcpy(g_szDataFolder, "??");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Ato_COTEPE.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Click(IDC_READING_COTEPE);
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+        d.Close();
+    });
+    dialog.DoModal();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "Erro de permissão de escrita");
+    EXPECT_EQ(boxes.Last().text,
+              "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
+              "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.");
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty());
+}
+
+TEST_F(AdvancedReading, SintegraTypesDecideWhetherTheTaxpayerDataIsAsked) {
+    // Only "Tipo 60M": no parameter dialog, one target name, range by date.
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Sintegra.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Click(IDC_READING_SINTEGRA);
+        d.ClickListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum");
+        d.ClickListItem(IDC_READING_SINTEGRA_TYPES, "Tipo 60M");
+        EXPECT_EQ(d.SelectedListItems(IDC_READING_SINTEGRA_TYPES), Texts{"Tipo 60M"});
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+    });
+    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) { d.Close(); });
+    dialog.DoModal();
+    ASSERT_EQ(choosers.Requests().size(), 1u);
+    EXPECT_EQ(choosers.Requests()[0].initialName, "Sintegra.txt");
+    EXPECT_EQ(boxes.Last().text, "Leitura concluída com sucesso.");
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Config_Dados_Sintegra").empty());
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").at(0).args[5], "1");
+    EXPECT_TRUE(FileExists(Out("Sintegra.txt").c_str()));
+}
+
+}  // namespace

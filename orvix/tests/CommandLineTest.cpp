@@ -1,0 +1,159 @@
+// Orvix run with arguments: one extraction from the command line, no window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLineRequest.h"
+#include "ProgramDriver.h"
+#include "TestFolders.h"
+
+using testsupport::Program;
+
+namespace {
+
+std::vector<std::string> Tokens(const std::string& commandLine) {
+    CommandLineRequest request(commandLine.c_str());
+    std::vector<std::string> tokens;
+    for (int i = 0; i < CommandLineRequest::kTokenSlots && request.Token(i); ++i) tokens.push_back(request.Token(i));
+    return tokens;
+}
+
+using Words = std::vector<std::string>;
+
+class CommandLine : public testing::Test {
+protected:
+    // Runs orvix.exe with these arguments, its output going to a file; gives the exit code.
+    long Run(const std::string& arguments, const std::string& folder = std::string(),
+             const std::string& exe = "orvix.exe") {
+        Program program("\"" + exe + "\" " + arguments, folder, output_.File("console.txt"));
+        return program.WaitForExit(60000);
+    }
+    std::string Console() { return orvixtest::ReadFileText(output_.File("console.txt")); }
+    std::string Prefix() { return output_.File("Leitura"); }
+
+    orvixtest::SimulatedPrinter printer_;
+    orvixtest::TempFolder output_{"cmdline"};
+};
+
+TEST_F(CommandLine, TokensAreSplitAsTheProgramReadsThem) {
+    struct Case {
+        const char* commandLine;
+        Words tokens;
+    };
+    const Case cases[] = {
+        {"orvix.exe 1 01032024 31032024 0 0 3 0 C:\\saida\\x",
+         {"orvix.exe", "1", "01032024", "31032024", "0", "0", "3", "0", "C:\\saida\\x"}},
+        {"orvix.exe,1,,2  3", {"orvix.exe", "1", "2", "3"}},
+        {"orvix.exe -1 --5 12-34", {"orvix.exe", "1", "5", "12-34"}},
+        {"\"C:\\Program Files\\orvix.exe\" 1 \"Z:\\a b\\c\"", {"C:\\Program Files\\orvix.exe", "1", "Z:\\a b\\c"}},
+        {"orvix.exe \"abc def", {"orvix.exe", "abc def"}},
+        {"orvix.exe \"\"\"", {"orvix.exe", "\""}},
+        {"orvix.exe C:\\a b", {"orvix.exe", "C:\\a", "b"}},
+        {"", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.commandLine);
+        EXPECT_EQ(Tokens(test.commandLine), test.tokens);
+    }
+}
+
+TEST_F(CommandLine, ManyTokensAndLongLinesStayInsideTheRequest) {
+    std::string many = "orvix.exe";
+    for (int i = 1; i < 30; ++i) many += " " + std::to_string(i);
+    const Words tokens = Tokens(many);
+    ASSERT_EQ(tokens.size(), static_cast<size_t>(CommandLineRequest::kTokenSlots));
+    EXPECT_EQ(tokens.back(), "19");
+
+    const std::string longLine = "orvix.exe 1 " + std::string(3000, 'x');
+    const Words cut = Tokens(longLine);
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[2].size(), static_cast<size_t>(CommandLineRequest::kMaxCommandLine) - 12);
+}
+
+TEST_F(CommandLine, ArgumentsAreCheckedAndNumbersRead) {
+    EXPECT_FALSE(CommandLineRequest("orvix.exe").HasArguments());
+    const CommandLineRequest onlyTwo("orvix.exe 2");
+    EXPECT_TRUE(onlyTwo.HasArguments());
+    EXPECT_FALSE(onlyTwo.IsValid());
+    EXPECT_FALSE(CommandLineRequest("orvix.exe 1 01032024 31032024 0 0 3 0").IsValid());
+    EXPECT_FALSE(CommandLineRequest("orvix.exe 2 01032024 31032024 0 0 3 0 p").IsValid());
+    const CommandLineRequest valid("orvix.exe 10 01032024 31032024 0 12abc x +7 p extra");
+    EXPECT_TRUE(valid.IsValid());
+    EXPECT_EQ(valid.TokenNumber(5), 12);
+    EXPECT_EQ(valid.TokenNumber(6), 0);
+    EXPECT_EQ(valid.TokenNumber(7), 7);
+    EXPECT_EQ(valid.TokenNumber(12), 0);
+}
+
+const char kWait[] = "\nAguarde execucao do comando, nao desligue o PC e o ECF.\n";
+const char kEnd[] = "\nProcesso encerrado. [ENTER] para sair.\n";
+
+TEST_F(CommandLine, ReadsTheRangeIntoFilesNamedFromThePrefix) {
+    EXPECT_EQ(Run("1 11032024 14032024 0 65535 3 0 \"" + Prefix() + "\""), 0);
+    EXPECT_EQ(Console(), std::string(kWait) + kEnd);
+    EXPECT_NE(orvixtest::ReadFileText(Prefix() + "_CTP.TXT").find("E01"), std::string::npos);
+    EXPECT_NE(orvixtest::ReadFileText(Prefix() + "_ESP.TXT").find("COO:"), std::string::npos);
+    const auto reads = printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].args, (Words{"\"11032024\"", "\"14032024\"", "0", "65535", "3", "0",
+                                    tirelsim::JournalArgument(Prefix().c_str()), "OUT"}));
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").size(), 1u);
+}
+
+TEST_F(CommandLine, FailuresAreWrittenAndEndWithANonZeroCode) {
+    struct Case {
+        const char* name;
+        const char* failingExport;
+        std::string arguments;
+        std::string console;
+        long exitCode;
+    };
+    const std::string good = "1 11032024 14032024 0 0 3 0 \"" + Prefix() + "\"";
+    const Case cases[] = {
+        {"reading fails", "TIREL_Obter_Dados_MF_MFD_Progresso", good,
+         std::string(kWait) + "\nErro ao efetuar leitura. Verifique os parametros e a conectividade com o ECF.\n" + kEnd, 1},
+        {"port fails", "TIREL_Serial_Abrir_PortaEX", good,
+         std::string(kWait) + "\nNao foi possivel comunicar com a impressora.\n" + kEnd, 1},
+        {"invalid", nullptr, "2", "\nArgumentos invalidos, programa sera encerrado.\n", 2},
+        {"one missing", nullptr, "1 11032024 14032024 0 0 3 0", "\nArgumentos invalidos, programa sera encerrado.\n", 2},
+        {"too long", nullptr, "1 11032024 140320241234 0 0 3 0 p",
+         std::string(kWait) + "\nArgumento longo demais, programa sera encerrado.\n" + kEnd, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        printer_.Sim().ClearSwitches();
+        printer_.Sim().ClearJournal();
+        if (test.failingExport) printer_.Sim().Set(test.failingExport, "result", "3");
+        EXPECT_EQ(Run(test.arguments), test.exitCode);
+        EXPECT_EQ(Console(), test.console);
+    }
+    // A failed reading leaves the port as it was.
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").empty());
+}
+
+TEST_F(CommandLine, MissingDllIsReported) {
+    orvixtest::TempFolder alone("cmdline-nodll");
+    const std::string exe = alone.File("orvix.exe");
+    ASSERT_TRUE(::CopyFileA("orvix.exe", exe.c_str(), FALSE));
+    EXPECT_EQ(Run("1 11032024 14032024 0 0 3 0 x", alone.Path(), exe), 1);
+    EXPECT_EQ(Console(), std::string(kWait) + "\nNao foi possivel encontrar o arquivo InterfaceTirel.dll.\n" + kEnd);
+}
+
+TEST_F(CommandLine, SecondInstanceIsRefusedWithoutWritingAnything) {
+    Program desktop("orvix.exe");
+    HWND frame = desktop.WaitForWindow("Orvix");
+    ASSERT_NE(frame, nullptr);
+    Program second("orvix.exe 1 11032024 14032024 0 0 3 0 \"" + Prefix() + "\"", std::string(),
+                   output_.File("console.txt"));
+    HWND box = second.WaitForWindow("Aplicativo em Execução");
+    ASSERT_NE(box, nullptr);
+    testsupport::PressButton(box, IDOK);
+    EXPECT_EQ(second.WaitForExit(), 0);
+    EXPECT_EQ(Console(), "");
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty());
+    ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(desktop.WaitForExit(), 0);
+}
+
+}  // namespace

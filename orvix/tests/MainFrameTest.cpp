@@ -1,0 +1,352 @@
+// The main frame in this process, over the simulated printer: its binding,
+// toggles, Leitura X, navigation bar, menu and background.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BackgroundLayout.h"
+#include "MainFrm.h"
+#include "OrvixApp.h"
+#include "OrvixDoc.h"
+#include "OrvixView.h"
+#include "PrinterDll.h"
+#include "ScriptedUi.h"
+#include "TestFolders.h"
+#include "resource.h"
+
+using winui::test::ScriptedMessageBoxes;
+
+namespace {
+
+class MainFrame : public testing::Test {
+protected:
+    CMainFrame* OpenFrame() {
+        theApp.SetRegistryKey("Tirel");
+        theApp.AddDocTemplate(CSingleDocTemplate::Create<COrvixDoc, CMainFrame, COrvixView>(IDR_MAINFRAME));
+        CCommandLineInfo commandLine;
+        EXPECT_TRUE(theApp.ProcessShellCommand(commandLine));
+        frame_ = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+        if (frame_) {
+            frame_->ShowWindow(SW_SHOWMAXIMIZED);
+            frame_->UpdateWindow();
+        }
+        return frame_;
+    }
+
+    void CloseFrame() {
+        if (theApp.m_pMainWnd) theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+        frame_ = nullptr;
+        // The closed main window ends the message loop; this test goes on.
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    void TearDown() override { CloseFrame(); }
+
+    void Command(UINT id) { frame_->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+    std::vector<std::string> ArgsOfLast(const char* exportName) {
+        const auto calls = printer_.Sim().CallsTo(exportName);
+        return calls.empty() ? std::vector<std::string>{"<no call>"} : calls.back().args;
+    }
+
+    orvixtest::SimulatedPrinter printer_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(MainFrame, BindsEveryExportOfTheDll) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    ASSERT_NE(g_hPrinterDll, nullptr);
+    const auto* slots = reinterpret_cast<void* const*>(&g_Printer);
+    for (size_t i = 0; i < sizeof(g_Printer) / sizeof(void*); ++i) EXPECT_NE(slots[i], nullptr) << "slot " << i;
+    char version[12] = {};
+    EXPECT_EQ(g_Printer.TIREL_Obter_Versao_DLL(version), 0);
+}
+
+TEST_F(MainFrame, StoredEadSettingIsHandedToTheDllAtStart) {
+    struct Case {
+        const char* stored;  // nullptr: the setting cannot be read
+        int expected;
+    };
+    for (const Case& test : {Case{"0", 0}, Case{"", 0}, Case{"1", 1}, Case{nullptr, 0}}) {
+        SCOPED_TRACE(test.stored ? test.stored : "(unreadable)");
+        printer_.Sim().Reset();
+        if (test.stored)
+            printer_.Sim().Set("state", "setting.Ead", test.stored);
+        else
+            printer_.Sim().Set("TIREL_Obter_Valor_RegistroEX", "result", "1");
+        ASSERT_NE(OpenFrame(), nullptr);
+        EXPECT_EQ(frame_->m_bEad, test.expected);
+        EXPECT_EQ(ArgsOfLast("TIREL_Config_Habilita_EAD"), std::vector<std::string>{std::to_string(test.expected)});
+        CloseFrame();
+    }
+}
+
+TEST_F(MainFrame, TogglesSwitchTheDllStoreTheValueAndSaySo) {
+    struct Step {
+        UINT command;
+        const char* enableExport;
+        std::vector<std::string> enableArgs;
+        const char* storedName;
+        const char* storedValue;
+        const char* caption;
+        const char* text;
+    };
+    // The stored settings start with EAD on and the log off.
+    const Step steps[] = {
+        {262, "TIREL_Config_Habilita_EAD", {"0"}, "\"EAD\"", "\"0\"", "EAD Desabilitada", "Assinatura Digital EAD Desabilitada!"},
+        {262, "TIREL_Config_Habilita_EAD", {"1"}, "\"EAD\"", "\"1\"", "EAD Habilitada", "Assinatura Digital EAD Habilitada!"},
+        {304, "TIREL_Sys_Log", {"\"\"", "1"}, "\"Log\"", "\"1\"", "LOG Habilitado", "Log Habilitado!"},
+        {304, "TIREL_Sys_Log", {"\"\"", "0"}, "\"Log\"", "\"0\"", "LOG Desabilitado", "Log Desabilitado!"},
+    };
+    ASSERT_NE(OpenFrame(), nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.caption);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        Command(step.command);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, step.caption);
+        EXPECT_EQ(boxes.Last().text, step.text);
+        EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(boxes.Last().owner, frame_->m_hWnd);
+        EXPECT_EQ(ArgsOfLast(step.enableExport), step.enableArgs);
+        EXPECT_EQ(ArgsOfLast("TIREL_Config_Valor_Registro"),
+                  (std::vector<std::string>{step.storedName, step.storedValue}));
+    }
+}
+
+TEST_F(MainFrame, ToggleRefusedByTheDllShowsItsMessageAndKeepsTheState) {
+    printer_.Sim().Set("TIREL_Config_Habilita_EAD", "result", "5");
+    ASSERT_NE(OpenFrame(), nullptr);
+    ASSERT_EQ(frame_->m_bEad, 1);
+    char expected[101] = {};
+    g_Printer.TIREL_Obter_Mensagem_Erro("0005", expected);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    Command(262);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, expected);
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(frame_->m_bEad, 1);
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Config_Valor_Registro").empty());
+}
+
+TEST_F(MainFrame, AdvancedModeToggleTellsTheNewState) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    const unsigned char before = g_bAdvancedMode;
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK).Answer(IDOK);
+    Command(306);
+    Command(306);
+    ASSERT_EQ(boxes.Count(), 2u);
+    const auto calls = boxes.Calls();
+    EXPECT_EQ(calls[0].caption, "Modo Avançado");
+    EXPECT_EQ(calls[0].text, before ? "Modo Avançado desabilitado." : "Modo Avançado habilitado.");
+    EXPECT_EQ(calls[1].text, before ? "Modo Avançado habilitado." : "Modo Avançado desabilitado.");
+    EXPECT_EQ(g_bAdvancedMode, before);
+}
+
+TEST_F(MainFrame, LeituraXPrintAsksClosesThePortAndReports) {
+    struct Case {
+        const char* name;
+        const char* portResult;     // forced result of opening the port
+        const char* readingResult;  // forced result of the reading
+        int answer;                 // to "Deseja imprimir uma Leitura X?"
+        std::vector<std::string> expectedBoxes;
+        bool printed;
+        bool portClosed;
+    };
+    const Case cases[] = {
+        {"port fails", "1", nullptr, 0, {"Erro na abertura da porta de comunicação!"}, false, false},
+        {"answered no", nullptr, nullptr, IDNO, {"Deseja imprimir uma Leitura X?"}, false, true},
+        {"printed", nullptr, nullptr, IDYES, {"Deseja imprimir uma Leitura X?", "Leitura X impressa com sucesso"}, true, true},
+        {"print fails", nullptr, "1", IDYES, {"Deseja imprimir uma Leitura X?", "Falha na impressão da Leitura X"}, true, true},
+    };
+    ASSERT_NE(OpenFrame(), nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        printer_.Sim().ClearSwitches();
+        printer_.Sim().ClearJournal();
+        if (test.portResult) printer_.Sim().Set("TIREL_Serial_Abrir_PortaEX", "result", test.portResult);
+        if (test.readingResult) printer_.Sim().Set("TIREL_RelatorioFiscal_LeituraX", "result", test.readingResult);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(test.answer ? test.answer : IDOK);
+        if (test.expectedBoxes.size() > 1) boxes.Answer(IDOK);
+        Command(150);
+        std::vector<std::string> shown;
+        for (const auto& box : boxes.Calls()) shown.push_back(box.text);
+        EXPECT_EQ(shown, test.expectedBoxes);
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_RelatorioFiscal_LeituraX").size(), test.printed ? 1u : 0u);
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").size(), test.portClosed ? 1u : 0u);
+        const auto calls = boxes.Calls();
+        if (test.portResult) {
+            EXPECT_EQ(calls[0].caption, "Orvix");
+            EXPECT_EQ(calls[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        } else {
+            EXPECT_EQ(calls[0].caption, "Confirmação");
+            EXPECT_EQ(calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        }
+        if (calls.size() > 1) {
+            EXPECT_EQ(calls[1].caption, "Impressão da Leitura X");
+            EXPECT_EQ(calls[1].type, static_cast<UINT>(MB_OK | (test.readingResult ? MB_ICONERROR : MB_ICONINFORMATION)));
+        }
+    }
+}
+
+// Commands posted to the frame, caught before anything handles them.
+std::vector<UINT>* g_postedCommands = nullptr;
+
+LRESULT CALLBACK CatchCommands(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_COMMAND && g_postedCommands) {
+        g_postedCommands->push_back(LOWORD(msg->wParam));
+        msg->message = WM_NULL;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+COutlook2Ctrl* NavigationBar(CMainFrame* frame) {
+    return dynamic_cast<COutlook2Ctrl*>(CWnd::FromHandlePermanent(frame->GetDlgItem(128)));
+}
+
+void ClickAt(HWND window, const RECT& rect) {
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::SendMessageA(window, WM_LBUTTONUP, 0, point);
+}
+
+TEST_F(MainFrame, NavigationBarItemsSendTheirCommands) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    COutlook2Ctrl* bar = NavigationBar(frame_);
+    ASSERT_NE(bar, nullptr);
+    RECT barRect;
+    ::GetWindowRect(bar->m_hWnd, &barRect);
+    EXPECT_EQ(barRect.right - barRect.left, 220);
+
+    const std::vector<std::vector<UINT>> groups = {
+        {303, 262, 304, 300}, {159, 197, 136, 237, 252, 261}, {150, 151}, {305}};
+    std::vector<UINT> expected, posted;
+    g_postedCommands = &posted;
+    HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, CatchCommands, nullptr, ::GetCurrentThreadId());
+    for (size_t group = 0; group < groups.size(); ++group)
+        for (size_t item = 0; item < groups[group].size(); ++item) {
+            RECT rect;
+            ASSERT_TRUE(bar->GetItemRect(0, static_cast<int>(group), static_cast<int>(item), &rect));
+            ClickAt(bar->m_hWnd, rect);
+            winui::test::PumpMessages(20);
+            expected.push_back(groups[group][item]);
+        }
+    ::UnhookWindowsHookEx(hook);
+    g_postedCommands = nullptr;
+    EXPECT_EQ(posted, expected);
+}
+
+TEST_F(MainFrame, NavigationBarIsResizedByItsEdgeAndItsWidthStored) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    COutlook2Ctrl* bar = NavigationBar(frame_);
+    ASSERT_NE(bar, nullptr);
+    HWND hwnd = bar->m_hWnd;
+    auto width = [&] {
+        RECT rect;
+        ::GetWindowRect(hwnd, &rect);
+        return rect.right - rect.left;
+    };
+    ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(218, 300));
+    ::SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 300));
+    ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(300, 300));
+    EXPECT_EQ(width(), 300);
+    // A press away from the edge does not resize.
+    ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 300));
+    ::SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 300));
+    ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(150, 300));
+    EXPECT_EQ(width(), 300);
+    ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(298, 300));
+    ::SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-40), 300));
+    ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-40), 300));
+    EXPECT_EQ(width(), COutlook2Ctrl::kMinWidth);
+    CloseFrame();
+    DWORD stored = 0, size = sizeof(stored);
+    ASSERT_EQ(::RegGetValueA(HKEY_CURRENT_USER, "Software\\Tirel\\Orvix\\Settings", "OutbarSize", RRF_RT_REG_DWORD,
+                             nullptr, &stored, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(stored, static_cast<DWORD>(COutlook2Ctrl::kMinWidth));
+}
+
+TEST_F(MainFrame, MenuIsOwnerDrawnAndFindsItemsByTheirLetter) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    HMENU plain = ::GetMenu(frame_->m_hWnd);
+    ::SetMenu(frame_->m_hWnd, frame_->LoadOwnerDrawMenu());
+    ::DestroyMenu(plain);
+    HMENU program = ::GetSubMenu(::GetMenu(frame_->m_hWnd), 0);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(::GetMenuItemID(program, 0), 158u);
+    EXPECT_EQ(::GetMenuItemID(program, 1), 306u);
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoA(program, 0, TRUE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    EXPECT_EQ(frame_->SendMessage(WM_MENUCHAR, MAKEWPARAM('s', MF_POPUP), reinterpret_cast<LPARAM>(program)),
+              MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(frame_->SendMessage(WM_MENUCHAR, MAKEWPARAM('H', MF_POPUP), reinterpret_cast<LPARAM>(program)),
+              MAKELRESULT(1, MNC_EXECUTE));
+}
+
+TEST_F(MainFrame, BackgroundKeepsThePictureShapeWithBandsWhenCutShort) {
+    struct Case {
+        int clientWidth, clientHeight, bar;
+        bool draw;
+        int width, height, x, y;
+        bool bands;
+        int bandHeight;
+    };
+    const Case cases[] = {
+        {828, 407, 220, true, 608, 407, 220, 0, false, 0},      // exactly the picture's shape
+        {1244, 700, 220, true, 1024, 685, 220, 7, true, 7},     // taller: fitted to the width, strips
+        {1436, 900, 220, true, 1216, 814, 220, 43, false, 43},  // width a multiple of 608: exact, no strips
+        {1620, 500, 220, true, 746, 500, 547, 0, false, 0},     // wider: fitted to the height, centred
+        {220, 500, 220, false, 0, 0, 0, 0, false, 0},           // nothing right of the bar
+        {900, 0, 220, false, 0, 0, 0, 0, false, 0},             // no height
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.clientWidth) + "x" + std::to_string(test.clientHeight));
+        const BackgroundLayout layout = ComputeBackgroundLayout(test.clientWidth, test.clientHeight, test.bar);
+        EXPECT_EQ(layout.draw, test.draw);
+        if (!test.draw) continue;
+        EXPECT_EQ(layout.width, test.width);
+        EXPECT_EQ(layout.height, test.height);
+        EXPECT_EQ(layout.x, test.x);
+        EXPECT_EQ(layout.y, test.y);
+        EXPECT_EQ(layout.bands, test.bands);
+        if (test.bands) {
+            EXPECT_EQ(layout.bandHeight, test.bandHeight);
+            EXPECT_EQ(layout.lowerBandY, test.y + test.height);
+        }
+    }
+}
+
+TEST_F(MainFrame, BackgroundComesFromTheCurrentFolderAtEachPaint) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    char start[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(sizeof(start), start);
+    auto pixelAtCentre = [&] {
+        ::RedrawWindow(frame_->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RECT client;
+        frame_->GetClientRect(&client);
+        HDC dc = ::GetDC(frame_->m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, (client.right + 220) / 2, client.bottom / 2);
+        ::ReleaseDC(frame_->m_hWnd, dc);
+        return colour;
+    };
+    const COLORREF empty = ::GetSysColor(COLOR_APPWORKSPACE);
+    EXPECT_NE(pixelAtCentre(), empty);
+    orvixtest::TempFolder elsewhere("nopictures");
+    ::SetCurrentDirectoryA(elsewhere.Path().c_str());
+    EXPECT_EQ(pixelAtCentre(), empty);
+    ::SetCurrentDirectoryA(start);
+}
+
+}  // namespace

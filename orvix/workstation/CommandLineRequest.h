@@ -1,0 +1,32 @@
+#pragma once
+// One extraction asked for on the command line:
+//   orvix.exe 1 <start> <end> <range type> <document flags> <memory flags> <file flags> <prefix>
+// The text is split in place on blanks and commas; a "-" where a token could
+// begin is dropped; a token opened by a double quote runs to the next one.
+
+class CommandLineRequest {
+public:
+    static const int kMaxCommandLine = 2048;
+    static const int kTokenSlots = 20;
+
+    explicit CommandLineRequest(const char* commandLine);
+
+    bool HasArguments() const;
+    bool IsValid() const;
+    // The reading; writes its texts to the console it was started from.
+    bool Run();
+
+    const char* Token(int index) const { return index >= 0 && index < kTokenSlots ? m_apszTokens[index] : nullptr; }
+    // The token's leading decimal digits (optionally signed) as an int; 0 when there are none.
+    int TokenNumber(int index) const;
+
+private:
+    void Tokenize();
+
+    char m_szCommandLine[kMaxCommandLine + 1];
+    char* m_apszTokens[kTokenSlots];
+};
+
+// Runs the console extraction for a request with arguments and gives the
+// process's exit code: 0 after a successful reading, non-zero otherwise.
+int RunConsoleExtraction(CommandLineRequest& request);

@@ -1,0 +1,259 @@
+#include "MainFrm.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "BackgroundLayout.h"
+#include "ExtractionJob.h"
+#include "PrinterDll.h"
+#include "StartupFolder.h"
+#include "cReading_TDM.h"
+#include "resource.h"
+
+unsigned char g_bAdvancedMode = 0;
+
+namespace {
+
+const int kOutlookBarWidth = 220;
+
+struct BarItem {
+    const char* text;
+    UINT commandId;
+};
+
+struct BarGroup {
+    const char* text;
+    UINT iconId;
+    int iconSize;
+    std::vector<BarItem> items;
+};
+
+const BarGroup kBarGroups[] = {
+    {"Configurações", IDI_BAR_SETTINGS, 256,
+     {{"Verificar estado da impressora", 303},
+      {"Habilitar / Desabilitar EAD", 262},
+      {"Habilitar / Desabilitar Log do Sistema", 304},
+      {"Configurar logotipo", 300}}},
+    {"Leituras Seriais", IDI_BAR_READINGS, 16,
+     {{"Espelho da Leitura X", 159},
+      {"Espelho da L.M.F.", 197},
+      {"Gerar relatórios modo avançado", 136},
+      {"Gerar relatórios passo-a-passo", 237},
+      {"Salvar arquivos binários das Memórias", 252},
+      {"Separar CAT52 / Ato COTEPE 17/04", 261}}},
+    {"Impressões", IDI_BAR_PRINTS, 16,
+     {{"Imprimir Leitura X", 150}, {"Imprimir Leitura Memória Fiscal", 151}}},
+    {"Comandos", IDI_BAR_COMMANDS, 256, {{"Envio de Comandos", 305}}},
+};
+
+// Draws one background picture, loaded from the file stretched to its size.
+bool DrawPictureFile(HDC dc, const std::string& path, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    HBITMAP picture = static_cast<HBITMAP>(
+        ::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, width, height, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (!picture) return false;
+    HDC source = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(source, picture);
+    ::BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+    ::DeleteObject(picture);
+    return true;
+}
+
+}  // namespace
+
+CMainFrame::~CMainFrame() {
+    for (HICON icon : m_icons) ::DestroyIcon(icon);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+    if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+    // Exactly this style: without the add-to-title flag the title stays "Orvix".
+    cs.style = WS_OVERLAPPEDWINDOW | WS_MAXIMIZE;
+    const std::string folder = StartupFolder().GetFolder() + "Leituras Fiscais";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
+    if (!LoadPrinterDll()) {
+        MessageBox("Não foi possível encontrar o arquivo InterfaceTirel.dll.\nO programa será encerrado.",
+                   "Erro no sistema", MB_OK | MB_ICONERROR);
+        ::ExitProcess(0);
+    }
+    RefreshDataFolder();
+    int number = 0;
+    ReadEadFlag(number);
+    m_bEad = number != 0;
+    g_Printer.TIREL_Config_Habilita_EAD(m_bEad);
+    ReadLogFlag(number);
+    m_bLog = number != 0;
+
+    m_wndOutlookBar.Create(m_hWnd, 128, kOutlookBarWidth);
+    FillNavigationBar();
+    return 0;
+}
+
+HICON CMainFrame::LoadIconResource(UINT id, int size) {
+    HICON icon = static_cast<HICON>(
+        ::LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (icon) m_icons.push_back(icon);
+    return icon;
+}
+
+void CMainFrame::FillNavigationBar() {
+    const int folder = m_wndOutlookBar.AddFolder("Menu", LoadIconResource(IDI_BAR_READINGS, 16));
+    for (const BarGroup& group : kBarGroups) {
+        const int index = m_wndOutlookBar.AddGroup(folder, group.text);
+        HICON icon = LoadIconResource(group.iconId, group.iconSize);
+        for (const BarItem& item : group.items) m_wndOutlookBar.AddItem(folder, index, item.text, icon, item.commandId);
+    }
+}
+
+HMENU CMainFrame::LoadOwnerDrawMenu() {
+    m_menu.LoadMenu(IDR_MAINFRAME);
+    m_menu.SetItemIcon(ID_APP_EXIT_ORVIX, LoadIconResource(IDI_BAR_PRINTS, 16));
+    m_menu.SetItemIcon(ID_TOGGLE_ADVANCED_MODE, LoadIconResource(IDI_BAR_COMMANDS, 16));
+    m_menu.SetItemIcon(ID_APP_ABOUT, LoadIconResource(IDI_BAR_READINGS, 16));
+    return m_menu.Detach();
+}
+
+int CMainFrame::ReadSettingNumber(const char* name) {
+    char buffer[2] = {0, 0};
+    // A setting that cannot be read counts as 0.
+    if (g_Printer.TIREL_Obter_Valor_RegistroEX(name, buffer, 2) != 0) return 0;
+    buffer[1] = '\0';
+    return std::atoi(buffer);
+}
+
+void CMainFrame::ReadEadFlag(int& value) { value = ReadSettingNumber("Ead"); }
+void CMainFrame::ReadLogFlag(int& value) { value = ReadSettingNumber("Log"); }
+
+bool CMainFrame::SwitchDllSetting(const std::function<int(int)>& enable, const char* storedName, int next) {
+    int code = enable(next);
+    if (code == 0) {
+        code = g_Printer.TIREL_Config_Valor_Registro(storedName, next ? "1" : "0");
+        // What the DLL does must match what it stores.
+        if (code != 0) enable(!next);
+    }
+    if (code != 0) ShowPrinterError(m_hWnd, code);
+    return code == 0;
+}
+
+void CMainFrame::OnToggleEad() {
+    const int next = m_bEad ? 0 : 1;
+    if (!SwitchDllSetting([](int on) { return g_Printer.TIREL_Config_Habilita_EAD(on); }, "EAD", next)) return;
+    m_bEad = next;
+    if (next)
+        MessageBox("Assinatura Digital EAD Habilitada!", "EAD Habilitada", MB_OK);
+    else
+        MessageBox("Assinatura Digital EAD Desabilitada!", "EAD Desabilitada", MB_OK);
+}
+
+void CMainFrame::OnToggleLog() {
+    const int next = m_bLog ? 0 : 1;
+    if (!SwitchDllSetting([](int on) { return g_Printer.TIREL_Sys_Log("", on); }, "Log", next)) return;
+    m_bLog = next;
+    if (next)
+        MessageBox("Log Habilitado!", "LOG Habilitado", MB_OK);
+    else
+        MessageBox("Log Desabilitado!", "LOG Desabilitado", MB_OK);
+}
+
+void CMainFrame::OnToggleAdvancedMode() {
+    g_bAdvancedMode = !g_bAdvancedMode;
+    MessageBox(g_bAdvancedMode ? "Modo Avançado habilitado." : "Modo Avançado desabilitado.", "Modo Avançado", MB_OK);
+}
+
+void CMainFrame::OnPrintReadingX() {
+    if (g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
+        MessageBox("Erro na abertura da porta de comunicação!", "Orvix", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (MessageBox("Deseja imprimir uma Leitura X?", "Confirmação", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        g_Printer.TIREL_Serial_Fechar_Porta();
+        return;
+    }
+    if (g_Printer.TIREL_RelatorioFiscal_LeituraX() == 0)
+        MessageBox("Leitura X impressa com sucesso", "Impressão da Leitura X", MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBox("Falha na impressão da Leitura X", "Impressão da Leitura X", MB_OK | MB_ICONERROR);
+    g_Printer.TIREL_Serial_Fechar_Porta();
+}
+
+void CMainFrame::OnSendCommands() {
+    if (g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
+        MessageBox("Erro na abertura da porta de comunicação!", "Orvix", MB_OK | MB_ICONERROR);
+        return;
+    }
+    g_Printer.TIREL_Serial_Fechar_Porta();
+}
+
+void CMainFrame::OnStepByStepWizard() {}
+
+void CMainFrame::OnAdvancedReading() {
+    cReading_TDM reading;
+    reading.DoModal();
+}
+
+void CMainFrame::OnClose() {
+    ReleasePrinterDll();
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnExit() { OnClose(); }
+
+LRESULT CMainFrame::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT client;
+    GetClientRect(&client);
+    const int bar = m_wndOutlookBar.m_hWnd && ::IsWindowVisible(m_wndOutlookBar.m_hWnd) ? m_wndOutlookBar.GetWidth() : 0;
+    const BackgroundLayout layout = ComputeBackgroundLayout(client.right, client.bottom, bar);
+    if (client.right > bar && client.bottom > 0) {
+        // Composed off screen, then copied once: no flicker while resizing.
+        HDC memory = ::CreateCompatibleDC(dc);
+        HBITMAP canvas = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = ::SelectObject(memory, canvas);
+        ::FillRect(memory, &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        if (layout.draw) {
+            char current[MAX_PATH] = {};
+            ::GetCurrentDirectoryA(sizeof(current), current);
+            const std::string folder = current;
+            if (DrawPictureFile(memory, folder + "\\Figuras\\Orvix.BMP", layout.x, layout.y, layout.width,
+                                layout.height) &&
+                layout.bands &&
+                DrawPictureFile(memory, folder + "\\Figuras\\Orvix_s.BMP", bar, 0, layout.width, layout.bandHeight))
+                DrawPictureFile(memory, folder + "\\Figuras\\Orvix_i.BMP", bar, layout.lowerBandY, layout.width,
+                                layout.bandHeight);
+        }
+        ::BitBlt(dc, bar, 0, client.right - bar, client.bottom, memory, bar, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteObject(canvas);
+        ::DeleteDC(memory);
+    }
+    ::EndPaint(m_hWnd, &ps);
+    return 0;
+}
+
+LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (BCMenu::IsMenuItem(item)) {
+        m_menu.MeasureItem(item);
+        return TRUE;
+    }
+    return DefWindowProc(WM_MEASUREITEM, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnMenuChar(WPARAM wParam, LPARAM lParam) {
+    HMENU menu = reinterpret_cast<HMENU>(lParam);
+    if (BCMenu::IsMenu(menu)) return BCMenu::FindKeyboardShortcut(LOWORD(wParam), HIWORD(wParam), menu);
+    return DefWindowProc(WM_MENUCHAR, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProc(WM_INITMENUPOPUP, wParam, lParam);
+    if (!HIWORD(lParam)) BCMenu::UpdateMenu(reinterpret_cast<HMENU>(wParam));
+    return result;
+}

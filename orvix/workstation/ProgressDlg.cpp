@@ -1,0 +1,68 @@
+#include "ProgressDlg.h"
+
+#include <commctrl.h>
+#include <framework/Thread.h>
+
+#include "WorkerDone.h"
+
+int g_nProgressTick = 0;
+
+namespace {
+
+const UINT_PTR kTickTimer = 1;
+const UINT kTickMs = 100;
+
+struct WorkerStart {
+    std::function<void()> work;
+    unsigned run;
+};
+
+UINT __cdecl WaitBoxWorker(LPVOID param) {
+    std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(param));
+    start->work();
+    EndWorkerRun(start->run);
+    return 0;
+}
+
+}  // namespace
+
+CProgressDlg::CProgressDlg(CWnd* parent) : CDialog(IDD_PROGRESS, parent) {}
+
+void CProgressDlg::DoDataExchange(CDataExchange* dx) {
+    (void)dx;
+    m_hProgressBar = GetDlgItem(IDC_PROGRESS_BAR);
+}
+
+LRESULT CProgressDlg::OnCreate(WPARAM, LPARAM) {
+    m_nTimer = SetTimer(kTickTimer, kTickMs);
+    return 0;
+}
+
+LRESULT CProgressDlg::OnTimer(WPARAM, LPARAM) {
+    g_nProgressTick += 5;
+    if (g_nProgressTick > 100) g_nProgressTick = 0;
+    ::SendMessageA(m_hProgressBar, PBM_SETPOS, static_cast<WPARAM>(g_nProgressTick), 0);
+    if (IsWorkerDone()) EndDialog(IDOK);
+    return 0;
+}
+
+LRESULT CProgressDlg::OnDestroy(WPARAM, LPARAM) {
+    KillTimer(m_nTimer);
+    return 0;
+}
+
+void CProgressDlg::OnCancelButton() {
+    // The same question for every kind of work.
+    if (MessageBox("Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION) == IDYES) EndDialog(IDCANCEL);
+}
+
+bool WaitForWorker(std::function<void()> work) {
+    auto* start = new WorkerStart{std::move(work), BeginWorkerRun()};
+    // A worker that could not start never sets the flag: the box then waits
+    // for the user to cancel it, like one whose worker hangs.
+    if (!AfxBeginThread(&WaitBoxWorker, start)) delete start;
+    CProgressDlg box;
+    box.DoModal();
+    // However the box was closed, the worker's record is read only once it has finished.
+    return IsWorkerDone();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <framework/Dialog.h>
+
+#include <functional>
+#include <memory>
+
+#include "resource.h"
+
+// Position of the wait box's bar; the next box goes on from where the last stopped.
+extern int g_nProgressTick;
+
+// The wait box: a bar that moves every 100 ms without showing real progress,
+// until the worker-done flag closes the box (OK). "Cancelar" asks first and
+// Esc does not; either closes only the box (Cancel), the worker runs on.
+class CProgressDlg : public CDialog {
+public:
+    explicit CProgressDlg(CWnd* parent = nullptr);
+
+    BEGIN_MSG_MAP(CProgressDlg)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        COMMAND_ID_HANDLER(IDC_PROGRESS_CANCEL, OnCancelButton)
+        CHAIN_MSG_MAP(CDialog)
+    END_MSG_MAP()
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnTimer(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    void OnCancelButton();
+
+    HWND m_hProgressBar = nullptr;
+    UINT_PTR m_nTimer = 0;
+};
+
+// Starts a run of the worker-done flag and `work` on a new worker thread,
+// and waits in the wait box. Returns true when the worker has finished, false
+// when the user closed the box first; the worker then runs on to its end, and
+// whatever `work` holds lives until then.
+bool WaitForWorker(std::function<void()> work);
+
+// The usual way to run a job: the worker works on its own copy of `job`.
+// Returns that copy once the worker has finished, or `job` itself, with the
+// failure result the caller preset in it, when the user closed the box first;
+// an abandoned worker therefore writes only into its own copy.
+template <class Job, class Work>
+Job RunJobInWaitBox(const Job& job, Work work) {
+    auto record = std::make_shared<Job>(job);
+    if (!WaitForWorker([record, work] { work(*record); })) return job;
+    return *record;
+}

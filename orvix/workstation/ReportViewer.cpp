@@ -1,0 +1,70 @@
+#include "ReportViewer.h"
+
+#include <framework/FileDialog.h>
+
+#include <cstring>
+#include <string>
+
+#include "ExtractionJob.h"
+
+namespace {
+
+void ShowReportNotFound(CWnd& owner) { owner.MessageBox("Leitura não encontrada!", "Erro", MB_OK | MB_ICONWARNING); }
+
+// The chosen path, or "ERROR" when the chooser was cancelled.
+std::string ChooseTextFile(CWnd* owner) {
+    // 0x1006: the file must exist, overwrite prompt, read-only box hidden; the folder may change.
+    CFileDialog chooser(TRUE, "*.txt", nullptr, 0x1006, "Arquivos Texto (*.txt)|*.txt||", owner);
+    if (chooser.DoModal() != IDOK) return "ERROR";
+    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
+    return chooser.GetPathName();
+}
+
+bool StoreViewerPath(char (&target)[1024], const std::string& path) {
+    if (path.size() >= sizeof(target)) return false;
+    std::memset(target, 0, sizeof(target));
+    std::memcpy(target, path.data(), path.size());
+    return true;
+}
+
+}  // namespace
+
+AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]) {
+    const std::string chosen = ChooseTextFile(&owner);
+    if (chosen == "ERROR") return AnotherReport::Cancelled;
+    if (StoreViewerPath(path, chosen)) return AnotherReport::Chosen;
+    ShowReportNotFound(owner);
+    return AnotherReport::Refused;
+}
+
+ReportOpen OpenReportFile(CWnd& owner, char (&path)[1024], const char* caption, FILE*& file) {
+    file = std::fopen(path, "rb");
+    if (file) return ReportOpen::Opened;
+    if (owner.MessageBox("Leitura não encontrada. Deseja abrir uma leitura anterior?", caption,
+                         MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return ReportOpen::Declined;
+    switch (ChooseAnotherReport(owner, path)) {
+        case AnotherReport::Cancelled:
+            return ReportOpen::Cancelled;
+        case AnotherReport::Refused:
+            return ReportOpen::NotFound;
+        case AnotherReport::Chosen:
+            break;
+    }
+    file = std::fopen(path, "rb");
+    if (file) return ReportOpen::Opened;
+    ShowReportNotFound(owner);
+    return ReportOpen::NotFound;
+}
+
+void CreateReportFont(CFont& font) {
+    font.CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, FF_SWISS, "Courier New");
+}
+
+LRESULT ReportControlColor(CWnd& dialog, WPARAM dc, LPARAM control, int page, bool tint, COLORREF background) {
+    const LRESULT brush = ::DefWindowProcA(dialog.m_hWnd, WM_CTLCOLORSTATIC, dc, control);
+    if (tint && reinterpret_cast<HWND>(control) == dialog.GetDlgItem(page))
+        ::SetBkColor(reinterpret_cast<HDC>(dc), background);
+    return brush;
+}

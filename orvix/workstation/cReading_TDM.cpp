@@ -1,0 +1,476 @@
+#include "cReading_TDM.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "C_MIRRORview.h"
+#include "PrinterDll.h"
+#include "ProgressDlg.h"
+#include "SavePAFECFData.h"
+#include "SaveSPEDdata.h"
+#include "WorkerDone.h"
+#include "cSaveSintegraData.h"
+#include "c_COTEPEview.h"
+
+namespace {
+
+const UINT_PTR kPollTimer = 2;
+const int kStripHeight = 70;
+const UINT kSaveFlags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+const UINT kOpenFlags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+void CopyBounded(char* target, const std::string& text, size_t size) {
+    std::memset(target, 0, size);
+    text.copy(target, size - 1);
+}
+
+}  // namespace
+
+void cReading_TDM::EnterDataFolder() {
+    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
+}
+
+void cReading_TDM::DoDataExchange(CDataExchange* dx) {
+    DDX_Text(dx, IDC_READING_START_DATE, m_strInicio);
+    DDX_Text(dx, IDC_READING_END_DATE, m_strFim);
+    DDX_Check(dx, IDC_READING_FROM_FILES, m_bLeituraPorArquivo);
+    DDX_Check(dx, IDC_READING_MIRROR, m_bGerarEspelho);
+    DDX_Check(dx, IDC_READING_COTEPE, m_bAtoCotepePaf);
+    DDX_Check(dx, IDC_READING_SINTEGRA, m_bRelatorioSintegra);
+    DDX_Check(dx, IDC_READING_SPED, m_bSpedFiscal);
+}
+
+BOOL cReading_TDM::OnInitDialog() {
+    for (char* name : {m_szAtoCotepeFile, m_szDocPafFile, m_szSintegraFile, m_szEspelhoFile, m_szTempBase})
+        std::strcpy(name, " ");
+    m_bEspelhoReady = m_bSintegraReady = m_bAtoCotepeReady = m_bDocPafReady = m_bSpedReady = 0;
+    CDialog::OnInitDialog();
+
+    // The job's range texts hold 10 characters.
+    for (int edit : {IDC_READING_START_DATE, IDC_READING_END_DATE}) ::SendMessageA(GetDlgItem(edit), EM_LIMITTEXT, 10, 0);
+    auto fill = [this](int id, const std::vector<ChoiceItem>& choices, UINT addMessage) {
+        for (const ChoiceItem& item : choices)
+            ::SendMessageA(GetDlgItem(id), addMessage, 0, reinterpret_cast<LPARAM>(item.text));
+    };
+    fill(IDC_READING_MEMORIES, kMemoryChoices, CB_ADDSTRING);
+    fill(IDC_READING_SPED_PROFILE, kSpedChoices, CB_ADDSTRING);
+    fill(IDC_READING_DOCUMENTS, kDocumentChoices, LB_ADDSTRING);
+    fill(IDC_READING_SINTEGRA_TYPES, kSintegraChoices, LB_ADDSTRING);
+    ::SendMessageA(GetDlgItem(IDC_READING_MEMORIES), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>("Todas as Memórias (CAT52)"));
+    ::SendMessageA(GetDlgItem(IDC_READING_SPED_PROFILE), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>("Perfil A"));
+    SelectListItem(IDC_READING_DOCUMENTS, "Nenhum", true);
+    SelectListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum", true);
+
+    for (int id : {IDC_READING_MEMORIES, IDC_READING_DOCUMENTS, IDC_READING_SINTEGRA_TYPES, IDC_READING_SPED_PROFILE,
+                   IDC_READING_START})
+        EnableDlgItem(id, FALSE);
+    SetRadio(IDC_READING_BY_DATE);
+    EnableDlgItem(IDC_READING_FROM_FILES, TRUE);
+
+    m_nMemorias = m_nSintegra = m_nDocumentos = 0;
+    ApplyListRule(IDC_READING_DOCUMENTS, kDocumentChoices);
+    ApplyListRule(IDC_READING_SINTEGRA_TYPES, kSintegraChoices);
+    ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_HIDE);
+    ResizeBy(-kStripHeight);
+    return TRUE;
+}
+
+void cReading_TDM::SetRadio(int id) {
+    ::CheckRadioButton(m_hWnd, IDC_READING_BY_DATE, IDC_READING_BY_COO, id);
+    ::ShowWindow(GetDlgItem(IDC_READING_DATE_HINT), id == IDC_READING_BY_DATE ? SW_SHOW : SW_HIDE);
+}
+
+int cReading_TDM::CheckedRange() const {
+    if (::IsDlgButtonChecked(m_hWnd, IDC_READING_BY_CRZ)) return IDC_READING_BY_CRZ;
+    if (::IsDlgButtonChecked(m_hWnd, IDC_READING_BY_COO)) return IDC_READING_BY_COO;
+    return IDC_READING_BY_DATE;
+}
+
+void cReading_TDM::SelectListItem(int listId, const char* text, bool only) {
+    HWND list = GetDlgItem(listId);
+    const LRESULT index = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    if (index == LB_ERR) return;
+    if (only) ::SendMessageA(list, LB_SETSEL, FALSE, -1);
+    ::SendMessageA(list, LB_SETSEL, TRUE, index);
+    ::SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(index), FALSE);
+}
+
+std::vector<std::string> cReading_TDM::SelectedTexts(int listId) const {
+    HWND list = GetDlgItem(listId);
+    std::vector<std::string> texts;
+    const LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        if (::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        char text[128] = {};
+        if (::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof(text)))
+            ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void cReading_TDM::ApplyListRule(int listId, const std::vector<ChoiceItem>& choices) {
+    HWND list = GetDlgItem(listId);
+    const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+    std::vector<std::string> items;
+    std::vector<bool> selected;
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        if (::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof(text)))
+            ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+        selected.push_back(::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0);
+    }
+    const int caret = static_cast<int>(::SendMessageA(list, LB_GETCARETINDEX, 0, 0));
+    const std::vector<bool> rule = ::ApplyListRule(items, selected, caret, choices.back().text);
+    for (int i = 0; i < count; ++i)
+        if (rule[static_cast<size_t>(i)] != selected[static_cast<size_t>(i)])
+            ::SendMessageA(list, LB_SETSEL, rule[static_cast<size_t>(i)], i);
+    const int flags = SelectedFlags(choices, SelectedTexts(listId));
+    (listId == IDC_READING_DOCUMENTS ? m_nDocumentos : m_nSintegra) = flags;
+}
+
+void cReading_TDM::OnSelchangeDocumentos() { ApplyListRule(IDC_READING_DOCUMENTS, kDocumentChoices); }
+void cReading_TDM::OnSelchangeSintegra() { ApplyListRule(IDC_READING_SINTEGRA_TYPES, kSintegraChoices); }
+
+void cReading_TDM::OnGerarEspelho() {
+    UpdateData(TRUE);
+    if (m_bGerarEspelho) {
+        EnableDlgItem(IDC_READING_START, TRUE);
+        EnableDlgItem(IDC_READING_DOCUMENTS, TRUE);
+        SelectListItem(IDC_READING_DOCUMENTS, "Todos os Documentos", false);
+    } else {
+        if (!m_bAtoCotepePaf && !m_bRelatorioSintegra && !m_bSpedFiscal) EnableDlgItem(IDC_READING_START, FALSE);
+        SelectListItem(IDC_READING_DOCUMENTS, "Nenhum", false);
+        EnableDlgItem(IDC_READING_DOCUMENTS, FALSE);
+    }
+    ApplyListRule(IDC_READING_DOCUMENTS, kDocumentChoices);
+}
+
+void cReading_TDM::OnAtoCotepePaf() {
+    UpdateData(TRUE);
+    if (m_bAtoCotepePaf) {
+        EnableDlgItem(IDC_READING_START, TRUE);
+        EnableDlgItem(IDC_READING_MEMORIES, TRUE);
+        EnableDlgItem(IDC_READING_BY_COO, FALSE);
+        if (CheckedRange() == IDC_READING_BY_COO) {
+            MessageBox("Leitura não permitida por intervalo de COO.", "Alerta", MB_OK);
+            SetRadio(IDC_READING_BY_DATE);
+        }
+        OnSelchangeMemorias();
+    } else {
+        if (!m_bGerarEspelho && !m_bRelatorioSintegra && !m_bSpedFiscal) EnableDlgItem(IDC_READING_START, FALSE);
+        m_nMemorias = 0;
+        EnableDlgItem(IDC_READING_MEMORIES, FALSE);
+        if (!m_bRelatorioSintegra && !m_bSpedFiscal) EnableDlgItem(IDC_READING_BY_COO, TRUE);
+    }
+}
+
+void cReading_TDM::OnRelatorioSintegra() {
+    UpdateData(TRUE);
+    if (m_bRelatorioSintegra) {
+        EnableDlgItem(IDC_READING_START, TRUE);
+        EnableDlgItem(IDC_READING_SINTEGRA_TYPES, TRUE);
+        SelectListItem(IDC_READING_SINTEGRA_TYPES, "Todos os Relatórios", false);
+        EnableDlgItem(IDC_READING_BY_COO, FALSE);
+        EnableDlgItem(IDC_READING_BY_CRZ, FALSE);
+        if (CheckedRange() != IDC_READING_BY_DATE) {
+            MessageBox("Leitura permitida somente por intervalo de Data.", "Alerta", MB_OK);
+            SetRadio(IDC_READING_BY_DATE);
+        }
+    } else {
+        if (!m_bAtoCotepePaf && !m_bGerarEspelho && !m_bSpedFiscal) EnableDlgItem(IDC_READING_START, FALSE);
+        SelectListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum", false);
+        EnableDlgItem(IDC_READING_SINTEGRA_TYPES, FALSE);
+        if (!m_bAtoCotepePaf && !m_bSpedFiscal) EnableDlgItem(IDC_READING_BY_COO, TRUE);
+        if (!m_bSpedFiscal) EnableDlgItem(IDC_READING_BY_CRZ, TRUE);
+    }
+    ApplyListRule(IDC_READING_SINTEGRA_TYPES, kSintegraChoices);
+}
+
+void cReading_TDM::OnSpedFiscal() {
+    UpdateData(TRUE);
+    if (m_bSpedFiscal) {
+        EnableDlgItem(IDC_READING_START, TRUE);
+        EnableDlgItem(IDC_READING_SPED_PROFILE, TRUE);
+        EnableDlgItem(IDC_READING_BY_COO, FALSE);
+        EnableDlgItem(IDC_READING_BY_CRZ, FALSE);
+        if (CheckedRange() != IDC_READING_BY_DATE) {
+            MessageBox("Leitura não permitida por intervalo de CRZ ou COO.", "Alerta", MB_OK);
+            SetRadio(IDC_READING_BY_DATE);
+        }
+        OnSelchangeSped();
+    } else {
+        if (!m_bGerarEspelho && !m_bRelatorioSintegra && !m_bAtoCotepePaf) EnableDlgItem(IDC_READING_START, FALSE);
+        EnableDlgItem(IDC_READING_SPED_PROFILE, FALSE);
+        if (!m_bRelatorioSintegra) {
+            EnableDlgItem(IDC_READING_BY_CRZ, TRUE);
+            if (!m_bAtoCotepePaf) EnableDlgItem(IDC_READING_BY_COO, TRUE);
+        }
+    }
+}
+
+void cReading_TDM::ReadDocumentFlags() {
+    m_nDocumentos = 0;
+    if (!m_bGerarEspelho) return;
+    const std::vector<std::string> selected = SelectedTexts(IDC_READING_DOCUMENTS);
+    if (selected.empty()) {
+        SelectListItem(IDC_READING_DOCUMENTS, "Nenhum", false);
+        return;
+    }
+    m_nDocumentos = SelectedFlags(kDocumentChoices, selected);
+}
+
+void cReading_TDM::ReadSintegraFlags() {
+    m_nSintegra = 0;
+    if (!m_bRelatorioSintegra) return;
+    const std::vector<std::string> selected = SelectedTexts(IDC_READING_SINTEGRA_TYPES);
+    if (selected.empty()) {
+        SelectListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum", false);
+        return;
+    }
+    m_nSintegra = SelectedFlags(kSintegraChoices, selected);
+}
+
+void cReading_TDM::OnIniciarLeitura() { StartReading(); }
+
+std::string cReading_TDM::ChooseBinaryFile(const char* filter) {
+    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenFlags, filter, this);
+    if (chooser.DoModal() != IDOK) return "ERROR";
+    EnterDataFolder();
+    return chooser.GetPathName();
+}
+
+std::string cReading_TDM::ChooseMfdFile() {
+    return ChooseBinaryFile("Arquivo Binário da MFD (*.bin, *.mfd)|*.bin; *.mfd||");
+}
+
+std::string cReading_TDM::ChooseMfFile() {
+    return ChooseBinaryFile("Arquivo Binário da MF (*.bin, *.mf)|*.bin; *.mf||");
+}
+
+int cReading_TDM::AskOutputFile(const char* initialName, const char* filter, char* target) {
+    CFileDialog chooser(FALSE, nullptr, initialName, kSaveFlags, filter, this);
+    if (chooser.DoModal() != IDOK) return 1;
+    EnterDataFolder();
+    CopyBounded(target, chooser.GetPathName(), 1025);
+    return 0;
+}
+
+void cReading_TDM::StartReading() {
+    UpdateData(TRUE);
+    ReadDocumentFlags();
+    ReadSintegraFlags();
+    m_nSped = m_bSpedFiscal ? ChoiceValue(kSpedChoices, GetDlgItemText(IDC_READING_SPED_PROFILE)) : 0;
+    m_nMemorias = m_bAtoCotepePaf ? ChoiceValue(kMemoryChoices, GetDlgItemText(IDC_READING_MEMORIES)) : 0;
+
+    if (TrimSpaces(m_strInicio).empty()) {
+        MessageBox("Campo Início não preenchido.", "Iniciar Leitura", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (TrimSpaces(m_strFim).empty()) {
+        MessageBox("Campo Fim não preenchido.", "Iniciar Leitura", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const int radio = CheckedRange();
+    const RangeType rangeType = radio == IDC_READING_BY_CRZ   ? kRangeByCrz
+                                : radio == IDC_READING_BY_COO ? kRangeByCoo
+                                                              : kRangeByDate;
+    std::string start, end;
+    if (const char* problem = CheckRange(rangeType, GetDlgItemText(IDC_READING_START_DATE),
+                                         GetDlgItemText(IDC_READING_END_DATE), &start, &end)) {
+        MessageBox(problem, "Intervalo de Leitura", MB_OK | MB_ICONERROR);
+        return;
+    }
+
+    if (m_bLeituraPorArquivo) {
+        std::string mfd, mf;
+        if (m_nDocumentos || m_nSintegra || m_nSped || m_nMemorias > 1) {
+            mfd = ChooseMfdFile();
+            if (mfd == "ERROR") {
+                MessageBox("Leitura Cancelada!", "Orvix", MB_OK);
+                return;
+            }
+        }
+        CopyBounded(g_AdvancedJob.szMfdFile, mfd, sizeof(g_AdvancedJob.szMfdFile));
+        if (m_nMemorias & 1) {
+            mf = ChooseMfFile();
+            if (mf == "ERROR") {
+                MessageBox("Leitura Cancelada!", "Orvix", MB_OK);
+                return;
+            }
+        }
+        CopyBounded(g_AdvancedJob.szMfFile, mf, sizeof(g_AdvancedJob.szMfFile));
+    }
+
+    auto cancelled = [this] { MessageBox("Leitura cancelada!", "Orvix", MB_OK); };
+    if (m_nSintegra) {
+        if (m_nSintegra & kFileSintegraTaxpayer) {
+            EnterDataFolder();
+            cSaveSintegraData data;
+            if (data.DoModal() != IDOK) return;
+            data.GetData(g_AdvancedJob.sintegraParams);
+        }
+        if (AskOutputFile("Sintegra.txt", "Sintegra(*.txt)|*.txt||", m_szSintegraFile)) return cancelled();
+    }
+    if (m_nSped) {
+        EnterDataFolder();
+        SaveSPEDdata data;
+        if (data.DoModal() != IDOK) return;
+        data.GetData(g_AdvancedJob.spedParams);
+        if (AskOutputFile("SPED.txt", "SPED(*.txt)|*.txt||", m_szSpedFile)) return cancelled();
+    }
+    if (m_nDocumentos && AskOutputFile("Espelho.txt", "Espelho(*.txt)|*.txt||", m_szEspelhoFile)) return cancelled();
+    if (m_nMemorias) {
+        if (AskOutputFile("Ato_COTEPE.txt", "Ato_COTEPE(*.txt)|*.txt||", m_szAtoCotepeFile)) return cancelled();
+        if (m_nMemorias & kMemoryPafEcf) {
+            EnterDataFolder();
+            SavePAFECFData data;
+            if (data.DoModal() != IDOK) return;
+            data.GetData(g_AdvancedJob.pafEcfParams);
+            if (AskOutputFile("DOCPAF.txt", "DOCPAF(*.txt)|*.txt||", m_szDocPafFile)) return cancelled();
+        }
+    }
+
+    if (std::strncmp(g_szDataFolder, "??", 2) == 0) {
+        MessageBox("A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
+                   "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.",
+                   "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
+        return;
+    }
+    BuildOutputPrefix(g_szDataFolder, m_szTempBase);
+
+    ExtractionJob& job = g_AdvancedJob;
+    job.bDone = 0;
+    CopyBounded(job.szStart, start, sizeof(job.szStart));
+    CopyBounded(job.szEnd, end, sizeof(job.szEnd));
+    std::memcpy(job.szOutputPrefix, m_szTempBase, sizeof(job.szOutputPrefix));
+    job.nRangeType = rangeType;
+    job.nMemoryFlags = m_nMemorias;
+    job.nDocumentFlags = m_nDocumentos;
+    job.nFileFlags = m_nSintegra | m_nSped;
+    job.bFromFiles = m_bLeituraPorArquivo ? 1 : 0;
+    m_run = RunChoices{m_nDocumentos,    m_nMemorias,      m_nSintegra,      m_nSped,
+                       m_szTempBase,     m_szEspelhoFile,  m_szAtoCotepeFile, m_szDocPafFile,
+                       m_szSintegraFile, m_szSpedFile};
+
+    ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_SHOW);
+    SetTimer(kPollTimer, 100);
+    ResizeBy(kStripHeight);
+    EnableControls(FALSE);
+    m_pThread = ExtractionRun::Start(job, ExtractionRun::Kind::Advanced);
+    if (!m_pThread) {
+        MessageBox("Erro de inicialização da thread!", "Erro!", MB_OK | MB_ICONERROR);
+        job.bDone = 1;
+        job.nResult = 1;
+    }
+}
+
+LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
+    if (wParam != kPollTimer) return DefWindowProc(WM_TIMER, wParam, lParam);
+    const bool done = !m_pThread || m_pThread->IsDone() || m_pThread->IsAbandoned();
+    if (!done) {
+        g_nProgressTick += 5;
+        if (g_nProgressTick > 100) g_nProgressTick = 0;
+        ::SendMessageA(GetDlgItem(IDC_READING_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(g_nProgressTick), 0);
+        return 0;
+    }
+    KillTimer(kPollTimer);
+    if (m_pThread && !m_pThread->IsAbandoned()) m_pThread->CopyResultsTo(g_AdvancedJob);
+    m_pThread.reset();
+    if (g_AdvancedJob.nResult == 0) OnReadingDone();
+    EnableControls(TRUE);
+    ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_HIDE);
+    ResizeBy(-kStripHeight);
+    return 0;
+}
+
+void cReading_TDM::OnReadingDone() {
+    std::string failed;
+    // A missing temporary file is skipped; one that cannot replace its target is reported.
+    auto move = [&](const char* suffix, const std::string& target) {
+        const OutputMove result = MoveTemporaryOutput(m_run.tempBase.c_str(), suffix, target.c_str());
+        if (result == OutputMove::Failed) failed += "\n" + target;
+        return result;
+    };
+    if (m_run.documentos && move(kSuffixMirror, m_run.espelho) != OutputMove::Failed) m_bEspelhoReady = 1;
+    if (m_run.memorias) {
+        const OutputMove cotepe = move(kSuffixCotepe, m_run.atoCotepe);
+        const OutputMove paf = cotepe == OutputMove::Missing ? OutputMove::Missing : move(kSuffixPafEcf, m_run.docPaf);
+        if (cotepe != OutputMove::Failed) m_bAtoCotepeReady = 1;
+        if (m_run.memorias & kMemoryPafEcf) {
+            m_bAtoCotepeReady = 0;
+            if (paf != OutputMove::Failed) m_bDocPafReady = 1;
+        }
+    }
+    if (m_run.sintegra && move(kSuffixSintegra, m_run.sintegraFile) != OutputMove::Failed) m_bSintegraReady = 1;
+    if (m_run.sped && move(kSuffixSped, m_run.spedFile) != OutputMove::Failed) m_bSpedReady = 1;
+    if (failed.empty())
+        MessageBox("Leitura concluída com sucesso.", "Leitura Finalizada", MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBox(("Não foi possível gravar os arquivos:" + failed).c_str(), "Erro", MB_OK | MB_ICONERROR);
+}
+
+void cReading_TDM::OnCancelar() {
+    if (MessageBox("Tem certeza que deseja Cancelar?", "Orvix Wizard", MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+    if (m_pThread && !m_pThread->IsDone()) m_pThread->Abandon();
+    g_AdvancedJob.bDone = 1;
+    g_AdvancedJob.nResult = 1;
+    MessageBox("Processo cancelado.", "Alerta!", MB_OK);
+}
+
+void cReading_TDM::EnableControls(BOOL enable) {
+    for (int id : {IDC_READING_START_DATE, IDC_READING_END_DATE, IDC_READING_START, IDC_READING_VIEW_MIRROR,
+                   IDC_READING_VIEW_COTEPE, IDC_READING_VIEW_SINTEGRA, IDC_READING_VIEW_DOCPAF, IDC_READING_VIEW_SPED,
+                   IDC_READING_FROM_FILES, IDC_READING_MIRROR, IDC_READING_COTEPE, IDC_READING_SINTEGRA,
+                   IDC_READING_SPED})
+        EnableDlgItem(id, enable);
+}
+
+void cReading_TDM::ResizeBy(int delta) {
+    RECT rect;
+    ::GetWindowRect(m_hWnd, &rect);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top + delta,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    Invalidate();
+}
+
+void cReading_TDM::ShowViewer(bool ready, const char* file, const char* filter, const char* title, bool mirror) {
+    std::string path = file;
+    if (!ready) {
+        CFileDialog chooser(TRUE, "*.txt", nullptr, kOpenFlags, filter, this);
+        if (chooser.DoModal() != IDOK) return;
+        EnterDataFolder();
+        path = chooser.GetPathName();
+    }
+    if (mirror) {
+        C_MIRRORview viewer;
+        CopyBounded(viewer.m_szFilePath, path, sizeof(viewer.m_szFilePath));
+        viewer.DoModal();
+    } else {
+        c_COTEPEview viewer;
+        CopyBounded(viewer.m_szFilePath, path, sizeof(viewer.m_szFilePath));
+        viewer.SetTitle(title);
+        viewer.DoModal();
+    }
+}
+
+void cReading_TDM::OnViewEspelho() {
+    ShowViewer(m_bEspelhoReady, m_szEspelhoFile, "Espelho(*.txt)|*.txt||", nullptr, true);
+}
+void cReading_TDM::OnViewAtoCotepe() {
+    ShowViewer(m_bAtoCotepeReady, m_szAtoCotepeFile, "COTEPE(*.txt)|*.txt||", "Visualização Retatório Ato COTEPE 17/04",
+               false);
+}
+void cReading_TDM::OnViewSintegra() {
+    ShowViewer(m_bSintegraReady, m_szSintegraFile, "Sintegra(*.txt)|*.txt||", "Visualização Retatório Sintegra", false);
+}
+void cReading_TDM::OnViewDocPaf() {
+    ShowViewer(m_bDocPafReady, m_szDocPafFile, "DOCPAF(*.txt)|*.txt||", "Visualização Registros PAF-ECF", false);
+}
+void cReading_TDM::OnViewSped() {
+    ShowViewer(m_bSpedReady, m_szSpedFile, "SPED(*.txt)|*.txt||", "Visualização Retatório SPED", false);
+}

@@ -1,0 +1,116 @@
+#pragma once
+#include <framework/Framework.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExtractionJob.h"
+#include "ReadingChoices.h"
+#include "resource.h"
+
+// The advanced reading: up to five fiscal files in one run of the printer DLL,
+// by date, CRZ or COO, from the printer or from its binary dumps.
+class cReading_TDM : public CDialog {
+public:
+    cReading_TDM() : CDialog(IDD_READING_TDM) {}
+
+    // The data folder check, as the frame and the viewers use it.
+    static BOOL CheckDataFolder(char* folder) { return ::CheckDataFolder(folder); }
+
+    BEGIN_MSG_MAP(cReading_TDM)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        COMMAND_ID_HANDLER(IDC_READING_START, OnIniciarLeitura)
+        COMMAND_ID_HANDLER(IDC_READING_BY_DATE, OnData)
+        COMMAND_ID_HANDLER(IDC_READING_BY_CRZ, OnCrz)
+        COMMAND_ID_HANDLER(IDC_READING_BY_COO, OnCoo)
+        COMMAND_ID_HANDLER(IDC_READING_MIRROR, OnGerarEspelho)
+        COMMAND_ID_HANDLER(IDC_READING_COTEPE, OnAtoCotepePaf)
+        COMMAND_ID_HANDLER(IDC_READING_SINTEGRA, OnRelatorioSintegra)
+        COMMAND_ID_HANDLER(IDC_READING_SPED, OnSpedFiscal)
+        COMMAND_ID_HANDLER(IDC_READING_FROM_FILES, OnLeituraPorArquivo)
+        COMMAND_CODE_HANDLER(IDC_READING_DOCUMENTS, LBN_SELCHANGE, OnSelchangeDocumentos)
+        COMMAND_CODE_HANDLER(IDC_READING_SINTEGRA_TYPES, LBN_SELCHANGE, OnSelchangeSintegra)
+        COMMAND_CODE_HANDLER(IDC_READING_MEMORIES, CBN_SELCHANGE, OnSelchangeMemorias)
+        COMMAND_CODE_HANDLER(IDC_READING_SPED_PROFILE, CBN_SELCHANGE, OnSelchangeSped)
+        COMMAND_ID_HANDLER(IDC_READING_CANCELAR, OnCancelar)
+        COMMAND_ID_HANDLER(IDC_READING_VIEW_MIRROR, OnViewEspelho)
+        COMMAND_ID_HANDLER(IDC_READING_VIEW_COTEPE, OnViewAtoCotepe)
+        COMMAND_ID_HANDLER(IDC_READING_VIEW_SINTEGRA, OnViewSintegra)
+        COMMAND_ID_HANDLER(IDC_READING_VIEW_DOCPAF, OnViewDocPaf)
+        COMMAND_ID_HANDLER(IDC_READING_VIEW_SPED, OnViewSped)
+        CHAIN_MSG_MAP(CDialog)
+    END_MSG_MAP()
+
+    int m_nDocumentos = 0;
+    int m_nMemorias = 0;
+    int m_nSintegra = 0;
+    int m_nSped = 0;
+    unsigned char m_bEspelhoReady = 0, m_bSintegraReady = 0, m_bAtoCotepeReady = 0, m_bDocPafReady = 0,
+                  m_bSpedReady = 0;
+    char m_szAtoCotepeFile[1025] = "";
+    char m_szDocPafFile[1025] = "";
+    char m_szSintegraFile[1025] = "";
+    char m_szSpedFile[1025] = "";
+    char m_szEspelhoFile[1025] = "";
+    char m_szTempBase[1025] = "";
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    // What a run was started with: controls changed during the run do not
+    // change where its outputs go.
+    struct RunChoices {
+        int documentos, memorias, sintegra, sped;
+        std::string tempBase, espelho, atoCotepe, docPaf, sintegraFile, spedFile;
+    };
+
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    void OnIniciarLeitura();
+    void OnData() { ::ShowWindow(GetDlgItem(IDC_READING_DATE_HINT), SW_SHOW); }
+    void OnCrz() { ::ShowWindow(GetDlgItem(IDC_READING_DATE_HINT), SW_HIDE); }
+    void OnCoo() { ::ShowWindow(GetDlgItem(IDC_READING_DATE_HINT), SW_HIDE); }
+    void OnGerarEspelho();
+    void OnAtoCotepePaf();
+    void OnRelatorioSintegra();
+    void OnSpedFiscal();
+    void OnLeituraPorArquivo() {}
+    void OnSelchangeDocumentos();
+    void OnSelchangeSintegra();
+    void OnSelchangeMemorias() { m_nMemorias = ChoiceValue(kMemoryChoices, GetDlgItemText(IDC_READING_MEMORIES)); }
+    void OnSelchangeSped() { m_nSped = ChoiceValue(kSpedChoices, GetDlgItemText(IDC_READING_SPED_PROFILE)); }
+    void OnCancelar();
+    void OnViewEspelho();
+    void OnViewAtoCotepe();
+    void OnViewSintegra();
+    void OnViewDocPaf();
+    void OnViewSped();
+
+    void ReadDocumentFlags();
+    void ReadSintegraFlags();
+    void StartReading();
+    std::string ChooseMfdFile();
+    std::string ChooseMfFile();
+    std::string ChooseBinaryFile(const char* filter);
+    // Save chooser for one output's target name: 0 with the name stored, 1 when cancelled.
+    int AskOutputFile(const char* initialName, const char* filter, char* target);
+    void OnReadingDone();
+    void EnableControls(BOOL enable);
+    void ResizeBy(int delta);
+    void ApplyListRule(int listId, const std::vector<ChoiceItem>& choices);
+    void SelectListItem(int listId, const char* text, bool only);
+    std::vector<std::string> SelectedTexts(int listId) const;
+    int CheckedRange() const;
+    void SetRadio(int id);
+    void ShowViewer(bool ready, const char* file, const char* filter, const char* title, bool mirror);
+    // Makes the data folder the current directory, unless there is none.
+    static void EnterDataFolder();
+
+    std::string m_strInicio, m_strFim;
+    int m_bLeituraPorArquivo = 0, m_bGerarEspelho = 0, m_bAtoCotepePaf = 0, m_bRelatorioSintegra = 0,
+        m_bSpedFiscal = 0;
+    std::shared_ptr<ExtractionRun> m_pThread;
+    RunChoices m_run{};
+};

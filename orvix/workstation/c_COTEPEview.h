@@ -1,0 +1,43 @@
+#pragma once
+#include <framework/Dialog.h>
+#include <framework/Font.h>
+
+#include <string>
+
+#include "resource.h"
+
+// A generated text file (Ato COTEPE, CAT 52, SINTEGRA, SPED, Leitura X ...)
+// shown whole in a maximised window. The caller copies the path into
+// m_szFilePath, may give a caption with SetTitle, and runs DoModal.
+class c_COTEPEview : public CDialog {
+public:
+    explicit c_COTEPEview(CWnd* parent = nullptr) : CDialog(IDD_COTEPE_VIEW, parent) {}
+
+    // The caption becomes the text's first 127 characters; null changes nothing.
+    void SetTitle(const char* title);
+
+    char m_szFilePath[1024] = {};
+
+    BEGIN_MSG_MAP(c_COTEPEview)
+        MESSAGE_HANDLER(WM_SIZE, OnSize)
+        MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnCtlColor)
+        COMMAND_ID_HANDLER(IDC_REPORT_ABRIR, OnAbrirOutraLeitura)
+        CHAIN_MSG_MAP(CDialog)
+    END_MSG_MAP()
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+
+private:
+    LRESULT OnSize(WPARAM type, LPARAM size);
+    LRESULT OnCtlColor(WPARAM dc, LPARAM control);
+    void OnAbrirOutraLeitura();
+    void LoadReport();
+    // The text in place of the bar, or the bar in place of the text.
+    void ShowText(bool show);
+
+    CFont m_font;
+    char m_szTitle[128] = "Visualização Retatório";
+    std::string m_strText;
+};
