@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,20 @@ protected:
 
     std::string Out(const char* name) { return output_.File(name); }
 
+    // Ticks the Ato COTEPE output, types the March days and starts; closes the
+    // dialog once the run is over. `first` looks at the dialog as it opened.
+    static void RunAtoCotepe(cReading_TDM& dialog, const std::function<void(DialogHandle&)>& first = nullptr) {
+        UiScript script;
+        script.OnWindow(kCaption, [&](DialogHandle& d) {
+            if (first) first(d);
+            d.Click(IDC_READING_COTEPE);
+            TypeRange(d, "11032024", "14032024");
+            d.Click(IDC_READING_START);
+        });
+        script.OnWindowWhen(kCaption, Idle, [](DialogHandle& d) { d.Close(); });
+        dialog.DoModal();
+    }
+
     orvixtest::SimulatedPrinter printer_;
     orvixtest::TempFolder data_{"advanced-data"};
     orvixtest::TempFolder output_{"advanced-out"};
@@ -57,16 +72,10 @@ TEST_F(AdvancedReading, ByDateWithAtoCotepeWritesTheChosenFile) {
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     cReading_TDM dialog;
-    UiScript script;
-    script.OnWindow(kCaption, [&](DialogHandle& d) {
+    RunAtoCotepe(dialog, [](DialogHandle& d) {
         EXPECT_FALSE(d.IsEnabled(IDC_READING_START));
         EXPECT_FALSE(d.IsVisible(IDC_READING_PROGRESS));
-        d.Click(IDC_READING_COTEPE);
-        TypeRange(d, "11032024", "14032024");
-        d.Click(IDC_READING_START);
     });
-    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) { d.Close(); });
-    dialog.DoModal();
 
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Leitura concluída com sucesso.");
@@ -240,14 +249,7 @@ TEST_F(AdvancedReading, TargetThatCannotBeReplacedIsReportedAndKept) {
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     cReading_TDM dialog;
-    UiScript script;
-    script.OnWindow(kCaption, [&](DialogHandle& d) {
-        d.Click(IDC_READING_COTEPE);
-        TypeRange(d, "11032024", "14032024");
-        d.Click(IDC_READING_START);
-    });
-    script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) { d.Close(); });
-    dialog.DoModal();
+    RunAtoCotepe(dialog);
     ::CloseHandle(old);
 
     ASSERT_EQ(boxes.Count(), 1u);
@@ -299,14 +301,7 @@ TEST_F(AdvancedReading, NoDataFolderRefusesToStart) {
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     cReading_TDM dialog;
-    UiScript script;
-    script.OnWindow(kCaption, [&](DialogHandle& d) {
-        d.Click(IDC_READING_COTEPE);
-        TypeRange(d, "11032024", "14032024");
-        d.Click(IDC_READING_START);
-        d.Close();
-    });
-    dialog.DoModal();
+    RunAtoCotepe(dialog);  // refused: the dialog stays idle
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().caption, "Erro de permissão de escrita");
     EXPECT_EQ(boxes.Last().text,
@@ -339,6 +334,45 @@ TEST_F(AdvancedReading, SintegraTypesDecideWhetherTheTaxpayerDataIsAsked) {
     EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Config_Dados_Sintegra").empty());
     EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").at(0).args[5], "1");
     EXPECT_TRUE(FileExists(Out("Sintegra.txt").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdvancedReading, PafEcfRecordsAskTwoNamesAroundTheDeveloperData) {
+    ::SetCurrentDirectoryA(data_.Path().c_str());
+    ::DeleteFileA("PAFECF.dat");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Ato_COTEPE.txt")).Choose(Out("DOCPAF.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    cReading_TDM dialog;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Click(IDC_READING_COTEPE);
+        d.SelectComboText(IDC_READING_MEMORIES, "Todas as Memórias e Registros PAFECF");
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+    });
+    script.OnWindow("Configura Dados PAF-ECF", [&](DialogHandle& d) {
+        EXPECT_EQ(choosers.Requests().size(), 1u);  // the Ato COTEPE name came first
+        d.SetText(IDC_PAF_CNPJ, "12345678000195");
+        d.Click(IDC_PARAM_CONTINUAR);
+    });
+    script.OnWindowWhen(kCaption, Idle, [](DialogHandle& d) { d.Close(); });
+    dialog.DoModal();
+
+    const auto requests = choosers.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].initialName, "DOCPAF.txt");
+    EXPECT_EQ(boxes.Last().text, "Leitura concluída com sucesso.");
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_PAFECF").at(0).args[0], "\"12345678000195\"");
+    EXPECT_EQ(orvixtest::ReadFileText(Out("Ato_COTEPE.txt")).substr(0, 3), "E01");
+    EXPECT_TRUE(FileExists(Out("DOCPAF.txt").c_str()));
+    // The records' viewer opens the produced file; the Ato COTEPE one asks for a file.
+    EXPECT_EQ(dialog.m_bDocPafReady, 1);
+    EXPECT_EQ(dialog.m_bAtoCotepeReady, 0);
 }
 
 }  // namespace
