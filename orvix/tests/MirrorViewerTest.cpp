@@ -271,8 +271,7 @@ TEST_F(MirrorViewer, PagesOfAFileOfSeveralGigabytesOpenAtOnce) {
 
 TEST_F(MirrorViewer, OpensOnTheFileSecondLineAndScrollsOverTheWholeFile) {
     C_MIRRORview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s",
-                  Write("espelho.txt", NumberedMirror(1000)).c_str());
+    SetPath(viewer, Write("espelho.txt", NumberedMirror(1000)));
     UiScript script;
     script.OnWindow(kCaption, [&](DialogHandle& d) {
         EXPECT_TRUE(d.IsVisible(IDC_MIRROR_PAGE));
@@ -302,8 +301,7 @@ TEST_F(MirrorViewer, OpensOnTheFileSecondLineAndScrollsOverTheWholeFile) {
 TEST_F(MirrorViewer, ClosesTheReaderFileWhenItEnds) {
     {
         C_MIRRORview viewer;
-        std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s",
-                      Write("espelho.txt", NumberedMirror(30)).c_str());
+        SetPath(viewer, Write("espelho.txt", NumberedMirror(30)));
         UiScript script;
         script.OnWindow(kCaption, [](DialogHandle& d) { d.Close(); });
         viewer.DoModal();
@@ -316,7 +314,7 @@ TEST_F(MirrorViewer, SearchesByCooAndByDate) {
     std::string file = NumberedMirror(1000, {{500, "COO:000123"}});
     file.replace(58 * 4 + 20, 10, "  1/2/2024");
     C_MIRRORview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", Write("espelho.txt", file).c_str());
+    SetPath(viewer, Write("espelho.txt", file));
     UiScript script;
     script.OnWindow(kCaption, [&](DialogHandle& d) {
         EXPECT_EQ(d.Text(IDC_MIRROR_LABEL), "COO:");
@@ -347,8 +345,7 @@ TEST_F(MirrorViewer, SearchesByCooAndByDate) {
 
 TEST_F(MirrorViewer, BlankSearchesAndMissesLeaveThePage) {
     C_MIRRORview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s",
-                  Write("espelho.txt", NumberedMirror(1000, {{500, "COO:000123"}})).c_str());
+    SetPath(viewer, Write("espelho.txt", NumberedMirror(1000, {{500, "COO:000123"}})));
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK).Answer(IDOK).Answer(IDOK);
     UiScript script;
@@ -398,7 +395,7 @@ TEST_F(MirrorViewer, MissingFileAsksForAnEarlierReading) {
         SCOPED_TRACE(c.what);
         ::SetCurrentDirectoryA(startFolder_.c_str());
         C_MIRRORview viewer;
-        std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", Missing().c_str());
+        SetPath(viewer, Missing());
         const bool secondFailure = c.choose && !c.chosenExists;
         ScriptedMessageBoxes boxes;
         boxes.Answer(c.answer);
@@ -421,26 +418,8 @@ TEST_F(MirrorViewer, MissingFileAsksForAnEarlierReading) {
         EXPECT_EQ(pageShown, c.pageShown);
         EXPECT_EQ(FirstLine(page).substr(0, 10), c.chosenExists ? LineName(1) : "");
 
-        const auto calls = boxes.Calls();
-        ASSERT_GE(calls.size(), 1u);
-        EXPECT_EQ(calls[0].text, "Leitura não encontrada. Deseja abrir uma leitura anterior?");
-        EXPECT_EQ(calls[0].caption, "Abrir Espelhos");
-        EXPECT_EQ(calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
-        ASSERT_EQ(calls.size(), secondFailure ? 2u : 1u);
-        if (secondFailure) {
-            EXPECT_EQ(calls[1].text, "Leitura não encontrada!");
-            EXPECT_EQ(calls[1].caption, "Erro");
-            EXPECT_EQ(calls[1].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
-        }
-        const auto requests = choosers.Requests();
-        ASSERT_EQ(requests.size(), c.answer == IDYES ? 1u : 0u);
-        if (!requests.empty()) {
-            EXPECT_TRUE(requests[0].open);
-            EXPECT_EQ(requests[0].flags, 0x1006u);
-            EXPECT_EQ(requests[0].defaultExt, "*.txt");
-            EXPECT_EQ(requests[0].initialName, "");
-            EXPECT_EQ(requests[0].filter, "Arquivos Texto (*.txt)|*.txt||");
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectEarlierReadingAsked(boxes, choosers, "Abrir Espelhos", c.answer == IDYES, secondFailure));
         // A choice makes the data folder current.
         EXPECT_EQ(orvixtest::CurrentFolder() == folder_.Path(), c.choose);
     }
@@ -448,8 +427,7 @@ TEST_F(MirrorViewer, MissingFileAsksForAnEarlierReading) {
 
 TEST_F(MirrorViewer, OpensAnotherReading) {
     C_MIRRORview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s",
-                  Write("espelho.txt", NumberedMirror(100)).c_str());
+    SetPath(viewer, Write("espelho.txt", NumberedMirror(100)));
     const std::string other = Write("outra.txt", MirrorLine("OUTRA 0") + MirrorLine("OUTRA 1"));
     // Neither the DLL's folder nor the fallback can be used: the viewer's check gives "??".
     printer_.Sim().Reset();
@@ -482,8 +460,7 @@ TEST_F(MirrorViewer, OpensAnotherReading) {
 
 TEST_F(MirrorViewer, LaysOutAColumnAtTheScreenTopLeft) {
     C_MIRRORview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s",
-                  Write("espelho.txt", NumberedMirror(100)).c_str());
+    SetPath(viewer, Write("espelho.txt", NumberedMirror(100)));
     UiScript script;
     script.OnWindow(kCaption, [&](DialogHandle& d) {
         RECT window = {};

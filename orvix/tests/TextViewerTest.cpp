@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ protected:
     // Runs a viewer on `path` and returns the text it shows.
     std::string Shown(const std::string& path) {
         c_COTEPEview viewer;
-        std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", path.c_str());
+        SetPath(viewer, path);
         std::string text;
         UiScript script;
         script.OnWindow(kDefaultCaption, [&](DialogHandle& d) {
@@ -63,7 +62,7 @@ TEST_F(TextViewer, LoadsALargeFileWholeWithTheBarOverItsSize) {
     size_t lines = 0;
     for (; content.size() < 100 * 1024; ++lines) content += "E2" + std::to_string(1000000 + lines) + "\r\n";
     c_COTEPEview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", Write("grande.txt", content).c_str());
+    SetPath(viewer, Write("grande.txt", content));
     UiScript script;
     script.OnWindow(kDefaultCaption, [&](DialogHandle& d) {
         EXPECT_EQ(d.Text(IDC_REPORT_TEXT), content);
@@ -92,7 +91,7 @@ TEST_F(TextViewer, CaptionFromSetTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c_COTEPEview viewer;
-        std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", path.c_str());
+        SetPath(viewer, path);
         for (const char* title : c.titles) viewer.SetTitle(title);
         UiScript script;
         script.OnWindow(c.caption, [](DialogHandle& d) {
@@ -139,7 +138,7 @@ TEST_F(TextViewer, MissingFileAsksForAnEarlierReading) {
         else if (c.answer == IDYES)
             choosers.Cancel();
         c_COTEPEview viewer;
-        std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", Missing().c_str());
+        SetPath(viewer, Missing());
         bool barShown = false, textShown = false;
         std::string text;
         UiScript script;
@@ -155,29 +154,15 @@ TEST_F(TextViewer, MissingFileAsksForAnEarlierReading) {
         EXPECT_EQ(barShown, c.answer == IDYES && !c.textShown);
         EXPECT_EQ(text, c.textShown ? "E01 ANTERIOR\r\n" : "");
 
-        const auto calls = boxes.Calls();
-        ASSERT_EQ(calls.size(), secondFailure ? 2u : 1u);
-        EXPECT_EQ(calls[0].text, "Leitura não encontrada. Deseja abrir uma leitura anterior?");
-        EXPECT_EQ(calls[0].caption, "Abrir Ato COTEPE 17/04");
-        EXPECT_EQ(calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
-        if (secondFailure) {
-            EXPECT_EQ(calls[1].text, "Leitura não encontrada!");
-            EXPECT_EQ(calls[1].caption, "Erro");
-            EXPECT_EQ(calls[1].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
-        }
-        const auto requests = choosers.Requests();
-        ASSERT_EQ(requests.size(), c.answer == IDYES ? 1u : 0u);
-        if (!requests.empty()) {
-            EXPECT_EQ(requests[0].flags, 0x1006u);
-            EXPECT_EQ(requests[0].filter, "Arquivos Texto (*.txt)|*.txt||");
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectEarlierReadingAsked(boxes, choosers, "Abrir Ato COTEPE 17/04", c.answer == IDYES, secondFailure));
         EXPECT_EQ(orvixtest::CurrentFolder() == folder_.Path(), c.chosen != nullptr);
     }
 }
 
 TEST_F(TextViewer, OpensAnotherReading) {
     c_COTEPEview viewer;
-    std::snprintf(viewer.m_szFilePath, sizeof(viewer.m_szFilePath), "%s", Write("primeira.txt", "E01\r\n").c_str());
+    SetPath(viewer, Write("primeira.txt", "E01\r\n"));
     const std::string other = Write("segunda.txt", "E02\r\n");
     ScriptedFileDialogs choosers;
     choosers.Cancel().Choose(other);
