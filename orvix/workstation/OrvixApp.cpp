@@ -62,6 +62,7 @@ BOOL COrvixApp::InitInstance() {
         AfxMessageBox(IDP_OLE_INIT_FAILED);
         return FALSE;
     }
+    m_bOleInitialized = true;
     if (IsSecondInstance()) {
         winui::ShowMessageBox(nullptr,
                               "Você já está executando este aplicativo.\nPor favor, feche o outro programa antes de "
@@ -95,5 +96,6 @@ BOOL COrvixApp::InitInstance() {
 
 int COrvixApp::ExitInstance() {
     if (m_bChangedDisplayMode) RestoreDisplayMode();
+    if (m_bOleInitialized) ::OleUninitialize();
     return CWinApp::ExitInstance();
 }

@@ -28,6 +28,7 @@ private:
     HANDLE m_hInstanceMutex = nullptr;
     // Only a mode this process changed is put back at exit.
     bool m_bChangedDisplayMode = false;
+    bool m_bOleInitialized = false;
 };
 
 extern COrvixApp theApp;

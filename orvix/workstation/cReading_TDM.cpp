@@ -416,7 +416,8 @@ void cReading_TDM::OnReadingDone() {
 
 void cReading_TDM::OnCancelar() {
     if (MessageBox("Tem certeza que deseja Cancelar?", "Orvix Wizard", MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-    if (m_pThread && !m_pThread->IsDone()) m_pThread->Abandon();
+    // Even a run that has just ended is given up: a cancelled reading renames nothing.
+    if (m_pThread) m_pThread->Abandon();
     g_AdvancedJob.bDone = 1;
     g_AdvancedJob.nResult = 1;
     MessageBox("Processo cancelado.", "Alerta!", MB_OK);
