@@ -176,6 +176,7 @@ TEST(WaitBox, EscClosesTheBoxAtOnceAndEnterPressesCancelar) {
         UiScript script;
         script.OnWindow(kBox, [&](DialogHandle& d) {
             // "Cancelar" holds the focus; the key goes where a user's would.
+            d.Activate();
             EXPECT_EQ(::GetFocus(), d.Item(IDC_PROGRESS_CANCEL));
             ::PostMessageA(::GetFocus(), WM_KEYDOWN, c.key, 0);
         });

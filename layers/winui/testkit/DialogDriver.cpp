@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedUi.h"
+
 namespace winui::test {
 namespace {
 
@@ -128,6 +130,12 @@ std::vector<std::string> DialogHandle::SelectedListItems(int id) const {
         texts.push_back(text);
     }
     return texts;
+}
+
+void DialogHandle::Activate() const {
+    ::SetForegroundWindow(hwnd_);
+    ::SetActiveWindow(hwnd_);
+    PumpMessages(20);
 }
 
 void DialogHandle::Close() const { ::SendMessageA(hwnd_, WM_CLOSE, 0, 0); }

@@ -32,6 +32,10 @@ public:
     void ClickListItem(int id, const std::string& text) const;
     std::vector<std::string> SelectedListItems(int id) const;
     void Close() const;
+    // Brings the window to the front and makes it the active one, as a user's
+    // click on it would, before keys are sent to it (other programs' windows
+    // may hold the foreground meanwhile).
+    void Activate() const;
 
 private:
     HWND hwnd_;
