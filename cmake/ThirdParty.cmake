@@ -1,12 +1,9 @@
 # SQLite, pugixml and libjpeg-turbo, cross-built from Debian's source packages by
 # tools/setup.sh into a cache outside the source tree.
-set(ORVIX_DEPS_CACHE "$ENV{ORVIX_DEPS_CACHE}" CACHE PATH "Folder of the cross-built third-party libraries")
+set(ORVIX_DEPS_CACHE "" CACHE PATH "Folder of the cross-built third-party libraries (tools/deps-cache)")
 if(NOT ORVIX_DEPS_CACHE)
-  if(DEFINED ENV{XDG_CACHE_HOME})
-    set(ORVIX_DEPS_CACHE "$ENV{XDG_CACHE_HOME}/orvix-daxmon-deps")
-  else()
-    set(ORVIX_DEPS_CACHE "$ENV{HOME}/.cache/orvix-daxmon-deps")
-  endif()
+  execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/tools/deps-cache OUTPUT_VARIABLE _cache OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(ORVIX_DEPS_CACHE "${_cache}" CACHE PATH "" FORCE)
 endif()
 set(_deps "${ORVIX_DEPS_CACHE}/${ORVIX_TRIPLET}")
 if(NOT EXISTS "${_deps}/lib/libsqlite3.a")

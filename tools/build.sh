@@ -11,7 +11,7 @@ for arch in $archs; do
   mkdir -p "$dir"
   echo "[build] $arch" >&2
   if { [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake"; } >"$dir/build.log" 2>&1 &&
+         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DORVIX_DEPS_CACHE="$("$root/tools/deps-cache")"; } >"$dir/build.log" 2>&1 &&
      cmake --build "$dir" >>"$dir/build.log" 2>&1; then
     continue
   fi

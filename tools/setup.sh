@@ -9,7 +9,7 @@ PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w6
   googletest dpkg-dev tcl nasm wine wine64 fonts-wine libxrandr2 libxrender1 libxinerama1
   libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat)
 
-CACHE="${ORVIX_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvix-daxmon-deps}"
+CACHE=$("$(dirname "$0")/deps-cache")
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
 
