@@ -70,23 +70,20 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) const {
     return winui::ShowMessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
 
-std::string CWnd::GetDlgItemText(int id) const {
-    HWND item = GetDlgItem(id);
-    if (!item) return std::string();
-    const int length = ::GetWindowTextLengthA(item);
+namespace {
+std::string TextOf(HWND hwnd) {
+    if (!hwnd) return std::string();
+    const int length = ::GetWindowTextLengthA(hwnd);
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(item, text.data(), length + 1);
+    const int copied = ::GetWindowTextA(hwnd, text.data(), length + 1);
     text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
     return text;
 }
+}  // namespace
 
-std::string CWnd::GetWindowText() const {
-    const int length = ::GetWindowTextLengthA(m_hWnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(m_hWnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
+std::string CWnd::GetDlgItemText(int id) const { return TextOf(GetDlgItem(id)); }
+
+std::string CWnd::GetWindowText() const { return TextOf(m_hWnd); }
 
 LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
