@@ -2,13 +2,19 @@
 # session that tools/wine-session.sh sets up (display, prefix, wineserver).
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tools/wine-exec")
 
-# add_wine_gtest(<target> SUITES <suite>... SOURCES <file>... [LIBS <lib>...] [TIMEOUT <s>]
-#                [RESOURCE_LOCK <name>...])
+# add_wine_gtest(<target> [DESKTOP] SUITES <suite>... SOURCES <file>... [LIBS <lib>...]
+#                [TIMEOUT <s>] [RESOURCE_LOCK <name>...])
 # One ctest entry per GoogleTest suite, run from the folder of the programs and DLLs.
-# Suites that start a program (one instance at a time) or change the screen mode
-# name a resource lock, so that ctest never runs two of them at once.
+# DESKTOP: the suite shows windows, types into them, reads the screen, starts our
+# programs or changes the screen mode. Like a user, it needs the desktop to
+# itself (another suite's window would take the focus or cover its own), so
+# ctest runs such suites one at a time. Other shared things are named with
+# RESOURCE_LOCK.
 function(add_wine_gtest target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SUITES;SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "DESKTOP" "TIMEOUT" "SUITES;SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
+  if(ARG_DESKTOP)
+    list(APPEND ARG_RESOURCE_LOCK desktop)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
