@@ -1,15 +1,18 @@
-# SQLite, pugixml and libjpeg-turbo, cross-built from Debian's source packages by
-# tools/setup.sh into a cache outside the source tree.
+# SQLite, pugixml, libjpeg-turbo and Mbed TLS's crypto library, cross-built from
+# Debian's source packages by tools/setup.sh into a cache outside the source tree.
 set(ORVIX_DEPS_CACHE "" CACHE PATH "Folder of the cross-built third-party libraries (tools/deps-cache)")
 if(NOT ORVIX_DEPS_CACHE)
   execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/tools/deps-cache OUTPUT_VARIABLE _cache OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(ORVIX_DEPS_CACHE "${_cache}" CACHE PATH "" FORCE)
 endif()
 set(_deps "${ORVIX_DEPS_CACHE}/${ORVIX_TRIPLET}")
-if(NOT EXISTS "${_deps}/lib/libsqlite3.a")
-  message(FATAL_ERROR "Third-party libraries missing in ${_deps}: run tools/setup.sh")
-endif()
-foreach(_lib sqlite3 pugixml jpeg)
+set(_thirdparty sqlite3 pugixml jpeg mbedcrypto)
+foreach(_lib ${_thirdparty})
+  if(NOT EXISTS "${_deps}/lib/lib${_lib}.a")
+    message(FATAL_ERROR "Third-party library lib${_lib}.a missing in ${_deps}: run tools/setup.sh")
+  endif()
+endforeach()
+foreach(_lib ${_thirdparty})
   add_library(thirdparty::${_lib} STATIC IMPORTED GLOBAL)
   set_target_properties(thirdparty::${_lib} PROPERTIES
     IMPORTED_LOCATION "${_deps}/lib/lib${_lib}.a"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian 12 machine and prepares the
-# third-party libraries (SQLite, pugixml, libjpeg-turbo) from Debian's own
-# source packages, cross-built for both Windows architectures into a cache
-# outside the source tree. Safe to run again: it only does what is missing.
+# third-party libraries (SQLite, pugixml, libjpeg-turbo, Mbed TLS's crypto
+# library) from Debian's own source packages, cross-built for both Windows
+# architectures into a cache outside the source tree. Safe to run again: it only
+# does what is missing, also in a cache made before a library was added.
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
@@ -10,6 +11,8 @@ PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w6
   libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat)
 
 CACHE=$("$(dirname "$0")/deps-cache")
+ARCHS=(x86_64 i686)
+LIBS=(sqlite3 pugixml jpeg mbedcrypto)
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
 
@@ -34,10 +37,21 @@ SRC
   return 0
 }
 
+# The cache is complete when every library is there for every architecture.
+complete() {
+  [ -f "$CACHE/.done" ] || return 1
+  local arch lib
+  for arch in "${ARCHS[@]}"; do
+    for lib in "${LIBS[@]}"; do
+      [ -f "$CACHE/$arch/lib/lib$lib.a" ] || return 1
+    done
+  done
+}
+
 need_update=0
 enable_deb_src && need_update=1
 [ ${#missing[@]} -gt 0 ] && need_update=1
-[ -f "$CACHE/.done" ] || need_update=1
+complete || need_update=1
 if [ "$need_update" = 1 ]; then
   log "apt-get update"
   $SUDO apt-get update -qq
@@ -47,7 +61,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-[ -f "$CACHE/.done" ] && exit 0
+complete && exit 0
+rm -f "$CACHE/.done"
 
 mkdir -p "$CACHE/src"
 cd "$CACHE/src"
@@ -64,6 +79,7 @@ fetch() { # package, directory glob
 SQLITE_DIR=$(fetch sqlite3 'sqlite3-3*/')
 PUGI_DIR=$(fetch pugixml 'pugixml-1*/')
 JPEG_DIR=$(fetch libjpeg-turbo 'libjpeg-turbo-2*/')
+TLS_DIR=$(fetch mbedtls 'mbedtls-2*/')
 
 if [ ! -f "$CACHE/src/amalgamation/sqlite3.c" ]; then
   log "generating sqlite3.c"
@@ -72,27 +88,43 @@ if [ ! -f "$CACHE/src/amalgamation/sqlite3.c" ]; then
   cp "$CACHE/src/sqlite-build/sqlite3.c" "$CACHE/src/sqlite-build/sqlite3.h" "$CACHE/src/amalgamation/"
 fi
 
-build_arch() { # triplet, install dir
+build_arch() { # triplet, install dir; builds each library that is missing there
   local tri=$1 out=$2 tmp="$CACHE/build-$1"
   rm -rf "$tmp" && mkdir -p "$tmp" "$out/lib" "$out/include"
-  log "cross-building SQLite and pugixml for $tri"
-  "$tri-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c "$CACHE/src/amalgamation/sqlite3.c" -o "$tmp/sqlite3.o"
-  "$tri-ar" rcs "$out/lib/libsqlite3.a" "$tmp/sqlite3.o"
-  cp "$CACHE/src/amalgamation/sqlite3.h" "$out/include/"
-  "$tri-g++-posix" -O2 -c "$CACHE/src/$PUGI_DIR/src/pugixml.cpp" -o "$tmp/pugixml.o"
-  "$tri-ar" rcs "$out/lib/libpugixml.a" "$tmp/pugixml.o"
-  cp "$CACHE/src/$PUGI_DIR/src/pugixml.hpp" "$CACHE/src/$PUGI_DIR/src/pugiconfig.hpp" "$out/include/"
-  log "cross-building libjpeg-turbo for $tri"
   local proc=AMD64; [ "$tri" = i686-w64-mingw32 ] && proc=X86
-  cmake -S "$CACHE/src/$JPEG_DIR" -B "$tmp/jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=$proc \
-    -DCMAKE_C_COMPILER="$tri-gcc-posix" -DCMAKE_RC_COMPILER="$tri-windres" \
-    -DCMAKE_ASM_NASM_COMPILER=nasm \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
-    -DCMAKE_INSTALL_PREFIX="$out" >"$tmp/jpeg.log" 2>&1
-  cmake --build "$tmp/jpeg" --target jpeg-static >>"$tmp/jpeg.log" 2>&1
-  cp "$tmp/jpeg/libjpeg.a" "$out/lib/"
-  cp "$CACHE/src/$JPEG_DIR/jpeglib.h" "$CACHE/src/$JPEG_DIR/jmorecfg.h" "$CACHE/src/$JPEG_DIR/jerror.h" "$tmp/jpeg/jconfig.h" "$out/include/"
+  local cross=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=$proc
+    -DCMAKE_C_COMPILER="$tri-gcc-posix" -DCMAKE_RC_COMPILER="$tri-windres")
+  if [ ! -f "$out/lib/libsqlite3.a" ]; then
+    log "cross-building SQLite for $tri"
+    "$tri-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c "$CACHE/src/amalgamation/sqlite3.c" -o "$tmp/sqlite3.o"
+    cp "$CACHE/src/amalgamation/sqlite3.h" "$out/include/"
+    "$tri-ar" rcs "$out/lib/libsqlite3.a" "$tmp/sqlite3.o"
+  fi
+  if [ ! -f "$out/lib/libpugixml.a" ]; then
+    log "cross-building pugixml for $tri"
+    "$tri-g++-posix" -O2 -c "$CACHE/src/$PUGI_DIR/src/pugixml.cpp" -o "$tmp/pugixml.o"
+    cp "$CACHE/src/$PUGI_DIR/src/pugixml.hpp" "$CACHE/src/$PUGI_DIR/src/pugiconfig.hpp" "$out/include/"
+    "$tri-ar" rcs "$out/lib/libpugixml.a" "$tmp/pugixml.o"
+  fi
+  if [ ! -f "$out/lib/libjpeg.a" ]; then
+    log "cross-building libjpeg-turbo for $tri"
+    cmake -S "$CACHE/src/$JPEG_DIR" -B "$tmp/jpeg" "${cross[@]}" -DCMAKE_ASM_NASM_COMPILER=nasm \
+      -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+      -DCMAKE_INSTALL_PREFIX="$out" >"$tmp/jpeg.log" 2>&1
+    cmake --build "$tmp/jpeg" --target jpeg-static >>"$tmp/jpeg.log" 2>&1
+    cp "$CACHE/src/$JPEG_DIR/jpeglib.h" "$CACHE/src/$JPEG_DIR/jmorecfg.h" "$CACHE/src/$JPEG_DIR/jerror.h" "$tmp/jpeg/jconfig.h" "$out/include/"
+    cp "$tmp/jpeg/libjpeg.a" "$out/lib/"
+  fi
+  if [ ! -f "$out/lib/libmbedcrypto.a" ]; then
+    # Only the crypto library (RSA, SHA, the DRBG): no TLS, programs or tests.
+    log "cross-building Mbed TLS crypto for $tri"
+    cmake -S "$CACHE/src/$TLS_DIR" -B "$tmp/tls" "${cross[@]}" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF \
+      -DMBEDTLS_FATAL_WARNINGS=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DUSE_SHARED_MBEDTLS_LIBRARY=OFF >"$tmp/tls.log" 2>&1
+    cmake --build "$tmp/tls" --target mbedcrypto >>"$tmp/tls.log" 2>&1
+    rm -rf "$out/include/mbedtls" "$out/include/psa"
+    cp -r "$CACHE/src/$TLS_DIR/include/mbedtls" "$CACHE/src/$TLS_DIR/include/psa" "$out/include/"
+    cp "$tmp/tls/library/libmbedcrypto.a" "$out/lib/"
+  fi
   rm -rf "$tmp"
 }
 build_arch x86_64-w64-mingw32 "$CACHE/x86_64" &
@@ -100,5 +132,12 @@ p1=$!
 build_arch i686-w64-mingw32 "$CACHE/i686" &
 p2=$!
 wait $p1; wait $p2
+complete_libs=1
+for arch in "${ARCHS[@]}"; do
+  for lib in "${LIBS[@]}"; do
+    [ -f "$CACHE/$arch/lib/lib$lib.a" ] || { log "missing after the build: $arch lib$lib.a"; complete_libs=0; }
+  done
+done
+[ "$complete_libs" = 1 ] || exit 1
 touch "$CACHE/.done"
 log "third-party libraries ready in $CACHE"
