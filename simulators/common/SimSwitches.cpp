@@ -1,4 +1,4 @@
-#include "SimControl.h"
+#include "SimSwitches.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,47 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace tirelsim {
-
-namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-std::optional<int> Number(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return static_cast<int>(value);
-}
-
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = text.find(',', start);
-        const std::string item = Trim(
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (!item.empty()) items.push_back(item);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return items;
-}
-
-bool IsTrue(const std::string& value) { return value == "1" || Lower(value) == "true"; }
-
-}  // namespace
+namespace simcommon {
 
 bool ExportSwitches::Omits(const std::string& output) const {
     for (const std::string& item : omit)
@@ -88,13 +48,13 @@ ExportSwitches Controls::For(const std::string& exportName) const {
         for (const Entry& entry : entries_) {
             if (entry.target != target) continue;
             const std::string key = Lower(entry.key);
-            const std::optional<int> number = Number(entry.value);
+            const std::optional<int> number = ParseInt(entry.value);
             if (key == "result") {
                 switches.result = number;
             } else if (key == "fail_on") {
                 switches.failOn.clear();
                 for (const std::string& item : SplitList(entry.value))
-                    if (const std::optional<int> n = Number(item)) switches.failOn.push_back(*n);
+                    if (const std::optional<int> n = ParseInt(item)) switches.failOn.push_back(*n);
             } else if (key == "fail_code" && number) {
                 switches.failCode = *number;
             } else if (key == "delay" && number) {
@@ -111,32 +71,12 @@ ExportSwitches Controls::For(const std::string& exportName) const {
     return switches;
 }
 
-PrinterSwitches Controls::Printer() const {
-    PrinterSwitches printer;
-    for (const Entry& entry : entries_) {
-        if (entry.target != "printer") continue;
-        const std::string key = Lower(entry.key);
-        if (key == "port")
-            printer.port = Number(entry.value);
-        else if (key == "speed")
-            printer.speed = Number(entry.value);
-        else if (key == "connected")
-            printer.connected = IsTrue(entry.value);
-        else if (key == "zqrvx")
-            printer.zqrvx = IsTrue(entry.value);
-        else if (key == "national_code")
-            printer.nationalCode = entry.value;
-        else if (key == "status")
-            printer.status = entry.value;
-    }
-    return printer;
-}
-
-std::vector<std::pair<std::string, std::string>> Controls::StateSeeds() const {
-    std::vector<std::pair<std::string, std::string>> seeds;
+std::vector<std::pair<std::string, std::string>> Controls::Of(const std::string& target) const {
+    std::vector<std::pair<std::string, std::string>> lines;
+    const std::string wanted = Lower(target);
     for (const Entry& entry : entries_)
-        if (entry.target == "state") seeds.emplace_back(entry.key, entry.value);
-    return seeds;
+        if (entry.target == wanted) lines.emplace_back(entry.key, entry.value);
+    return lines;
 }
 
 std::string JournalArgument(const char* text) {
@@ -267,7 +207,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
-SimFolder::SimFolder(std::string path) : path_(std::move(path)) {
+SimFolder::SimFolder(std::string path, const SimNames& names)
+    : path_(std::move(path)), names_(names) {
     while (path_.size() > 1 && (path_.back() == '\\' || path_.back() == '/')) path_.pop_back();
 }
 
@@ -285,7 +226,8 @@ void SimFolder::Reset() const {
 #else
     mkdir(path_.c_str(), 0777);
 #endif
-    for (const char* file : {kStateFile, kControlFile, kJournalFile, kReleaseFile, kReleasedFile})
+    for (const char* file : {names_.stateFile, names_.controlFile, names_.journalFile,
+                             names_.releaseFile, names_.releasedFile})
         std::remove(FilePath(file).c_str());
 }
 
@@ -293,9 +235,9 @@ void SimFolder::UseInThisProcess() const {
 #ifdef _WIN32
     // The C runtime's _putenv_s also sets the process environment that the
     // DLL and child processes read.
-    _putenv_s(kFolderVariable, path_.c_str());
+    _putenv_s(names_.folderVariable, path_.c_str());
 #else
-    setenv(kFolderVariable, path_.c_str(), 1);
+    setenv(names_.folderVariable, path_.c_str(), 1);
 #endif
 }
 
@@ -308,18 +250,18 @@ void SimFolder::Append(const char* file, const std::string& line) const {
 
 void SimFolder::Set(const std::string& target, const std::string& key,
                     const std::string& value) const {
-    Append(kControlFile, target + "." + key + "=" + value);
+    Append(names_.controlFile, target + "." + key + "=" + value);
 }
 
-void SimFolder::ClearSwitches() const { std::remove(FilePath(kControlFile).c_str()); }
+void SimFolder::ClearSwitches() const { std::remove(FilePath(names_.controlFile).c_str()); }
 
-void SimFolder::Release(const std::string& exportName) const { Append(kReleaseFile, exportName); }
+void SimFolder::Release(const std::string& exportName) const { Append(names_.releaseFile, exportName); }
 
-void SimFolder::ClearJournal() const { std::remove(FilePath(kJournalFile).c_str()); }
+void SimFolder::ClearJournal() const { std::remove(FilePath(names_.journalFile).c_str()); }
 
 std::vector<std::string> SimFolder::JournalLines() const {
     std::string text;
-    ReadWholeFile(FilePath(kJournalFile), text);
+    ReadWholeFile(FilePath(names_.journalFile), text);
     return SplitLines(text);
 }
 
@@ -337,4 +279,4 @@ std::vector<JournalCall> SimFolder::CallsTo(const std::string& exportName) const
     return calls;
 }
 
-}  // namespace tirelsim
+}  // namespace simcommon

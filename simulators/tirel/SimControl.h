@@ -52,8 +52,8 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "SimSwitches.h"
 #include "TirelCodes.h"
 
 namespace tirelsim {
@@ -65,20 +65,25 @@ constexpr const char* kReleaseFile = "tirel_release.txt";
 constexpr const char* kReleasedFile = "tirel_released.txt";
 constexpr const char* kFolderVariable = "TIREL_SIM_DIR";
 constexpr const char* kControlVariable = "TIREL_SIM_CONTROL";
-constexpr int kDefaultProgressMs = 200;
+using simcommon::kDefaultProgressMs;
 
-struct ExportSwitches {
-    std::optional<int> result;
-    std::vector<int> failOn;
-    int failCode = kTirelErrSimulated;
-    int delayMs = 0;
-    int progressMs = kDefaultProgressMs;
-    bool block = false;
-    std::vector<std::string> omit;
+constexpr simcommon::SimNames kTirelNames = {kStateFile,   kControlFile,    kJournalFile,
+                                             kReleaseFile, kReleasedFile,   kFolderVariable,
+                                             kControlVariable};
 
-    bool Omits(const std::string& output) const;
-    bool FailsOn(int callNumber) const;
-};
+// Switches, journal and the file helpers are the ones every simulator shares.
+using simcommon::Controls;
+using simcommon::CountJournalCalls;
+using simcommon::ExportSwitches;
+using simcommon::JoinJournalLine;
+using simcommon::JournalArgument;
+using simcommon::JournalCall;
+using simcommon::JournalLine;
+using simcommon::JournalText;
+using simcommon::ParseJournalLine;
+using simcommon::PendingReleases;
+using simcommon::ReadWholeFile;
+using simcommon::SplitLines;
 
 struct PrinterSwitches {
     std::optional<int> port;
@@ -89,78 +94,13 @@ struct PrinterSwitches {
     std::optional<std::string> status;
 };
 
-class Controls {
+// The "printer" lines of the switches.
+PrinterSwitches PrinterSwitchesOf(const Controls& controls);
+
+// The Tirel state folder seen from a test.
+class SimFolder : public simcommon::SimFolder {
 public:
-    // Lines separated by newlines or ';'.
-    void Add(const std::string& text);
-    ExportSwitches For(const std::string& exportName) const;
-    PrinterSwitches Printer() const;
-    std::vector<std::pair<std::string, std::string>> StateSeeds() const;
-
-private:
-    struct Entry {
-        std::string target;
-        std::string key;
-        std::string value;
-    };
-    std::vector<Entry> entries_;
-};
-
-// Journal arguments, one overload per argument kind of the exports.
-std::string JournalArgument(const char* text);
-std::string JournalArgument(char* output);
-std::string JournalArgument(unsigned char* output);
-std::string JournalArgument(int* output);
-std::string JournalArgument(int value);
-std::string JournalArgument(unsigned short value);
-
-std::string JoinJournalLine(const char* exportName, const std::vector<std::string>& arguments);
-
-template <typename... T>
-std::string JournalLine(const char* exportName, T... arguments) {
-    return JoinJournalLine(exportName, std::vector<std::string>{JournalArgument(arguments)...});
-}
-
-struct JournalCall {
-    std::string name;
-    std::vector<std::string> args;  // as written: "\"text\"", NULL, OUT or a number
-};
-
-std::optional<JournalCall> ParseJournalLine(const std::string& line);
-// The text of a quoted argument with its escapes undone; nullopt for anything else.
-std::optional<std::string> JournalText(const std::string& argument);
-int CountJournalCalls(const std::string& journal, const std::string& exportName);
-// Releases granted but not yet used for an export.
-int PendingReleases(const std::string& granted, const std::string& used,
-                    const std::string& exportName);
-
-std::vector<std::string> SplitLines(const std::string& text);
-bool ReadWholeFile(const std::string& path, std::string& out);
-
-// A state folder seen from a test.
-class SimFolder {
-public:
-    explicit SimFolder(std::string path);
-    const std::string& Path() const { return path_; }
-    std::string FilePath(const std::string& name) const;
-
-    // Creates the folder and removes the simulator's own files: a fresh printer.
-    void Reset() const;
-    // TIREL_SIM_DIR for this process and the processes it starts.
-    void UseInThisProcess() const;
-
-    void Set(const std::string& target, const std::string& key, const std::string& value) const;
-    void ClearSwitches() const;
-    void Release(const std::string& exportName) const;
-    void ClearJournal() const;
-
-    std::vector<std::string> JournalLines() const;
-    std::vector<JournalCall> Journal() const;
-    std::vector<JournalCall> CallsTo(const std::string& exportName) const;
-
-private:
-    void Append(const char* file, const std::string& line) const;
-    std::string path_;
+    explicit SimFolder(std::string path) : simcommon::SimFolder(std::move(path), kTirelNames) {}
 };
 
 }  // namespace tirelsim

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SimControl.h"
+#include "SimHost.h"
 #include "TirelModel.h"
 
 namespace tirelsim {
@@ -22,15 +23,14 @@ bool PortOpen();
 void SetPortOpen(bool open);
 
 // Switches of the export being run by this thread.
-const ExportSwitches& CurrentSwitches();
+using simcommon::CurrentSwitches;
 // Records a parameter fault of the current call for the status text.
 void ReportParam(int code, int field);
 
-void Pause(int milliseconds);
-// Writes a whole file under a temporary name and moves it over the target.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes);
-bool ReadFileLimited(const std::string& path, size_t limit, std::string& bytes);
-bool FileExists(const std::string& path);
+using simcommon::FileExists;
+using simcommon::Pause;
+using simcommon::ReadFileLimited;
+using simcommon::WriteFileReplacing;
 // The state folder, without a final separator.
 std::string StateFolder();
 

@@ -1,18 +1,27 @@
-// Small text helpers of the simulated printer: fixed-width fields, money,
-// dates (DDMMAAAA), the printer clock (DDMMAAAAHHMMSS) and bounded copies.
+// Small text helpers of the simulated printer: money, dates (DDMMAAAA), the
+// printer clock (DDMMAAAAHHMMSS); the ones every simulated printer uses
+// (fixed-width fields, bounded copies ...) come from SimText.h.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "SimText.h"
 
 namespace tirelsim {
 
-// Left-aligned, padded with blanks or cut to width; control characters become blanks.
-std::string Field(const std::string& text, size_t width);
-// Right-aligned digits padded with zeros; keeps the last width digits.
-std::string Digits(long long value, size_t width);
+using simcommon::AllDigits;
+using simcommon::CopyBounded;
+using simcommon::DateKey;
+using simcommon::DaysInMonth;
+using simcommon::Digits;
+using simcommon::EqualNoCase;
+using simcommon::Field;
+using simcommon::Fnv1a;
+using simcommon::Split;
+using simcommon::Upper;
+using simcommon::ValidDate;
+
 // Centred in width (cut when longer).
 std::string Centre(const std::string& text, size_t width);
 // Text on the left, text on the right, blanks between, exactly width wide.
@@ -22,28 +31,15 @@ std::string Spread(const std::string& left, const std::string& right, size_t wid
 std::string Money(long long cents);
 // "12,34", "12.34", "12" -> value with the given decimals; false when not a number.
 bool ParseDecimal(const std::string& text, int decimals, long long& value);
-bool AllDigits(const std::string& text);
 // Decimal value of a text of 1..9 digits; -1 otherwise.
 long long Counter(const std::string& text);
 
-bool ValidDate(const std::string& ddmmaaaa);
 bool ValidTime(const std::string& hhmmss);
-// "AAAAMMDD" of a DDMMAAAA date, for ordering and for the official records.
-std::string DateKey(const std::string& ddmmaaaa);
 // "dd/mm/aaaa".
 std::string SlashDate(const std::string& ddmmaaaa);
 // "hh:mm:ss".
 std::string ColonTime(const std::string& hhmmss);
 // The clock text moved forward by seconds (days and months roll over).
 std::string AddSeconds(const std::string& clock, int seconds);
-
-bool EqualNoCase(const std::string& a, const std::string& b);
-std::string Upper(std::string text);
-std::vector<std::string> Split(const std::string& text, char separator);
-
-uint32_t Fnv1a(const std::string& data, uint32_t seed = 2166136261u);
-
-// Writes at most capacity bytes: the text, cut if needed, and its terminator.
-void CopyBounded(char* target, size_t capacity, const std::string& text);
 
 }  // namespace tirelsim

@@ -1,0 +1,44 @@
+// Text helpers shared by the simulated printers: fixed-width fields, digits,
+// case, lists, hashing and the one bounded copy into a caller's buffer.
+// Pure logic: no Windows calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simcommon {
+
+// Left-aligned, padded with blanks or cut to width; control characters become blanks.
+std::string Field(const std::string& text, size_t width);
+// Right-aligned digits padded with zeros; keeps the last width digits.
+std::string Digits(long long value, size_t width);
+bool AllDigits(const std::string& text);
+
+// Dates as DDMMAAAA.
+int DaysInMonth(int month, int year);
+bool ValidDate(const std::string& ddmmaaaa);
+// "AAAAMMDD", for ordering and for the official records.
+std::string DateKey(const std::string& ddmmaaaa);
+
+bool EqualNoCase(const std::string& a, const std::string& b);
+std::string Upper(std::string text);
+std::string Lower(std::string text);
+// Without leading and trailing blanks, tabs and carriage returns.
+std::string Trim(const std::string& text);
+std::vector<std::string> Split(const std::string& text, char separator);
+// Comma-separated items, trimmed, empty ones dropped.
+std::vector<std::string> SplitList(const std::string& text);
+// A whole decimal number (sign allowed); nullopt for anything else.
+std::optional<int> ParseInt(const std::string& text);
+// "1" or "true" (any case).
+bool IsTrue(const std::string& value);
+
+uint32_t Fnv1a(const std::string& data, uint32_t seed = 2166136261u);
+
+// Writes at most capacity bytes: the text, cut if needed, and its terminator.
+void CopyBounded(char* target, size_t capacity, const std::string& text);
+
+}  // namespace simcommon
