@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "DllBinding.h"
 #include "InterfaceTirel.h"
 
 // What a slot whose export the DLL lacks returns: the call fails instead of
@@ -13,8 +14,3 @@ constexpr int kTirelMissingExport = -1;
 // with the same signature that returns kTirelMissingExport. A null dll binds
 // every slot to its stub. Returns how many exports were found.
 int BindPrinterDllTable(HMODULE dll, PrinterDllTable* table);
-
-// Loads a DLL by its full path in the folder of the running executable, never
-// by bare name (the search path would let a planted copy win). fileName must be
-// a plain file name. Returns null when the path does not fit or loading fails.
-HMODULE LoadPrinterDllFromProgramFolder(const char* fileName);

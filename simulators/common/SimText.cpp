@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,14 @@ bool AllDigits(const std::string& text) {
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+std::string Money(long long cents) {
+    char text[32];
+    const long long magnitude = cents < 0 ? -cents : cents;
+    std::snprintf(text, sizeof(text), "%s%lld,%02lld", cents < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
+    return text;
 }
 
 int DaysInMonth(int month, int year) {
@@ -120,6 +129,15 @@ void CopyBounded(char* target, size_t capacity, const std::string& text) {
     const size_t length = text.size() < capacity - 1 ? text.size() : capacity - 1;
     std::memcpy(target, text.data(), length);
     target[length] = '\0';
+}
+
+void FillText(char* target, size_t chars, const std::string& text) {
+    if (!target || chars == 0) return;
+    if (text.size() >= chars) {
+        std::memcpy(target, text.data(), chars);
+        return;
+    }
+    CopyBounded(target, text.size() + 1, text);
 }
 
 }  // namespace simcommon

@@ -16,6 +16,8 @@ std::string Field(const std::string& text, size_t width);
 // Right-aligned digits padded with zeros; keeps the last width digits.
 std::string Digits(long long value, size_t width);
 bool AllDigits(const std::string& text);
+// 1234 -> "12,34".
+std::string Money(long long cents);
 
 // Dates as DDMMAAAA.
 int DaysInMonth(int month, int year);
@@ -40,5 +42,8 @@ uint32_t Fnv1a(const std::string& data, uint32_t seed = 2166136261u);
 
 // Writes at most capacity bytes: the text, cut if needed, and its terminator.
 void CopyBounded(char* target, size_t capacity, const std::string& text);
+// Fills a caller's text of `chars` characters (its terminator after them is the
+// caller's): the text cut to chars, with a terminator only when it is shorter.
+void FillText(char* target, size_t chars, const std::string& text);
 
 }  // namespace simcommon

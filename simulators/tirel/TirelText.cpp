@@ -17,14 +17,6 @@ std::string Spread(const std::string& left, const std::string& right, size_t wid
     return left + std::string(width - left.size() - right.size(), ' ') + right;
 }
 
-std::string Money(long long cents) {
-    char text[32];
-    const long long magnitude = cents < 0 ? -cents : cents;
-    std::snprintf(text, sizeof(text), "%s%lld,%02lld", cents < 0 ? "-" : "", magnitude / 100,
-                  magnitude % 100);
-    return text;
-}
-
 bool ParseDecimal(const std::string& text, int decimals, long long& value) {
     long long whole = 0;
     long long fraction = 0;

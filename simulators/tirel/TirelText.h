@@ -18,6 +18,7 @@ using simcommon::Digits;
 using simcommon::EqualNoCase;
 using simcommon::Field;
 using simcommon::Fnv1a;
+using simcommon::Money;
 using simcommon::Split;
 using simcommon::Upper;
 using simcommon::ValidDate;
@@ -27,8 +28,6 @@ std::string Centre(const std::string& text, size_t width);
 // Text on the left, text on the right, blanks between, exactly width wide.
 std::string Spread(const std::string& left, const std::string& right, size_t width);
 
-// 1234 -> "12,34".
-std::string Money(long long cents);
 // "12,34", "12.34", "12" -> value with the given decimals; false when not a number.
 bool ParseDecimal(const std::string& text, int decimals, long long& value);
 // Decimal value of a text of 1..9 digits; -1 otherwise.

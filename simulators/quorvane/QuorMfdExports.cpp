@@ -1,0 +1,371 @@
+// The simulated "QuorMFD.dll", "QuorMFD2.dll" and "QuorMFD3.dll", built from
+// this one source with QUORMFD_FAMILY 1, 2 or 3: each family's exports with its
+// own argument lists. The generating exports check their arguments and then,
+// until their generation is built, return kQuorMfdNotBuilt (QuorvaneSimControl.h).
+#include <initializer_list>
+#include <string>
+
+#include "QuorvaneCrypto.h"
+#include "QuorvaneHost.h"
+#include "QuorvaneImage.h"
+#include "SimText.h"
+
+#if QUORMFD_FAMILY == 3
+#include "QuorMFD3.h"
+#define QUORMFD_FAMILY_EXPORTS QUORMFD3_EXPORTS
+#else
+#include "QuorMFD.h"
+#define QUORMFD_FAMILY_EXPORTS QUORMFD_EXPORTS
+#endif
+
+namespace quorsim {
+
+const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorMfdErrNotExecuted},
+                          kQuorMfdErrNotExecuted};
+
+namespace {
+
+std::string Text(const char* text) { return text ? text : std::string(); }
+
+// The source must be one of the printer's images with a serial number and
+// something in it.
+int Source(const char* source) {
+    std::string bytes;
+    Image image;
+    if (!source || !ReadFileLimited(source, kReadLimit, bytes) || !ParseImage(bytes, image))
+        return kQuorMfdErrOpenMfd;
+    if (simcommon::Trim(image.identity.serial).empty()) return kQuorMfdErrNoSerial;
+    if (image.documents.empty() && image.memory != Memory::Sb) return kQuorMfdErrNoData;
+    return kQuorMfdOk;
+}
+
+int Output(const char* path, int failure) { return Text(path).empty() ? failure : kQuorMfdOk; }
+
+// "dd/mm/yyyy", the first not after the last.
+int Dates(const char* first, const char* last) {
+    auto key = [](const std::string& text) {
+        if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::string();
+        const std::string date = text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
+        return simcommon::ValidDate(date) ? simcommon::DateKey(date) : std::string();
+    };
+    const std::string a = key(Text(first)), b = key(Text(last));
+    return a.empty() || b.empty() || a > b ? kQuorMfdErrDate : kQuorMfdOk;
+}
+
+int CooRange(int first, int last) {
+    return first >= 1 && first <= last ? kQuorMfdOk : kQuorMfdErrParameter;
+}
+
+int Check(bool valid) { return valid ? kQuorMfdOk : kQuorMfdErrParameter; }
+
+// The first failed check, else the result of a generation not built yet.
+int NotBuilt(std::initializer_list<int> checks) {
+    for (int check : checks)
+        if (check != kQuorMfdOk) return check;
+    return kQuorMfdNotBuilt;
+}
+
+int SpedProfile(const char* profile) {
+    const std::string text = Text(profile);
+    return Check(text == "A" || text == "B" || text == "T");
+}
+
+}  // namespace
+
+namespace mfd {
+
+template <typename... T>
+void Unused(const T&...) {}
+
+#if QUORMFD_FAMILY == 3
+
+// An optional fiscal-memory file: empty, or a readable image.
+int OptionalSource(const char* source) { return Text(source).empty() ? kQuorMfdOk : Source(source); }
+
+// The printer key "modulus|exponent"; empty (or "|" alone) means none.
+int Key(const char* key) {
+    const std::string text = Text(key);
+    if (text.empty() || text == "|") return kQuorMfdOk;
+    const size_t bar = text.find('|');
+    return Check(bar != std::string::npos &&
+                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
+}
+
+
+int QuorValidate(const char* file, const char* key) {
+    return NotBuilt({Source(file), Key(key), Check(!Text(key).empty())});
+}
+
+int QuorValidaCFe(const char* file, const char* key) {
+    std::string bytes;
+    return NotBuilt({file && ReadFileLimited(file, kReadLimit, bytes) ? kQuorMfdOk
+                                                                       : kQuorMfdErrOpenMfd,
+                     Key(key), Check(!Text(key).empty())});
+}
+
+int QuorGeraXmlCfePorData(const char* source, const char* folder, const char* firstDate,
+                          const char* lastDate, const char* reserved) {
+    Unused(reserved);
+    return NotBuilt({Source(source), Output(folder, kQuorMfdErrOpenTxt), Dates(firstDate, lastDate)});
+}
+
+int QuorGeraXmlCfePorCOO(const char* source, const char* folder, int firstCoo, int lastCoo,
+                         const char* reserved) {
+    Unused(reserved);
+    return NotBuilt({Source(source), Output(folder, kQuorMfdErrOpenTxt), CooRange(firstCoo, lastCoo)});
+}
+
+int QuorGeraTxtTotal(const char* source, const char* destination, const char* key) {
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt), Key(key)});
+}
+
+int QuorGeraTxtPorData(const char* source, const char* destination, const char* firstDate,
+                       const char* lastDate, const char* key) {
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), Key(key)});
+}
+
+int QuorGeraTxtPorCOO(const char* source, const char* destination, int firstCoo, int lastCoo,
+                      const char* key) {
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     CooRange(firstCoo, lastCoo), Key(key)});
+}
+
+int QuorGeraSqliteDBTotal(const char* source, const char* mfFile, const char* destination) {
+    return NotBuilt({Source(source), OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb)});
+}
+
+int QuorGeraSqliteDBPorData(const char* source, const char* mfFile, const char* destination,
+                            const char* firstDate, const char* lastDate) {
+    return NotBuilt({Source(source), OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb),
+                     Dates(firstDate, lastDate)});
+}
+
+int QuorGeraSqliteDBPorCOO(const char* source, const char* mfFile, const char* destination,
+                           int firstCoo, int lastCoo) {
+    return NotBuilt({Source(source), OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb),
+                     CooRange(firstCoo, lastCoo)});
+}
+
+int QuorGeraTxtMFPorData(const char* source, const char* destination, const char* firstDate,
+                         const char* lastDate, int complete) {
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), Check(complete == 0 || complete == 1)});
+}
+
+int QuorGeraTxtMFPorCRZ(const char* source, const char* destination, int firstCrz, int lastCrz,
+                        int complete) {
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     CooRange(firstCrz, lastCrz), Check(complete == 0 || complete == 1)});
+}
+
+int TipoE(const char* source, const char* mfFile, const char* destination, const char* firstDate,
+          const char* lastDate, const char* typeToken, const char* key) {
+    const std::string token = simcommon::Upper(Text(typeToken));
+    return NotBuilt({token == "MF" ? kQuorMfdOk : Source(source), OptionalSource(mfFile),
+                     Output(destination, kQuorMfdErrOpenTxt), Dates(firstDate, lastDate),
+                     Check(token == "MF" || token == "MFD" || token == "TDM"), Key(key)});
+}
+
+int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, const char* firstDate,
+                               const char* lastDate, const char* profile, const char* cfop,
+                               const char* remarkCode, const char* pisRate, const char* cofinsRate,
+                               const char* establishment, const char* ibgeTown, const char* key) {
+    Unused(cfop, remarkCode, pisRate, cofinsRate, establishment, ibgeTown);
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), SpedProfile(profile), Key(key)});
+}
+
+int QuorGeraSpedFiscalECF(const char* source, const char* destination, const char* firstDate,
+                          const char* lastDate, const char* profile, const char* cfop,
+                          const char* remarkCode, const char* pisRate, const char* cofinsRate,
+                          const char* key) {
+    Unused(cfop, remarkCode, pisRate, cofinsRate);
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), SpedProfile(profile), Key(key)});
+}
+
+#define QUORMFD_FAMILY_TIPOE_PARAMS QUORMFD3_TIPOE_PARAMS
+#define QUORMFD_FAMILY_TIPOE_ARGS QUORMFD3_TIPOE_ARGS
+
+#else
+
+int QuorDLLGeraRegistroEAD(const char* file) {
+    std::string bytes, content, signature;
+    if (!file || !ReadFileLimited(file, kReadLimit, bytes)) return kQuorMfdErrOpenTxt;
+    // Signing again replaces the record instead of stacking a second one.
+    if (!SplitEad(bytes, content, signature)) content = bytes;
+    if (!content.empty() && content.back() != '\n') content += "\r\n";
+    std::string seed;
+    if (!WithState([&](PrinterState& state) {
+            seed = state.keySeed.empty() ? state.identity.serial : state.keySeed;
+        }))
+        return kQuorMfdErrNotExecuted;
+    const std::string record = EadLine(seed, content);
+    if (record.empty()) return kQuorMfdErrNotExecuted;
+    if (Omits(1)) return kQuorMfdOk;
+    return WriteFileReplacing(file, content + record) ? kQuorMfdOk : kQuorMfdErrOpenTxt;
+}
+
+int ByDates(const char* source, const char* destination, const char* firstDate,
+            const char* lastDate, int failure) {
+    return NotBuilt({Source(source), Output(destination, failure), Dates(firstDate, lastDate)});
+}
+
+int ByCoo(const char* source, const char* destination, int user, int firstCoo, int lastCoo,
+          int failure) {
+    return NotBuilt({Source(source), Output(destination, failure), Check(user >= 1 && user <= 99),
+                     CooRange(firstCoo, lastCoo)});
+}
+
+int Whole(const char* source, const char* destination, int failure) {
+    return NotBuilt({Source(source), Output(destination, failure)});
+}
+
+int QuorGeraTxtTotal(const char* source, const char* destination) {
+    return Whole(source, destination, kQuorMfdErrOpenTxt);
+}
+int QuorGeraTxtPorData(const char* source, const char* destination, const char* firstDate,
+                       const char* lastDate) {
+    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenTxt);
+}
+int QuorGeraTxtPorCOO(const char* source, const char* destination, int user, int firstCoo,
+                      int lastCoo) {
+    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenTxt);
+}
+int QuorGeraRtfTotal(const char* source, const char* destination) {
+    return Whole(source, destination, kQuorMfdErrOpenTxt);
+}
+int QuorGeraRtfPorData(const char* source, const char* destination, const char* firstDate,
+                       const char* lastDate) {
+    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenTxt);
+}
+int QuorGeraRtfPorCOO(const char* source, const char* destination, int user, int firstCoo,
+                      int lastCoo) {
+    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenTxt);
+}
+int QuorGeraMdbTotal(const char* source, const char* destination) {
+    return Whole(source, destination, kQuorMfdErrOpenDb);
+}
+int QuorGeraMdbPorData(const char* source, const char* destination, const char* firstDate,
+                       const char* lastDate) {
+    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenDb);
+}
+int QuorGeraMdbPorCOO(const char* source, const char* destination, int user, int firstCoo,
+                      int lastCoo) {
+    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenDb);
+}
+int QuorGeraXmlTotal(const char* source, const char* destination) {
+    return Whole(source, destination, kQuorMfdErrOpenTxt);
+}
+int QuorGeraXmlPorData(const char* source, const char* destination, const char* firstDate,
+                       const char* lastDate) {
+    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenTxt);
+}
+int QuorGeraXmlPorCOO(const char* source, const char* destination, int user, int firstCoo,
+                      int lastCoo) {
+    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenTxt);
+}
+
+// Kind "d"/"D" by dates (ddmmyy), "c"/"C" by CRZ (six digits).
+int FiscalMemoryReport(const char* source, const char* destination, const char* kind,
+                       const char* start, const char* end) {
+    const std::string k = Text(kind);
+    Range range;
+    int rangeCheck = kQuorMfdErrParameter;
+    if (k == "d" || k == "D")
+        rangeCheck = ParseDownloadRange("1", Text(start), Text(end), "", false, range)
+                         ? kQuorMfdOk
+                         : kQuorMfdErrDate;
+    else if (k == "c" || k == "C")
+        rangeCheck = Check(ParseCrzRange(Text(start), Text(end), range));
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt), rangeCheck});
+}
+
+int QuorRelatorioMFTxt(const char* source, const char* destination, const char* kind,
+                       const char* start, const char* end) {
+    return FiscalMemoryReport(source, destination, kind, start, end);
+}
+int QuorRelatorioMFRtf(const char* source, const char* destination, const char* kind,
+                       const char* start, const char* end) {
+    return FiscalMemoryReport(source, destination, kind, start, end);
+}
+
+int TipoE(const char* source, const char* destination, const char* firstDate,
+          const char* lastDate, const char* companyName, const char* address, const char* model,
+          const char* command, const char* crz, const char* cro, const char* coo, const char* gnf,
+          const char* ccf, const char* counter1, const char* cbp, const char* grg,
+          const char* counter2, const char* cfd, const char* grandTotal, const char* cashRegister,
+          const char* documentKind) {
+    Unused(companyName, address, model, crz, cro, coo, gnf, ccf, counter1, cbp, grg, counter2, cfd,
+           grandTotal, cashRegister, documentKind);
+    const std::string c = Text(command);
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), Check(c.size() == 1 && c[0] >= '0' && c[0] <= '4')});
+}
+
+int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, const char* firstDate,
+                               const char* lastDate, const char* profile, const char* cfop,
+                               const char* remarkCode, const char* pisRate, const char* cofinsRate,
+                               const char* establishment, const char* ibgeTown) {
+    Unused(cfop, remarkCode, pisRate, cofinsRate, establishment, ibgeTown);
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), SpedProfile(profile)});
+}
+
+int QuorGeraSpedFiscalECF(const char* source, const char* destination, const char* firstDate,
+                          const char* lastDate, const char* profile, const char* cfop,
+                          const char* remarkCode, const char* pisRate, const char* cofinsRate) {
+    Unused(cfop, remarkCode, pisRate, cofinsRate);
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Dates(firstDate, lastDate), SpedProfile(profile)});
+}
+
+int QuorOpenPdf417ToMfd(const char* destination) {
+    return NotBuilt({Output(destination, kQuorMfdErrOpenMfd)});
+}
+
+int QuorAddBmpFile(const char* bitmap) {
+    return NotBuilt({FileExists(Text(bitmap)) ? kQuorMfdOk : kQuorMfdErrParameter});
+}
+
+int QuorClosePdf417ToMfd() { return NotBuilt({}); }
+
+#define QUORMFD_FAMILY_TIPOE_PARAMS QUORMFD_TIPOE_PARAMS
+#define QUORMFD_FAMILY_TIPOE_ARGS QUORMFD_TIPOE_ARGS
+
+#endif
+
+// The four Registros Tipo E exports share one check of their family's arguments.
+int QuorGeraRegistrosTipoE QUORMFD_FAMILY_TIPOE_PARAMS { return TipoE QUORMFD_FAMILY_TIPOE_ARGS; }
+int QuorGeraRegistrosTipoE_V2 QUORMFD_FAMILY_TIPOE_PARAMS { return TipoE QUORMFD_FAMILY_TIPOE_ARGS; }
+int QuorGeraRegistrosTipoE_CAT52 QUORMFD_FAMILY_TIPOE_PARAMS {
+    return TipoE QUORMFD_FAMILY_TIPOE_ARGS;
+}
+int QuorGeraRegistrosTipoE_CAT52_V2 QUORMFD_FAMILY_TIPOE_PARAMS {
+    return TipoE QUORMFD_FAMILY_TIPOE_ARGS;
+}
+
+int QuorGeraSintegra(const char* source, const char* destination, int year, int month,
+                     const char* companyName, const char* address, int number,
+                     const char* complement, const char* district, const char* postcode,
+                     const char* town, const char* telephone, const char* fax,
+                     const char* contact, int recordMask) {
+    Unused(companyName, address, number, complement, district, postcode, town, telephone, fax,
+           contact);
+    return NotBuilt({Source(source), Output(destination, kQuorMfdErrOpenTxt),
+                     Check(year >= 2000 && year <= 9999 && month >= 1 && month <= 12),
+                     Check(recordMask >= 1 && recordMask <= 63)});
+}
+
+}  // namespace mfd
+}  // namespace quorsim
+
+#define QUORMFD_DEFINE_EXPORT(name, params, args)                                             \
+    extern "C" int __stdcall name params {                                                    \
+        return quorsim::Run(                                                                  \
+            #name, [&]() { return simcommon::JournalOf{#name} args; },                        \
+            [&]() { return quorsim::mfd::name args; });                                       \
+    }
+QUORMFD_FAMILY_EXPORTS(QUORMFD_DEFINE_EXPORT)
+#undef QUORMFD_DEFINE_EXPORT

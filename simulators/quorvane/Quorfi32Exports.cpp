@@ -1,0 +1,289 @@
+// The simulated "QUORFI32.DLL": its 27 exports, each journalled and run under
+// its switches, over the printer state shared with the QuorMFD DLLs.
+#include <string>
+
+#include "QuorvaneCrypto.h"
+#include "QuorvaneHost.h"
+#include "QuorvaneImage.h"
+#include "QuorvaneReadings.h"
+#include "Quorfi32.h"
+#include "SimText.h"
+
+namespace quorsim {
+
+const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorfiErrExecution}, kQuorfiErrExecution};
+
+namespace {
+
+using simcommon::Digits;
+using simcommon::Field;
+using simcommon::FillText;
+
+constexpr const char* kDllVersion = "01.00.00";
+constexpr const char* kDefaultResultFolder = "C:";
+
+std::string Text(const char* text) { return text ? text : std::string(); }
+
+std::string KeySeedOf(const PrinterState& state) {
+    return state.keySeed.empty() ? state.identity.serial : state.keySeed;
+}
+
+// Runs fn on the state when the printer answers; fn gives the result.
+int WithPrinter(const std::function<int(PrinterState&)>& fn) {
+    int result = kQuorfiErrExecution;
+    if (!WithState([&](PrinterState& state) {
+            result = CheckPrinter(state);
+            if (result == kQuorfiOk) result = fn(state);
+        }))
+        return kQuorfiErrExecution;
+    return result;
+}
+
+// A counter answer: exactly `chars` digits into the caller's blanks.
+int CounterAnswer(char* buffer, int chars, const std::function<long long(const Counters&)>& pick) {
+    if (!buffer) return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        if (!Omits(1)) FillText(buffer, chars, Digits(pick(CountersOf(state)), chars));
+        return kQuorfiOk;
+    });
+}
+
+int Download(const char* file, Memory memory, const Range& range, const char* what) {
+    const std::string target = Text(file);
+    if (target.empty()) return kQuorfiErrParameter;
+    std::string image;
+    const int result = WithPrinter([&](PrinterState& state) {
+        if (memory == Memory::Tdm && FamilyOfModel(state.identity.model) != 3)
+            return kQuorfiErrExecution;
+        const std::vector<const Document*> documents = Select(state, memory, range);
+        if (documents.empty() && memory != Memory::Sb) return kQuorfiErrParameter;
+        const std::string body = ImageBody(state, memory, range, documents);
+        const std::string signature = SignHex(KeySeedOf(state), body);
+        if (signature.empty()) return kQuorfiErrExecution;
+        image = body + SignatureLine(signature);
+        return kQuorfiOk;
+    });
+    if (result != kQuorfiOk) return result;
+    ReportProgress(target, what);
+    if (Omits(1)) return kQuorfiOk;
+    return WriteFileReplacing(target, image) ? kQuorfiOk : kQuorfiErrExecution;
+}
+
+int DownloadTape(const char* file, const char* kind, const char* start, const char* end,
+                 const char* user, Memory memory, const char* what) {
+    Range range;
+    if (!ParseDownloadRange(Text(kind), Text(start), Text(end), Text(user), memory == Memory::Tdm,
+                            range))
+        return kQuorfiErrParameter;
+    return Download(file, memory, range, what);
+}
+
+std::string ResultFile() {
+    std::string folder = CurrentSettings().path;
+    if (folder.empty()) folder = kDefaultResultFolder;
+    if (folder.back() == '\\' || folder.back() == '/') folder.pop_back();
+    return folder + "\\retorno.txt";
+}
+
+// A serial reading: its text goes into "retorno.txt" in the "Path" folder.
+int Reading(const std::function<int(const PrinterState&, std::string&)>& build) {
+    std::string text;
+    const int result = WithPrinter([&](PrinterState& state) { return build(state, text); });
+    if (result != kQuorfiOk || Omits("retorno.txt")) return result;
+    return WriteFileReplacing(ResultFile(), text) ? kQuorfiOk : kQuorfiErrStatusFile;
+}
+
+int FiscalMemoryReading(bool parsed, const Range& range) {
+    if (!parsed) return kQuorfiErrParameter;
+    return Reading([&](const PrinterState& state, std::string& text) {
+        const std::vector<const Document*> reductions = Select(state, Memory::Mf, range);
+        if (reductions.empty()) return kQuorfiErrParameter;
+        text = FiscalMemoryText(state, reductions);
+        return kQuorfiOk;
+    });
+}
+
+}  // namespace
+
+namespace fi {
+
+int Quorvane_FI_DownloadMFD(const char* file, const char* kind, const char* start, const char* end,
+                            const char* user) {
+    return DownloadTape(file, kind, start, end, user, Memory::Mfd, "Download da MFD");
+}
+
+int Quorvane_FI_DownloadTDM(const char* file, const char* kind, const char* start, const char* end,
+                            const char* user) {
+    return DownloadTape(file, kind, start, end, user, Memory::Tdm, "Download da TDM");
+}
+
+int Quorvane_FI_DownloadMF(const char* file) {
+    return Download(file, Memory::Mf, Range(), "Download da Memória Fiscal");
+}
+
+int Quorvane_FI_DownloadSB(const char* file) {
+    return Download(file, Memory::Sb, Range(), "Download do Software Básico");
+}
+
+int Quorvane_FI_ImpressaoFitaDetalhe(const char* kind, const char* start, const char* end,
+                                     const char* user) {
+    Range range;
+    if (!ParseDownloadRange(Text(kind), Text(start), Text(end), Text(user), false, range))
+        return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        if (state.identity.mode != "0") return kQuorfiErrExecution;
+        if (Select(state, Memory::Mfd, range).empty()) return kQuorfiErrParameter;
+        state.prints.push_back({Text(kind), Text(start), Text(end), Text(user), state.clock});
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_VerificaModoOperacao(char* mode) {
+    if (!mode) return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        if (!Omits(1)) FillText(mode, kQuorfiModeChars, state.identity.mode);
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_LeituraXSerial() {
+    return Reading([](const PrinterState& state, std::string& text) {
+        text = LeituraXText(state);
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_LeituraMemoriaFiscalSerialReducao(const char* firstCrz, const char* lastCrz) {
+    Range range;
+    return FiscalMemoryReading(ParseCrzRange(Text(firstCrz), Text(lastCrz), range), range);
+}
+
+int Quorvane_FI_LeituraMemoriaFiscalSerialData(const char* firstDate, const char* lastDate) {
+    Range range;
+    return FiscalMemoryReading(ParseDateRange(Text(firstDate), Text(lastDate), range), range);
+}
+
+int Quorvane_FI_ModeloNumeroSerieArquivoDownload(const char* file, char* model, char* serial) {
+    std::string bytes;
+    Image image;
+    if (!file || !model || !serial) return kQuorfiErrParameter;
+    if (!ReadFileLimited(file, kReadLimit, bytes) || !ParseImage(bytes, image))
+        return kQuorfiErrExecution;
+    if (!Omits(2)) FillText(model, kQuorfiFileModelChars, Field(image.identity.model, kQuorfiFileModelChars));
+    if (!Omits(3))
+        FillText(serial, kQuorfiFileSerialChars, Field(image.identity.serial, kQuorfiFileSerialChars));
+    return kQuorfiOk;
+}
+
+int Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(char* key) {
+    if (!key) return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        const PublicKey publicKey = PublicKeyOf(KeySeedOf(state));
+        if (publicKey.modulus.empty()) return kQuorfiErrExecution;
+        if (!Omits(1)) FillText(key, kQuorfiKeyChars, publicKey.modulus + "|" + publicKey.exponent);
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_CheckEADSignatureEECFC(const char* file, const char* modulus, const char* exponent) {
+    if (!file || !WellFormedKey(Text(modulus), Text(exponent))) return kQuorfiErrParameter;
+    std::string bytes, content, signature;
+    if (!ReadFileLimited(file, kReadLimit, bytes)) return kQuorfiErrExecution;
+    return SplitEad(bytes, content, signature) && VerifyHex(content, modulus, exponent, signature)
+               ? kQuorfiOk
+               : kQuorfiErrCommunication;
+}
+
+int Quorvane_FI_MarcaModeloTipoImpressoraMFD(char* maker, char* model, char* kind) {
+    if (!maker || !model || !kind) return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        const Identity& id = state.identity;
+        if (!Omits(1)) FillText(maker, kQuorfiMakerChars, Field(id.maker, kQuorfiMakerChars));
+        if (!Omits(2)) FillText(model, kQuorfiModelChars, Field(id.model, kQuorfiModelChars));
+        if (!Omits(3)) FillText(kind, kQuorfiKindChars, Field(id.kind, kQuorfiKindChars));
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_NumeroReducoes(char* crz) {
+    return CounterAnswer(crz, kQuorfiCrzChars, [](const Counters& c) { return c.crz; });
+}
+
+int Quorvane_FI_NumeroIntervencoes(char* cro) {
+    return CounterAnswer(cro, kQuorfiCroChars, [](const Counters& c) { return c.cro; });
+}
+
+int Quorvane_FI_NumeroCupom(char* coo) {
+    return CounterAnswer(coo, kQuorfiCooChars, [](const Counters& c) { return c.coo; });
+}
+
+int Quorvane_FI_NumeroOperacoesNaoFiscais(char* gnf) {
+    return CounterAnswer(gnf, kQuorfiGnfChars, [](const Counters& c) { return c.gnf; });
+}
+
+int Quorvane_FI_ContadorCupomFiscalMFD(char* ccf) {
+    return CounterAnswer(ccf, kQuorfiCcfChars, [](const Counters& c) { return c.ccf; });
+}
+
+int Quorvane_FI_ContadorRelatoriosGerenciaisMFD(char* grg) {
+    return CounterAnswer(grg, kQuorfiGrgChars, [](const Counters& c) { return c.grg; });
+}
+
+int Quorvane_FI_ContadorFitaDetalheMFD(char* cfd) {
+    return CounterAnswer(cfd, kQuorfiCfdChars, [](const Counters& c) { return c.cfd; });
+}
+
+int Quorvane_FI_GrandeTotal(char* grandTotal) {
+    return CounterAnswer(grandTotal, kQuorfiGrandTotalChars,
+                         [](const Counters& c) { return c.grandTotal; });
+}
+
+int Quorvane_FI_NumeroCaixa(char* cashRegister) {
+    if (!cashRegister) return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        if (!Omits(1))
+            FillText(cashRegister, kQuorfiCashRegisterChars,
+                     Digits(state.identity.cashRegister, kQuorfiCashRegisterChars));
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_ContadorBilhetePassagem(char* cbp) {
+    return CounterAnswer(cbp, kQuorfiCbpChars, [](const Counters& c) { return c.cbp; });
+}
+
+int Quorvane_FI_VerificaTipoImpressora(int* kind) {
+    if (!kind) return kQuorfiErrParameter;
+    return WithPrinter([&](PrinterState& state) {
+        if (!Omits(1)) *kind = state.identity.printerKind;
+        return kQuorfiOk;
+    });
+}
+
+int Quorvane_FI_VersaoDll(char* version) {
+    if (!version) return kQuorfiErrParameter;
+    if (!Omits(1)) FillText(version, kQuorfiVersionChars, kDllVersion);
+    return kQuorfiOk;
+}
+
+int Quorvane_FI_SelecionaIniLocal() {
+    SelectLocalIni();
+    return kQuorfiOk;
+}
+
+int Quorvane_FI_ReloadINIFile() {
+    ReloadIni();
+    return kQuorfiOk;
+}
+
+}  // namespace fi
+}  // namespace quorsim
+
+#define QUORFI32_DEFINE_EXPORT(name, params, args)                                            \
+    extern "C" int __stdcall name params {                                                    \
+        return quorsim::Run(                                                                  \
+            #name, [&]() { return simcommon::JournalOf{#name} args; },                        \
+            [&]() { return quorsim::fi::name args; });                                        \
+    }
+QUORFI32_EXPORTS(QUORFI32_DEFINE_EXPORT)
+#undef QUORFI32_DEFINE_EXPORT

@@ -1,0 +1,62 @@
+// What the exports of the simulated Quorvane DLLs ask of their Win32 host: the
+// printer state under the folder lock, the settings file and the port, the
+// switches of the call, progress lines and the file system. QuorvaneHostWin.cpp
+// implements it; nothing here needs windows.h.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "QuorvaneModel.h"
+#include "QuorvaneSimControl.h"
+#include "SimHost.h"
+
+namespace quorsim {
+
+struct DllHost {
+    simcommon::SimHost sim;
+    int internalError;  // result of an unexpected fault
+};
+// Defined by each DLL.
+extern const DllHost kThisDll;
+
+// Runs one export under the journal and the switches (SimHost.h).
+int Run(const char* name, const std::function<std::string()>& journalLine,
+        const std::function<int()>& body) noexcept;
+
+// Runs fn on the printer state with the state folder locked: loads it (a fresh
+// printer from the defaults and the "state" seeds when there is none), runs fn
+// and saves what it changed. False when the state cannot be read or saved.
+bool WithState(const std::function<void(PrinterState&)>& fn);
+
+// The settings file as the DLL last read it.
+struct IniSettings {
+    bool found = false;
+    std::string port, protocol, path;
+};
+IniSettings CurrentSettings();
+void SelectLocalIni();
+void ReloadIni();
+
+// Whether the printer answers on the configured port in its protocol:
+// 1, or the failure code a real printer's DLL gives.
+int CheckPrinter(const PrinterState& state);
+
+// The folder of a file name, with its final separator ("" for a bare name).
+std::string FolderOf(const std::string& path);
+// "progresso.txt" in the target's folder, rewritten from 0% to 100% over the
+// call's progress_ms.
+void ReportProgress(const std::string& target, const std::string& what);
+
+using simcommon::CurrentSwitches;
+using simcommon::FileExists;
+using simcommon::ReadFileLimited;
+using simcommon::WriteFileReplacing;
+bool Omits(int argumentPosition);
+bool Omits(const char* output);
+
+// The largest file the DLLs read.
+constexpr size_t kReadLimit = 64u << 20;
+
+}  // namespace quorsim

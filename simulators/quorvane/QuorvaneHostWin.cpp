@@ -1,0 +1,154 @@
+// The Win32 side shared by the four simulated Quorvane DLLs (each links its
+// own copy): state, settings file, printer link, progress.
+#include <windows.h>
+
+#include <mutex>
+
+#include "QuorvaneHost.h"
+#include "Quorfi32.h"
+
+namespace quorsim {
+
+namespace {
+
+constexpr int kProgressSteps = 10;
+constexpr const char* kIniFile = "quorfi32.ini";
+constexpr const char* kIniSection = "Sistema";
+constexpr const char* kDefaultPrinterPort = "COM1";
+
+std::mutex g_iniMutex;
+bool g_localIni = false;
+bool g_iniLoaded = false;
+IniSettings g_settings;
+
+std::string FolderOfModule(HMODULE module) {
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(module, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::string();
+    return FolderOf(std::string(path, length));
+}
+
+std::string SystemFolder() {
+    char path[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(path, length) + "\\" : std::string();
+}
+
+std::string IniText(const std::string& file, const char* key) {
+    char value[MAX_PATH] = {};
+    ::GetPrivateProfileStringA(kIniSection, key, "", value, sizeof(value), file.c_str());
+    return value;
+}
+
+// Reads the settings file; call with g_iniMutex held.
+void LoadIni() {
+    std::string file = FolderOfModule(nullptr) + kIniFile;
+    if (!g_localIni || !FileExists(file)) file = SystemFolder() + kIniFile;
+    g_settings = IniSettings();
+    g_settings.found = FileExists(file);
+    if (g_settings.found) {
+        g_settings.port = IniText(file, "Porta");
+        g_settings.protocol = IniText(file, "ProtocoloUnico");
+        g_settings.path = IniText(file, "Path");
+    }
+    g_iniLoaded = true;
+}
+
+bool PortName(const std::string& name) {
+    if (simcommon::EqualNoCase(name, "USB")) return true;
+    if (name.size() < 4 || !simcommon::EqualNoCase(name.substr(0, 3), "COM")) return false;
+    const std::string number = name.substr(3);
+    return simcommon::AllDigits(number) && number.size() <= 3 && std::stoi(number) >= 1 &&
+           std::stoi(number) <= 256;
+}
+
+}  // namespace
+
+int Run(const char* name, const std::function<std::string()>& journalLine,
+        const std::function<int()>& body) noexcept {
+    try {
+        return simcommon::RunExport(kThisDll.sim, name, journalLine, body);
+    } catch (...) {
+        return kThisDll.internalError;
+    }
+}
+
+bool WithState(const std::function<void(PrinterState&)>& fn) {
+    const std::string folder = simcommon::StateFolder(kThisDll.sim);
+    simcommon::FolderLock lock(kThisDll.sim, folder);
+    const std::string path = simcommon::InFolder(folder, kStateFile);
+    PrinterState state;
+    std::string before;
+    if (FileExists(path)) {
+        if (!ReadFileLimited(path, kReadLimit, before) || !ParseState(before, state)) return false;
+    } else {
+        state = DefaultState();
+        for (const auto& seed : simcommon::LoadControls(kThisDll.sim, folder).StateSeeds())
+            ApplySeed(state, seed.first, seed.second);
+    }
+    fn(state);
+    const std::string after = SerializeState(state);
+    return after == before || WriteFileReplacing(path, after);
+}
+
+IniSettings CurrentSettings() {
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    if (!g_iniLoaded) LoadIni();
+    return g_settings;
+}
+
+void SelectLocalIni() {
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    g_localIni = true;
+}
+
+void ReloadIni() {
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    LoadIni();
+}
+
+int CheckPrinter(const PrinterState& state) {
+    const IniSettings settings = CurrentSettings();
+    if (!settings.found) return kQuorfiErrIniMissing;
+    if (!PortName(settings.port)) return kQuorfiErrPortNotOpened;
+    std::string printerPort = kDefaultPrinterPort;
+    bool connected = true;
+    const simcommon::Controls controls =
+        simcommon::LoadControls(kThisDll.sim, simcommon::StateFolder(kThisDll.sim));
+    for (const auto& [key, value] : controls.Of("printer")) {
+        if (simcommon::EqualNoCase(key, "port")) printerPort = value;
+        if (simcommon::EqualNoCase(key, "connected")) connected = simcommon::IsTrue(value);
+    }
+    if (!simcommon::EqualNoCase(settings.port, printerPort)) return kQuorfiErrCommunication;
+    const std::string spoken = FamilyOfModel(state.identity.model) == 3 ? "1" : "0";
+    const std::string configured = settings.protocol.empty() ? "0" : settings.protocol;
+    if (!connected || configured != spoken) return kQuorfiErrNoAnswer;
+    return kQuorfiOk;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void ReportProgress(const std::string& target, const std::string& what) {
+    if (Omits("progresso.txt")) return;
+    const std::string file = FolderOf(target) + "progresso.txt";
+    const int total = CurrentSwitches().progressMs;
+    for (int step = 0; step <= kProgressSteps; ++step) {
+        if (step > 0) simcommon::Pause(total / kProgressSteps);
+        const std::string line = what + ": " + std::to_string(step * 100 / kProgressSteps) + "%\r\n";
+        // A reader holding the file open can make one replacement fail; the
+        // last line must land, so it is tried again.
+        bool written = WriteFileReplacing(file, line);
+        for (int attempt = 0; !written && step == kProgressSteps && attempt < 50; ++attempt) {
+            simcommon::Pause(10);
+            written = WriteFileReplacing(file, line);
+        }
+    }
+}
+
+bool Omits(int argumentPosition) { return CurrentSwitches().Omits(std::to_string(argumentPosition)); }
+bool Omits(const char* output) { return CurrentSwitches().Omits(output); }
+
+}  // namespace quorsim

@@ -1,0 +1,768 @@
+// The simulated Quorvane DLLs as Daxmon sees them: "QUORFI32.DLL" linked through
+// its import library, the QuorMFD DLLs loaded by full path and bound by name,
+// all driven through the switches and read back through the journal.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QuorvaneBinding.h"
+#include "QuorvaneCrypto.h"
+#include "QuorvaneImage.h"
+#include "QuorvaneSimControl.h"
+
+namespace {
+
+using quorsim::SimFolder;
+
+const char kFolder[] = "quorvane_sim_tests";
+const char kIni[] = "quorfi32.ini";
+
+std::string InFolder(const std::string& name) { return std::string(kFolder) + "\\" + name; }
+
+std::string Read(const std::string& path) {
+    std::string text;
+    simcommon::ReadWholeFile(path, text);
+    return text;
+}
+
+void Write(const std::string& path, const std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string SystemIni() {
+    char folder[MAX_PATH] = {};
+    ::GetSystemDirectoryA(folder, MAX_PATH);
+    return std::string(folder) + "\\" + kIni;
+}
+
+std::string Settings(const std::string& port, const std::string& protocol,
+                     const std::string& path = "") {
+    return "[Sistema]\r\nPorta=" + port + "\r\nControlePorta=1\r\nProtocoloUnico=" + protocol +
+           "\r\nPath=" + path + "\r\n";
+}
+
+// A caller's text of n blanks with its terminator, followed by canary bytes.
+struct Blanks {
+    explicit Blanks(size_t n) : size(n), bytes(n + 64, '\xCD') {
+        std::memset(bytes.data(), ' ', n);
+        bytes[n] = '\0';
+    }
+    char* data() { return bytes.data(); }
+    std::string Text() const { return std::string(bytes.data(), strnlen(bytes.data(), size)); }
+    // Nothing written past the n characters: the terminator and the canaries stay.
+    bool Untouched() const {
+        if (bytes[size] != '\0') return false;
+        for (size_t i = size + 1; i < bytes.size(); ++i)
+            if (bytes[i] != '\xCD') return false;
+        return true;
+    }
+    size_t size;
+    std::vector<char> bytes;
+};
+
+template <typename R, typename... A>
+constexpr int StackBytes(R(__stdcall*)(A...)) {
+    return static_cast<int>(sizeof...(A)) * 4;
+}
+
+class QuorvaneSimulator : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SimFolder(kFolder).Reset();
+        SimFolder(kFolder).UseInThisProcess();
+        mfd1_ = LoadPrinterDllFromProgramFolder("QuorMFD.dll");
+        mfd2_ = LoadPrinterDllFromProgramFolder("QuorMFD2.dll");
+        mfd3_ = LoadPrinterDllFromProgramFolder("QuorMFD3.dll");
+        BindQuorMfdTable(mfd1_, &f1_);
+        BindQuorMfd3Table(mfd3_, &f3_);
+    }
+
+    static void TearDownTestSuite() {
+        ::DeleteFileA(kIni);
+        ::DeleteFileA(SystemIni().c_str());
+    }
+
+    void SetUp() override {
+        // Every test starts from a fresh printer in an empty folder, on COM1.
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA(InFolder("*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    ::DeleteFileA(InFolder(entry.cFileName).c_str());
+            } while (::FindNextFileA(find, &entry));
+            ::FindClose(find);
+        }
+        sim_.Reset();
+        UseSettings(Settings("COM1", "0"));
+    }
+
+    void TearDown() override { _putenv_s(quorsim::kControlVariable, ""); }
+
+    // The same settings in the program folder and in the system folder.
+    static void UseSettings(const std::string& text) {
+        Write(kIni, text);
+        Write(SystemIni(), text);
+        Quorvane_FI_ReloadINIFile();
+    }
+
+    static std::string Coo() {
+        Blanks coo(6);
+        return Quorvane_FI_NumeroCupom(coo.data()) == 1 ? coo.Text() : "failed";
+    }
+
+    static int Answer() {
+        Blanks coo(6);
+        return Quorvane_FI_NumeroCupom(coo.data());
+    }
+
+    static quorsim::Image ImageOf(const std::string& path) {
+        quorsim::Image image;
+        EXPECT_TRUE(quorsim::ParseImage(Read(path), image)) << path;
+        return image;
+    }
+
+    static std::vector<int> CoosOf(const quorsim::Image& image) {
+        std::vector<int> coos;
+        for (const quorsim::Document& doc : image.documents) coos.push_back(doc.coo);
+        return coos;
+    }
+
+    static HMODULE mfd1_, mfd2_, mfd3_;
+    static quormfd::Table f1_;
+    static quormfd3::Table f3_;
+    SimFolder sim_{kFolder};
+};
+
+HMODULE QuorvaneSimulator::mfd1_ = nullptr;
+HMODULE QuorvaneSimulator::mfd2_ = nullptr;
+HMODULE QuorvaneSimulator::mfd3_ = nullptr;
+quormfd::Table QuorvaneSimulator::f1_ = {};
+quormfd3::Table QuorvaneSimulator::f3_ = {};
+
+// First, while the program folder's copy has not been selected in this process.
+TEST_F(QuorvaneSimulator, SettingsComeFromTheProgramFolderOnlyOnceSelectedAndOnReload) {
+    Write(SystemIni(), Settings("COM1", "0"));
+    Write(kIni, Settings("COM7", "0"));
+    Quorvane_FI_ReloadINIFile();
+    EXPECT_EQ(Answer(), 1) << "the system folder's copy";
+
+    EXPECT_EQ(Quorvane_FI_SelecionaIniLocal(), 1);
+    EXPECT_EQ(Answer(), 1) << "read again only on reload";
+    EXPECT_EQ(Quorvane_FI_ReloadINIFile(), 1);
+    EXPECT_EQ(Answer(), 0) << "the program folder's copy: no printer on COM7";
+
+    Write(kIni, Settings("COM1", "0"));
+    EXPECT_EQ(Answer(), 0);
+    Quorvane_FI_ReloadINIFile();
+    EXPECT_EQ(Answer(), 1);
+
+    // Without the program folder's copy the system folder's is used; without both, -4.
+    ::DeleteFileA(kIni);
+    Write(SystemIni(), Settings("COM4", "0"));
+    Quorvane_FI_ReloadINIFile();
+    EXPECT_EQ(Answer(), 0);
+    ::DeleteFileA(SystemIni().c_str());
+    Quorvane_FI_ReloadINIFile();
+    EXPECT_EQ(Answer(), -4);
+}
+
+TEST_F(QuorvaneSimulator, BindsEachDllsExportsWithTheirArgumentSizes) {
+    quorfi32::Table fi = {};
+    quormfd::Table two = {};
+    EXPECT_EQ(BindQuorfi32Table(::GetModuleHandleA("QUORFI32.DLL"), &fi), 27);
+    EXPECT_EQ(BindQuorMfdTable(mfd1_, &two), 25);
+    EXPECT_EQ(BindQuorMfdTable(mfd2_, &two), 25);
+    quormfd3::Table three = {};
+    EXPECT_EQ(BindQuorMfd3Table(mfd3_, &three), 19);
+
+    // Family-3-only exports are absent from the other two, and the other way round.
+    for (const char* name : {"QuorValidate", "QuorValidaCFe", "QuorGeraXmlCfePorData",
+                             "QuorGeraSqliteDBTotal", "QuorGeraTxtMFPorCRZ"}) {
+        EXPECT_EQ(::GetProcAddress(mfd1_, name), nullptr) << name;
+        EXPECT_EQ(::GetProcAddress(mfd2_, name), nullptr) << name;
+        EXPECT_NE(::GetProcAddress(mfd3_, name), nullptr) << name;
+    }
+    for (const char* name : {"QuorGeraMdbTotal", "QuorDLLGeraRegistroEAD", "QuorAddBmpFile"})
+        EXPECT_EQ(::GetProcAddress(mfd3_, name), nullptr) << name;
+
+    // The bytes a 32-bit stdcall caller pushes (the "@n" the names leave out).
+    struct Case {
+        const char* name;
+        int bytes, expected;
+    };
+    const std::vector<Case> cases = {
+        {"Quorvane_FI_DownloadMFD", StackBytes(fi.Quorvane_FI_DownloadMFD), 20},
+        {"Quorvane_FI_ImpressaoFitaDetalhe", StackBytes(fi.Quorvane_FI_ImpressaoFitaDetalhe), 16},
+        {"Quorvane_FI_ModeloNumeroSerieArquivoDownload",
+         StackBytes(fi.Quorvane_FI_ModeloNumeroSerieArquivoDownload), 12},
+        {"Quorvane_FI_CheckEADSignatureEECFC", StackBytes(fi.Quorvane_FI_CheckEADSignatureEECFC),
+         12},
+        {"Quorvane_FI_LeituraXSerial", StackBytes(fi.Quorvane_FI_LeituraXSerial), 0},
+        {"QuorGeraRegistrosTipoE (1, 2)", StackBytes(two.QuorGeraRegistrosTipoE), 84},
+        {"QuorGeraRegistrosTipoE (3)", StackBytes(three.QuorGeraRegistrosTipoE), 28},
+        {"QuorGeraTxtTotal (1, 2)", StackBytes(two.QuorGeraTxtTotal), 8},
+        {"QuorGeraTxtTotal (3)", StackBytes(three.QuorGeraTxtTotal), 12},
+        {"QuorGeraTxtPorCOO (1, 2)", StackBytes(two.QuorGeraTxtPorCOO), 20},
+        {"QuorGeraSintegra (3)", StackBytes(three.QuorGeraSintegra), 60},
+        {"QuorGeraSpedFiscalCompleto (1, 2)", StackBytes(two.QuorGeraSpedFiscalCompleto), 44},
+        {"QuorGeraSpedFiscalCompleto (3)", StackBytes(three.QuorGeraSpedFiscalCompleto), 48},
+        {"QuorGeraSpedFiscalECF (3)", StackBytes(three.QuorGeraSpedFiscalECF), 40},
+        {"QuorGeraXmlCfePorCOO", StackBytes(three.QuorGeraXmlCfePorCOO), 20},
+        {"QuorClosePdf417ToMfd", StackBytes(two.QuorClosePdf417ToMfd), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.name;
+
+    // A missing DLL binds every slot to a stub that fails.
+    quormfd3::Table none = {};
+    EXPECT_EQ(BindQuorMfd3Table(nullptr, &none), 0);
+    EXPECT_EQ(none.QuorValidate("a", "b"), -1);
+}
+
+TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
+    struct Case {
+        const char* port;
+        const char* protocol;
+        const char* printerPort;  // switch; nullptr: the default COM1
+        const char* model;        // seed; nullptr: the default family-1 model
+        bool connected;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"COM1", "0", nullptr, nullptr, true, 1},
+        {"com1", "", nullptr, nullptr, true, 1},
+        {"USB", "0", nullptr, nullptr, true, 0},
+        {"USB", "0", "USB", nullptr, true, 1},
+        {"COM2", "0", nullptr, nullptr, true, 0},
+        {"LPT1", "0", nullptr, nullptr, true, -5},
+        {"", "0", nullptr, nullptr, true, -5},
+        {"COM1", "1", nullptr, nullptr, true, -13},
+        {"COM1", "0", nullptr, nullptr, false, -13},
+        {"COM1", "1", nullptr, "QR570FIII", true, 1},
+        {"COM1", "0", nullptr, "QR570FI", true, -13},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        UseSettings(Settings(c.port, c.protocol));
+        if (c.printerPort) sim_.Set("printer", "port", c.printerPort);
+        if (c.model) sim_.Set("state", "model", c.model);
+        if (!c.connected) sim_.Set("printer", "connected", "0");
+        EXPECT_EQ(Answer(), c.expected) << c.port << " " << c.protocol << " " << c.model;
+    }
+}
+
+TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
+    sim_.Set("state", "model", "QR570FIII");
+    UseSettings(Settings("COM1", "1"));
+    ::CreateDirectoryA(InFolder("mfd").c_str(), nullptr);
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* memory;
+        const char* line;
+        std::function<int(const char*)> call;
+    };
+    const std::vector<Case> cases = {
+        {"MFD", "mfd\\fita.mfd", "MFD", "Download da MFD: ",
+         [](const char* f) { return Quorvane_FI_DownloadMFD(f, "0", "0", "0", "1"); }},
+        {"TDM", "mfd\\fita.tdm", "TDM", "Download da TDM: ",
+         [](const char* f) { return Quorvane_FI_DownloadTDM(f, "0", "0", "0", "1"); }},
+        {"MF", "memoria.mf", "MF", "Download da Memória Fiscal: ",
+         [](const char* f) { return Quorvane_FI_DownloadMF(f); }},
+        {"SB", "sb.bin", "SB", "Download do Software Básico: ",
+         [](const char* f) { return Quorvane_FI_DownloadSB(f); }},
+    };
+    sim_.Set("*", "progress_ms", "400");
+    for (const Case& c : cases) {
+        const std::string target = InFolder(c.file);
+        const std::string progress = target.substr(0, target.rfind('\\') + 1) + "progresso.txt";
+        ::DeleteFileA(progress.c_str());
+        auto run = std::async(std::launch::async, [&] { return c.call(target.c_str()); });
+        std::set<std::string> seen;
+        while (run.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
+            const std::string text = Read(progress);
+            if (!text.empty()) seen.insert(text);
+        }
+        ASSERT_EQ(run.get(), 1) << c.what;
+        EXPECT_EQ(Read(progress), c.line + std::string("100%\r\n")) << c.what;
+        EXPECT_GE(seen.size(), 3u) << c.what << ": the line changes while the download runs";
+        for (const std::string& line : seen) EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+
+        const std::string image = Read(target);
+        EXPECT_EQ(image.rfind("QVIMG|1|" + std::string(c.memory) + "\r\n", 0), 0u) << c.what;
+        Blanks model(26), serial(26);
+        ASSERT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(target.c_str(), model.data(),
+                                                               serial.data()),
+                  1)
+            << c.what;
+        EXPECT_EQ(model.Text(), "QR570FIII                 ");
+        EXPECT_EQ(serial.Text(), "QV051000000000012345      ");
+    }
+    const quorsim::Image mf = ImageOf(InFolder("memoria.mf"));
+    EXPECT_EQ(CoosOf(mf), (std::vector<int>{5, 10, 14})) << "the Z reductions only";
+    EXPECT_EQ(ImageOf(InFolder("mfd\\fita.mfd")).documents.size(), 14u);
+    EXPECT_EQ(ImageOf(InFolder("sb.bin")).software, "01.03.02");
+
+    // Not an image: no model or serial.
+    Write(InFolder("other.txt"), "texto qualquer\r\n");
+    Blanks model(26), serial(26);
+    EXPECT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(InFolder("other.txt").c_str(),
+                                                           model.data(), serial.data()),
+              -1);
+}
+
+TEST_F(QuorvaneSimulator, RangeDownloadHoldsExactlyTheDocumentsOfTheRange) {
+    struct Case {
+        bool tdm;
+        const char* kind;
+        const char* start;
+        const char* end;
+        const char* user;
+        int result;
+        std::vector<int> coos;
+    };
+    const std::vector<Case> cases = {
+        {false, "0", "0", "0", "1", 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {false, "1", "040625", "040625", " ", 1, {6, 7, 8, 9, 10}},
+        {false, "1", "010625", "030625", nullptr, 1, {1, 2, 3, 4, 5}},
+        {false, "2", "3", "7", "1", 1, {3, 4, 5, 6, 7}},
+        {false, "2", "000012", "000020", "1", 1, {12, 13, 14}},
+        {true, "2", "2", "3", "1", 1, {6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {false, "2", "3", "7", "2", -2, {}},
+        {false, "1", "050625", "040625", "1", -2, {}},
+        {false, "1", "310225", "310325", "1", -2, {}},
+        {false, "1", "070625", "080625", "1", -2, {}},
+        {false, "2", "0", "5", "1", -2, {}},
+        {false, "2", "10", "9", "1", -2, {}},
+        {false, "3", "1", "2", "1", -2, {}},
+        {false, nullptr, "1", "2", "1", -2, {}},
+    };
+    sim_.Set("state", "model", "QR570FIII");
+    UseSettings(Settings("COM1", "1"));
+    for (const Case& c : cases) {
+        const std::string target = InFolder("faixa.mfd");
+        ::DeleteFileA(target.c_str());
+        const int result = c.tdm ? Quorvane_FI_DownloadTDM(target.c_str(), c.kind, c.start, c.end, c.user)
+                                 : Quorvane_FI_DownloadMFD(target.c_str(), c.kind, c.start, c.end, c.user);
+        ASSERT_EQ(result, c.result) << c.kind << " " << c.start << "-" << c.end;
+        if (result != 1) {
+            EXPECT_FALSE(Exists(target));
+            continue;
+        }
+        const quorsim::Image image = ImageOf(target);
+        EXPECT_EQ(CoosOf(image), c.coos) << c.kind << " " << c.start << "-" << c.end;
+        EXPECT_EQ(image.rangeStart, c.start);
+    }
+    // The TDM download is a generation-3 printer's.
+    SetUp();
+    EXPECT_EQ(Quorvane_FI_DownloadTDM(InFolder("f.tdm").c_str(), "0", "0", "0", "1"), -1);
+}
+
+TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
+    const std::string target = InFolder("tudo.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(target.c_str(), "0", "0", "0", "1"), 1);
+    const quorsim::Image image = ImageOf(target);
+    struct Case {
+        const char* name;
+        size_t size;
+        int (*call)(char*);
+        const char* expected;
+        long long fromImage;
+    };
+    const quorsim::Counters& ct = image.counters;
+    const std::vector<Case> cases = {
+        {"CRZ", 4, Quorvane_FI_NumeroReducoes, "0003", ct.crz},
+        {"CRO", 4, Quorvane_FI_NumeroIntervencoes, "0001", ct.cro},
+        {"COO", 6, Quorvane_FI_NumeroCupom, "000014", ct.coo},
+        {"GNF", 6, Quorvane_FI_NumeroOperacoesNaoFiscais, "000005", ct.gnf},
+        {"CCF", 6, Quorvane_FI_ContadorCupomFiscalMFD, "000005", ct.ccf},
+        {"GRG", 6, Quorvane_FI_ContadorRelatoriosGerenciaisMFD, "000001", ct.grg},
+        {"CFD", 6, Quorvane_FI_ContadorFitaDetalheMFD, "000000", ct.cfd},
+        {"GT", 18, Quorvane_FI_GrandeTotal, "000000000000009764", ct.grandTotal},
+        {"CBP", 6, Quorvane_FI_ContadorBilhetePassagem, "000000", ct.cbp},
+    };
+    for (const Case& c : cases) {
+        Blanks buffer(c.size);
+        ASSERT_EQ(c.call(buffer.data()), 1) << c.name;
+        EXPECT_EQ(buffer.Text(), c.expected) << c.name;
+        EXPECT_EQ(std::stoll(buffer.Text()), c.fromImage) << c.name;
+    }
+    // The documents say the same: the last COO, one Z reduction per CRZ, the
+    // coupons, and the grand total of the last reduction.
+    EXPECT_EQ(image.documents.back().coo, 14);
+    int reductions = 0, coupons = 0;
+    for (const quorsim::Document& doc : image.documents) {
+        reductions += doc.kind == 5;
+        coupons += doc.kind == 0;
+    }
+    EXPECT_EQ(reductions, 3);
+    EXPECT_EQ(coupons, 5);
+    EXPECT_EQ(image.documents.back().z.grandTotal, 9764);
+
+    Blanks cash(4);
+    ASSERT_EQ(Quorvane_FI_NumeroCaixa(cash.data()), 1);
+    EXPECT_EQ(cash.Text(), "0003");
+    int kind = -1;
+    ASSERT_EQ(Quorvane_FI_VerificaTipoImpressora(&kind), 1);
+    EXPECT_EQ(kind, 1);
+    Blanks maker(15), model(20), printerKind(7);
+    ASSERT_EQ(Quorvane_FI_MarcaModeloTipoImpressoraMFD(maker.data(), model.data(), printerKind.data()), 1);
+    EXPECT_EQ(maker.Text(), "QUORVANE       ");
+    EXPECT_EQ(model.Text(), "QR510FI             ");
+    EXPECT_EQ(printerKind.Text(), "ECF-IF ");
+}
+
+TEST_F(QuorvaneSimulator, TapePrintIsRecordedWhenTheModeAllowsIt) {
+    Blanks mode(1);
+    ASSERT_EQ(Quorvane_FI_VerificaModoOperacao(mode.data()), 1);
+    EXPECT_EQ(mode.Text(), "0");
+    EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("2", "3", "5", "1"), 1);
+    EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("1", "040625", "050625", " "), 1);
+    EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("2", "20", "30", "1"), -2);
+    Blanks cfd(6);
+    ASSERT_EQ(Quorvane_FI_ContadorFitaDetalheMFD(cfd.data()), 1);
+    EXPECT_EQ(cfd.Text(), "000002");
+    const std::string state = Read(InFolder("quorvane_state.txt"));
+    EXPECT_NE(state.find("\r\nTP|2|3|5|1|06062025080000\r\n"), std::string::npos);
+    EXPECT_NE(state.find("\r\nTP|1|040625|050625| |06062025080000\r\n"), std::string::npos);
+
+    SetUp();
+    sim_.Set("state", "mode", "1");
+    ASSERT_EQ(Quorvane_FI_VerificaModoOperacao(mode.data()), 1);
+    EXPECT_EQ(mode.Text(), "1");
+    EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("0", "0", "0", "1"), -1);
+    ASSERT_EQ(Quorvane_FI_ContadorFitaDetalheMFD(cfd.data()), 1);
+    EXPECT_EQ(cfd.Text(), "000000");
+}
+
+TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
+    const std::string folder = InFolder("leituras");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    UseSettings(Settings("COM1", "0", folder + "\\"));
+    const std::string retorno = folder + "\\retorno.txt";
+
+    ASSERT_EQ(Quorvane_FI_LeituraXSerial(), 1);
+    std::string text = Read(retorno);
+    EXPECT_NE(text.find("LEITURA X\r\n"), std::string::npos);
+    EXPECT_NE(text.find("COO: 000014  CRZ: 0003"), std::string::npos);
+    EXPECT_NE(text.find("GRANDE TOTAL: 97,64"), std::string::npos);
+
+    struct Case {
+        bool byCrz;
+        const char* first;
+        const char* last;
+        int result;
+        std::vector<const char*> crz;  // reductions in the reading
+    };
+    const std::vector<Case> cases = {
+        {true, "2", "3", 1, {"CRZ: 0002", "CRZ: 0003"}},
+        {true, "000001", "000001", 1, {"CRZ: 0001"}},
+        {false, "03062025", "04062025", 1, {"CRZ: 0001", "CRZ: 0002"}},
+        {true, "4", "9", -2, {}},
+        {true, "3", "2", -2, {}},
+        {false, "030625", "040625", -2, {}},
+    };
+    for (const Case& c : cases) {
+        ::DeleteFileA(retorno.c_str());
+        const int result = c.byCrz ? Quorvane_FI_LeituraMemoriaFiscalSerialReducao(c.first, c.last)
+                                   : Quorvane_FI_LeituraMemoriaFiscalSerialData(c.first, c.last);
+        ASSERT_EQ(result, c.result) << c.first << "-" << c.last;
+        text = Read(retorno);
+        int lines = 0;
+        for (size_t at = text.find("CRZ: "); at != std::string::npos; at = text.find("CRZ: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, static_cast<int>(c.crz.size())) << c.first << "-" << c.last;
+        for (const char* crz : c.crz) EXPECT_NE(text.find(crz), std::string::npos) << crz;
+    }
+    // A "Path" that names no folder: the result file cannot be written.
+    UseSettings(Settings("COM1", "0", InFolder("nenhuma")));
+    EXPECT_EQ(Quorvane_FI_LeituraXSerial(), -8);
+}
+
+TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
+    const std::string file = InFolder("registros.txt");
+    const std::string content = "E01QV051000000000012345\r\nE02PADARIA MODELO LTDA\r\n";
+    Write(file, content);
+    ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(file.c_str()), 0);
+    const std::string signedFile = Read(file);
+    ASSERT_EQ(signedFile.size(), content.size() + 3 + 256 + 2);
+    EXPECT_EQ(signedFile.compare(0, content.size(), content), 0);
+    EXPECT_EQ(signedFile.compare(content.size(), 3, "EAD"), 0);
+
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    const std::string text = key.Text();
+    const size_t bar = text.find('|');
+    ASSERT_EQ(bar, 256u);
+    const std::string modulus = text.substr(0, bar), exponent = text.substr(bar + 1);
+    EXPECT_EQ(exponent, "03");
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(), exponent.c_str()), 1);
+
+    // Signing again replaces the record.
+    ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(file.c_str()), 0);
+    EXPECT_EQ(Read(file), signedFile);
+
+    // One changed byte, in the content or in the record, and the check fails.
+    for (size_t at : {size_t(5), content.size() + 10}) {
+        std::string changed = signedFile;
+        changed[at] = changed[at] == '1' ? '2' : '1';
+        Write(file, changed);
+        EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(),
+                                                     exponent.c_str()),
+                  0)
+            << "byte " << at;
+    }
+    Write(file, content);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(), exponent.c_str()), 0)
+        << "no EAD record";
+    Write(file, signedFile);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.substr(2).c_str(),
+                                                 exponent.c_str()),
+              -2);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(InFolder("none.txt").c_str(), modulus.c_str(),
+                                                 exponent.c_str()),
+              -1);
+
+    // Another printer's key does not check it, and a download carries a
+    // signature that the exported key verifies.
+    SetUp();
+    Write(file, signedFile);
+    sim_.Set("state", "key_seed", "outra impressora");
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    const std::string other = key.Text().substr(0, 256);
+    EXPECT_NE(other, modulus);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), other.c_str(), "03"), 0);
+    const std::string image = InFolder("assinada.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    const quorsim::Image parsed = ImageOf(image);
+    EXPECT_TRUE(quorsim::VerifyHex(parsed.body, other, "03", parsed.signature));
+    EXPECT_FALSE(quorsim::VerifyHex(parsed.body + " ", other, "03", parsed.signature));
+}
+
+TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) {
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    Write(InFolder("texto.txt"), "nao e uma imagem\r\n");
+    const char* src = image.c_str();
+    const std::string destination = InFolder("relatorio.txt");
+    const char* dst = destination.c_str();
+    const std::string bad = InFolder("texto.txt");
+    const std::string none = InFolder("nada.mfd");
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"text, whole", [&] { return f1_.QuorGeraTxtTotal(src, dst); }, 7},
+        {"missing source", [&] { return f1_.QuorGeraTxtTotal(none.c_str(), dst); }, 1},
+        {"not an image", [&] { return f1_.QuorGeraRtfTotal(bad.c_str(), dst); }, 1},
+        {"null source", [&] { return f1_.QuorGeraXmlTotal(nullptr, dst); }, 1},
+        {"no destination", [&] { return f1_.QuorGeraTxtTotal(src, nullptr); }, 4},
+        {"database without destination", [&] { return f1_.QuorGeraMdbTotal(src, ""); }, 5},
+        {"dates", [&] { return f1_.QuorGeraTxtPorData(src, dst, "03/06/2025", "05/06/2025"); }, 7},
+        {"dates reversed", [&] { return f1_.QuorGeraTxtPorData(src, dst, "05/06/2025", "03/06/2025"); }, 3},
+        {"date format", [&] { return f1_.QuorGeraMdbPorData(src, dst, "03062025", "05062025"); }, 3},
+        {"COO", [&] { return f1_.QuorGeraXmlPorCOO(src, dst, 1, 2, 9); }, 7},
+        {"COO reversed", [&] { return f1_.QuorGeraRtfPorCOO(src, dst, 1, 9, 2); }, 9},
+        {"COO user", [&] { return f1_.QuorGeraTxtPorCOO(src, dst, 0, 2, 9); }, 9},
+        {"MF report by CRZ", [&] { return f1_.QuorRelatorioMFTxt(src, dst, "C", "000001", "000003"); }, 7},
+        {"MF report kind", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "x", "000001", "000003"); }, 9},
+        {"MF report date", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "d", "320625", "010725"); }, 3},
+        {"SINTEGRA", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, " ", " ", 12, " ", " ", " ", " ", " ", " ", " ", 63); }, 7},
+        {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 9},
+        {"Tipo E", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "03/06/2025", "05/06/2025", "PADARIA", "RUA", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
+        {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "03/06/2025", "03/06/2025", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
+        {"SPED profile", [&] { return f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "Z", "5929", " ", " ", " "); }, 9},
+        {"PDF417 open", [&] { return f1_.QuorOpenPdf417ToMfd(dst); }, 7},
+        {"3: text with key", [&] { return f3_.QuorGeraTxtTotal(src, dst, "|"); }, 7},
+        {"3: malformed key", [&] { return f3_.QuorGeraTxtPorData(src, dst, "03/06/2025", "05/06/2025", "ABC|03"); }, 9},
+        {"3: SQLite without MF", [&] { return f3_.QuorGeraSqliteDBPorCOO(src, nullptr, dst, 1, 14); }, 7},
+        {"3: SQLite, MF missing", [&] { return f3_.QuorGeraSqliteDBTotal(src, none.c_str(), dst); }, 1},
+        {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
+        {"3: SPED", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", nullptr); }, 7},
+        {"3: CF-e by COO", [&] { return f3_.QuorGeraXmlCfePorCOO(src, kFolder, -1, -1, nullptr); }, 9},
+        {"3: validate without key", [&] { return f3_.QuorValidate(src, nullptr); }, 9},
+        {"3: MF report complete", [&] { return f3_.QuorGeraTxtMFPorCRZ(src, dst, 1, 3, 2); }, 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+    EXPECT_FALSE(Exists(destination)) << "nothing is generated yet";
+}
+
+TEST_F(QuorvaneSimulator, ForcedResultsAndNthCallFailuresSkipTheWork) {
+    sim_.Set("quorvane_fi_numerocupom", "result", "-13");
+    Blanks coo(6);
+    EXPECT_EQ(Quorvane_FI_NumeroCupom(coo.data()), -13);
+    EXPECT_EQ(coo.Text(), "      ");
+    EXPECT_EQ(f1_.QuorGeraTxtTotal(nullptr, nullptr), 1) << "another export is untouched";
+
+    struct Case {
+        const char* failOn;
+        const char* failCode;
+        std::vector<int> results;
+    };
+    for (const Case& c : {Case{"2", nullptr, {1, -1, 1}}, Case{"1,3", "-27", {-27, 1, -27}}}) {
+        SetUp();
+        sim_.Set("Quorvane_FI_NumeroReducoes", "fail_on", c.failOn);
+        if (c.failCode) sim_.Set("Quorvane_FI_NumeroReducoes", "fail_code", c.failCode);
+        std::vector<int> results;
+        Blanks crz(4);
+        for (size_t i = 0; i < c.results.size(); ++i)
+            results.push_back(Quorvane_FI_NumeroReducoes(crz.data()));
+        EXPECT_EQ(results, c.results) << c.failOn;
+    }
+    // The QuorMFD DLLs fail with their own code.
+    sim_.Set("QuorGeraTxtTotal", "fail_on", "1");
+    EXPECT_EQ(f1_.QuorGeraTxtTotal(nullptr, nullptr), 7);
+
+    _putenv_s(quorsim::kControlVariable, "*.result=0;Quorvane_FI_VersaoDll.result=1");
+    EXPECT_EQ(Answer(), 0);
+    Blanks version(11);
+    EXPECT_EQ(Quorvane_FI_VersaoDll(version.data()), 1);
+    sim_.Set("Quorvane_FI_NumeroCupom", "result", "1");
+    EXPECT_EQ(Answer(), 1) << "the control file wins";
+}
+
+TEST_F(QuorvaneSimulator, LeftOutOutputsStayUntouched) {
+    sim_.Set("Quorvane_FI_DownloadMFD", "omit", "1");
+    sim_.Set("Quorvane_FI_DownloadMF", "omit", "progresso.txt");
+    sim_.Set("Quorvane_FI_MarcaModeloTipoImpressoraMFD", "omit", "2");
+    sim_.Set("Quorvane_FI_LeituraXSerial", "omit", "*");
+    const std::string mfd = InFolder("fita.mfd"), mf = InFolder("mem.mf");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(mfd.c_str(), "0", "0", "0", "1"), 1);
+    EXPECT_FALSE(Exists(mfd));
+    EXPECT_TRUE(Exists(InFolder("progresso.txt")));
+    ::DeleteFileA(InFolder("progresso.txt").c_str());
+    ASSERT_EQ(Quorvane_FI_DownloadMF(mf.c_str()), 1);
+    EXPECT_TRUE(Exists(mf));
+    EXPECT_FALSE(Exists(InFolder("progresso.txt")));
+    Blanks maker(15), model(20), kind(7);
+    ASSERT_EQ(Quorvane_FI_MarcaModeloTipoImpressoraMFD(maker.data(), model.data(), kind.data()), 1);
+    EXPECT_EQ(maker.Text(), "QUORVANE       ");
+    EXPECT_EQ(model.Text(), std::string(20, ' '));
+    UseSettings(Settings("COM1", "0", kFolder));
+    ASSERT_EQ(Quorvane_FI_LeituraXSerial(), 1);
+    EXPECT_FALSE(Exists(InFolder("retorno.txt")));
+}
+
+TEST_F(QuorvaneSimulator, BlockedCallWaitsForItsReleaseAndDelayHoldsIt) {
+    sim_.Set("Quorvane_FI_NumeroCupom", "block", "1");
+    auto call = std::async(std::launch::async, [] { return Coo(); });
+    for (int i = 0; i < 500 && sim_.CallsTo("Quorvane_FI_NumeroCupom").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(sim_.CallsTo("Quorvane_FI_NumeroCupom").size(), 1u);
+    EXPECT_EQ(call.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    sim_.Release("Quorvane_FI_NumeroCupom");
+    ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(call.get(), "000014");
+
+    sim_.ClearSwitches();
+    sim_.Set("Quorvane_FI_ReloadINIFile", "delay", "300");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Quorvane_FI_ReloadINIFile(), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+}
+
+TEST_F(QuorvaneSimulator, JournalTellsNullFromEmptyAcrossTheDlls) {
+    sim_.ClearJournal();
+    Quorvane_FI_DownloadMFD(InFolder("j.mfd").c_str(), "1", "030625", "030625", "");
+    Quorvane_FI_LeituraMemoriaFiscalSerialReducao(nullptr, "a\"b\\c\n");
+    f3_.QuorGeraXmlCfePorCOO("", nullptr, 12, -1, nullptr);
+    int kind = 0;
+    Quorvane_FI_VerificaTipoImpressora(&kind);
+    const std::vector<quorsim::JournalCall> calls = sim_.Journal();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].name, "Quorvane_FI_DownloadMFD");
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{"\"quorvane_sim_tests\\\\j.mfd\"", "\"1\"",
+                                                       "\"030625\"", "\"030625\"", "\"\""}));
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"NULL", "\"a\\\"b\\\\c\\x0A\""}));
+    EXPECT_EQ(quorsim::JournalText(calls[1].args[1]), std::string("a\"b\\c\n"));
+    EXPECT_EQ(calls[2].name, "QuorGeraXmlCfePorCOO");
+    EXPECT_EQ(calls[2].args, (std::vector<std::string>{"\"\"", "NULL", "12", "-1", "NULL"}));
+    EXPECT_EQ(calls[3].args, (std::vector<std::string>{"OUT"}));
+}
+
+TEST_F(QuorvaneSimulator, AnswersStayWithinTheCallersTexts) {
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    // A serial longer than any field, so every text would run over if unbounded.
+    SetUp();
+    sim_.Set("state", "serial", std::string(60, 'S'));
+    sim_.Set("state", "model", std::string(60, 'M'));
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    struct Case {
+        const char* what;
+        size_t size;  // as the caller documents it
+        std::function<int(char*)> call;
+    };
+    const char* file = image.c_str();
+    const std::vector<Case> cases = {
+        {"mode", 1, [](char* b) { return Quorvane_FI_VerificaModoOperacao(b); }},
+        {"file model", 26,
+         [&](char* b) {
+             Blanks s(26);
+             return Quorvane_FI_ModeloNumeroSerieArquivoDownload(file, b, s.data());
+         }},
+        {"file serial", 26,
+         [&](char* b) {
+             Blanks m(26);
+             return Quorvane_FI_ModeloNumeroSerieArquivoDownload(file, m.data(), b);
+         }},
+        {"key", 1025, [](char* b) { return Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(b); }},
+        {"maker", 15,
+         [](char* b) {
+             Blanks m(20), k(7);
+             return Quorvane_FI_MarcaModeloTipoImpressoraMFD(b, m.data(), k.data());
+         }},
+        {"model", 20,
+         [](char* b) {
+             Blanks m(15), k(7);
+             return Quorvane_FI_MarcaModeloTipoImpressoraMFD(m.data(), b, k.data());
+         }},
+        {"kind", 7,
+         [](char* b) {
+             Blanks m(15), o(20);
+             return Quorvane_FI_MarcaModeloTipoImpressoraMFD(m.data(), o.data(), b);
+         }},
+        {"CRZ", 4, Quorvane_FI_NumeroReducoes},
+        {"CRO", 4, Quorvane_FI_NumeroIntervencoes},
+        {"COO", 6, Quorvane_FI_NumeroCupom},
+        {"GNF", 6, Quorvane_FI_NumeroOperacoesNaoFiscais},
+        {"CCF", 6, Quorvane_FI_ContadorCupomFiscalMFD},
+        {"GRG", 6, Quorvane_FI_ContadorRelatoriosGerenciaisMFD},
+        {"CFD", 6, Quorvane_FI_ContadorFitaDetalheMFD},
+        {"GT", 18, Quorvane_FI_GrandeTotal},
+        {"cash register", 4, Quorvane_FI_NumeroCaixa},
+        {"CBP", 6, Quorvane_FI_ContadorBilhetePassagem},
+        {"version", 11, Quorvane_FI_VersaoDll},
+    };
+    for (const Case& c : cases) {
+        Blanks buffer(c.size);
+        ASSERT_EQ(c.call(buffer.data()), 1) << c.what;
+        EXPECT_TRUE(buffer.Untouched()) << c.what << ": written past its " << c.size << " characters";
+        EXPECT_NE(buffer.Text(), std::string(c.size, ' ')) << c.what << ": nothing written";
+    }
+    Blanks model(26), serial(26);
+    ASSERT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(file, model.data(), serial.data()), 1);
+    EXPECT_EQ(serial.Text(), std::string(26, 'S'));
+    EXPECT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(file, nullptr, serial.data()), -2);
+    EXPECT_EQ(Quorvane_FI_NumeroCupom(nullptr), -2);
+}
+
+}  // namespace
