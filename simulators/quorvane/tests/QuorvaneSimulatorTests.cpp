@@ -57,18 +57,15 @@ std::string Settings(const std::string& port, const std::string& protocol,
            "\r\nPath=" + path + "\r\n";
 }
 
-// A caller's text of n blanks with its terminator, followed by canary bytes.
+// A caller's text of n blanks followed by canary bytes where its terminator
+// would be, so that even a terminator written past the n characters shows.
 struct Blanks {
-    explicit Blanks(size_t n) : size(n), bytes(n + 64, '\xCD') {
-        std::memset(bytes.data(), ' ', n);
-        bytes[n] = '\0';
-    }
+    explicit Blanks(size_t n) : size(n), bytes(n + 64, '\xCD') { std::memset(bytes.data(), ' ', n); }
     char* data() { return bytes.data(); }
     std::string Text() const { return std::string(bytes.data(), strnlen(bytes.data(), size)); }
-    // Nothing written past the n characters: the terminator and the canaries stay.
+    // Nothing written past the n characters.
     bool Untouched() const {
-        if (bytes[size] != '\0') return false;
-        for (size_t i = size + 1; i < bytes.size(); ++i)
+        for (size_t i = size; i < bytes.size(); ++i)
             if (bytes[i] != '\xCD') return false;
         return true;
     }
