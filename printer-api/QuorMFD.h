@@ -10,7 +10,7 @@
 // pointer); numbers are `int`. Dates are "dd/mm/yyyy" unless said otherwise.
 #pragma once
 
-#include "QuorMfdResults.h"
+#include "QuorMfdCommon.h"
 
 // X(name, (parameters), (argument names))
 #define QUORMFD_TIPOE_PARAMS                                                                      \
@@ -65,28 +65,13 @@
        const char* end),                                                                          \
       (source, destination, kind, start, end))                                                    \
     /* Fiscal files */                                                                            \
-    X(QuorGeraSintegra,                                                                           \
-      (const char* source, const char* destination, int year, int month, const char* companyName, \
-       const char* address, int number, const char* complement, const char* district,            \
-       const char* postcode, const char* town, const char* telephone, const char* fax,           \
-       const char* contact, int recordMask),                                                      \
-      (source, destination, year, month, companyName, address, number, complement, district,     \
-       postcode, town, telephone, fax, contact, recordMask))                                      \
+    X(QuorGeraSintegra, QUORMFD_SINTEGRA_PARAMS, QUORMFD_SINTEGRA_ARGS)                           \
     X(QuorGeraRegistrosTipoE, QUORMFD_TIPOE_PARAMS, QUORMFD_TIPOE_ARGS)                           \
     X(QuorGeraRegistrosTipoE_V2, QUORMFD_TIPOE_PARAMS, QUORMFD_TIPOE_ARGS)                        \
     X(QuorGeraRegistrosTipoE_CAT52, QUORMFD_TIPOE_PARAMS, QUORMFD_TIPOE_ARGS)                     \
     X(QuorGeraRegistrosTipoE_CAT52_V2, QUORMFD_TIPOE_PARAMS, QUORMFD_TIPOE_ARGS)                  \
-    X(QuorGeraSpedFiscalCompleto,                                                                 \
-      (const char* source, const char* destination, const char* firstDate, const char* lastDate,  \
-       const char* profile, const char* cfop, const char* remarkCode, const char* pisRate,       \
-       const char* cofinsRate, const char* establishment, const char* ibgeTown),                 \
-      (source, destination, firstDate, lastDate, profile, cfop, remarkCode, pisRate, cofinsRate, \
-       establishment, ibgeTown))                                                                  \
-    X(QuorGeraSpedFiscalECF,                                                                      \
-      (const char* source, const char* destination, const char* firstDate, const char* lastDate,  \
-       const char* profile, const char* cfop, const char* remarkCode, const char* pisRate,       \
-       const char* cofinsRate),                                                                   \
-      (source, destination, firstDate, lastDate, profile, cfop, remarkCode, pisRate, cofinsRate)) \
+    X(QuorGeraSpedFiscalCompleto, (QUORMFD_SPED_COMPLETO_PARAMS), (QUORMFD_SPED_COMPLETO_ARGS))    \
+    X(QuorGeraSpedFiscalECF, (QUORMFD_SPED_ECF_PARAMS), (QUORMFD_SPED_ECF_ARGS))                  \
     /* MFD image rebuilt from PDF417 bitmaps: open, add each bitmap, close */                     \
     X(QuorOpenPdf417ToMfd, (const char* destination), (destination))                              \
     X(QuorAddBmpFile, (const char* bitmap), (bitmap))                                             \
@@ -99,14 +84,10 @@ static_assert(0 QUORMFD_EXPORTS(QUORMFD_COUNT_ONE) == kQuorMfdExportCount,
 #undef QUORMFD_COUNT_ONE
 
 namespace quormfd {
-#define QUORMFD_DECLARE_POINTER(name, params, args) typedef int(__stdcall* PFN_##name) params;
-QUORMFD_EXPORTS(QUORMFD_DECLARE_POINTER)
-#undef QUORMFD_DECLARE_POINTER
+QUORMFD_EXPORTS(PRINTER_DLL_DECLARE_POINTER)
 
 // One slot per export, named as the export.
 struct Table {
-#define QUORMFD_DECLARE_SLOT(name, params, args) PFN_##name name;
-    QUORMFD_EXPORTS(QUORMFD_DECLARE_SLOT)
-#undef QUORMFD_DECLARE_SLOT
+    QUORMFD_EXPORTS(PRINTER_DLL_DECLARE_SLOT)
 };
 }  // namespace quormfd

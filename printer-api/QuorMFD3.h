@@ -11,7 +11,7 @@
 // pointer); numbers are `int`. Dates are "dd/mm/yyyy".
 #pragma once
 
-#include "QuorMfdResults.h"
+#include "QuorMfdCommon.h"
 
 // X(name, (parameters), (argument names))
 #define QUORMFD3_TIPOE_PARAMS                                                                     \
@@ -60,29 +60,15 @@
       (const char* source, const char* destination, int firstCrz, int lastCrz, int complete),    \
       (source, destination, firstCrz, lastCrz, complete))                                         \
     /* Fiscal files */                                                                            \
-    X(QuorGeraSintegra,                                                                           \
-      (const char* source, const char* destination, int year, int month, const char* companyName, \
-       const char* address, int number, const char* complement, const char* district,            \
-       const char* postcode, const char* town, const char* telephone, const char* fax,           \
-       const char* contact, int recordMask),                                                      \
-      (source, destination, year, month, companyName, address, number, complement, district,     \
-       postcode, town, telephone, fax, contact, recordMask))                                      \
+    X(QuorGeraSintegra, QUORMFD_SINTEGRA_PARAMS, QUORMFD_SINTEGRA_ARGS)                           \
     X(QuorGeraRegistrosTipoE, QUORMFD3_TIPOE_PARAMS, QUORMFD3_TIPOE_ARGS)                         \
     X(QuorGeraRegistrosTipoE_V2, QUORMFD3_TIPOE_PARAMS, QUORMFD3_TIPOE_ARGS)                      \
     X(QuorGeraRegistrosTipoE_CAT52, QUORMFD3_TIPOE_PARAMS, QUORMFD3_TIPOE_ARGS)                   \
     X(QuorGeraRegistrosTipoE_CAT52_V2, QUORMFD3_TIPOE_PARAMS, QUORMFD3_TIPOE_ARGS)                \
-    X(QuorGeraSpedFiscalCompleto,                                                                 \
-      (const char* source, const char* destination, const char* firstDate, const char* lastDate,  \
-       const char* profile, const char* cfop, const char* remarkCode, const char* pisRate,       \
-       const char* cofinsRate, const char* establishment, const char* ibgeTown, const char* key), \
-      (source, destination, firstDate, lastDate, profile, cfop, remarkCode, pisRate, cofinsRate, \
-       establishment, ibgeTown, key))                                                             \
-    X(QuorGeraSpedFiscalECF,                                                                      \
-      (const char* source, const char* destination, const char* firstDate, const char* lastDate,  \
-       const char* profile, const char* cfop, const char* remarkCode, const char* pisRate,       \
-       const char* cofinsRate, const char* key),                                                  \
-      (source, destination, firstDate, lastDate, profile, cfop, remarkCode, pisRate, cofinsRate, \
-       key))
+    X(QuorGeraSpedFiscalCompleto, (QUORMFD_SPED_COMPLETO_PARAMS, const char* key),               \
+      (QUORMFD_SPED_COMPLETO_ARGS, key))                                                          \
+    X(QuorGeraSpedFiscalECF, (QUORMFD_SPED_ECF_PARAMS, const char* key),                         \
+      (QUORMFD_SPED_ECF_ARGS, key))
 
 #define QUORMFD3_COUNT_ONE(name, params, args) +1
 constexpr int kQuorMfd3ExportCount = 19;
@@ -91,14 +77,10 @@ static_assert(0 QUORMFD3_EXPORTS(QUORMFD3_COUNT_ONE) == kQuorMfd3ExportCount,
 #undef QUORMFD3_COUNT_ONE
 
 namespace quormfd3 {
-#define QUORMFD3_DECLARE_POINTER(name, params, args) typedef int(__stdcall* PFN_##name) params;
-QUORMFD3_EXPORTS(QUORMFD3_DECLARE_POINTER)
-#undef QUORMFD3_DECLARE_POINTER
+QUORMFD3_EXPORTS(PRINTER_DLL_DECLARE_POINTER)
 
 // One slot per export, named as the export.
 struct Table {
-#define QUORMFD3_DECLARE_SLOT(name, params, args) PFN_##name name;
-    QUORMFD3_EXPORTS(QUORMFD3_DECLARE_SLOT)
-#undef QUORMFD3_DECLARE_SLOT
+    QUORMFD3_EXPORTS(PRINTER_DLL_DECLARE_SLOT)
 };
 }  // namespace quormfd3

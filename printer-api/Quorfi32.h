@@ -9,6 +9,8 @@
 // and ends it with a terminator, the DLL writes at most that many characters.
 #pragma once
 
+#include "ExportTable.h"
+
 // X(name, (parameters), (argument names))
 #define QUORFI32_EXPORTS(X)                                                                       \
     /* Downloads: kind "0" all, "1" by dates (ddmmyy), "2" by COO (by CRZ for the TDM) */        \
@@ -101,14 +103,10 @@ QUORFI32_EXPORTS(QUORFI32_DECLARE_EXPORT)
 #undef QUORFI32_DECLARE_EXPORT
 
 namespace quorfi32 {
-#define QUORFI32_DECLARE_POINTER(name, params, args) typedef int(__stdcall* PFN_##name) params;
-QUORFI32_EXPORTS(QUORFI32_DECLARE_POINTER)
-#undef QUORFI32_DECLARE_POINTER
+QUORFI32_EXPORTS(PRINTER_DLL_DECLARE_POINTER)
 
 // One slot per export, named as the export.
 struct Table {
-#define QUORFI32_DECLARE_SLOT(name, params, args) PFN_##name name;
-    QUORFI32_EXPORTS(QUORFI32_DECLARE_SLOT)
-#undef QUORFI32_DECLARE_SLOT
+    QUORFI32_EXPORTS(PRINTER_DLL_DECLARE_SLOT)
 };
 }  // namespace quorfi32

@@ -1,6 +1,6 @@
 #include "QuorvaneBinding.h"
 
-// Stubs and binders, one set per table, from each DLL's list of exports.
+// One set of stubs and one binder per table, from each DLL's list of exports.
 #define QUOR_DEFINE_STUB(name, params, args) \
     int __stdcall Missing_##name params {    \
         IgnoreArguments args;                \
@@ -8,45 +8,23 @@
     }
 #define QUOR_BIND_SLOT(name, params, args) \
     found += BindExport(dll, #name, &Missing_##name, &table->name) ? 1 : 0;
+#define QUOR_DEFINE_BINDER(function, ns, EXPORTS) \
+    namespace ns {                                \
+    namespace {                                   \
+    EXPORTS(QUOR_DEFINE_STUB)                     \
+    }                                             \
+    }                                             \
+    int function(HMODULE dll, ns::Table* table) { \
+        using namespace ns;                       \
+        int found = 0;                            \
+        EXPORTS(QUOR_BIND_SLOT)                   \
+        return found;                             \
+    }
 
-namespace quorfi32 {
-namespace {
-QUORFI32_EXPORTS(QUOR_DEFINE_STUB)
-}  // namespace
-}  // namespace quorfi32
+QUOR_DEFINE_BINDER(BindQuorfi32Table, quorfi32, QUORFI32_EXPORTS)
+QUOR_DEFINE_BINDER(BindQuorMfdTable, quormfd, QUORMFD_EXPORTS)
+QUOR_DEFINE_BINDER(BindQuorMfd3Table, quormfd3, QUORMFD3_EXPORTS)
 
-int BindQuorfi32Table(HMODULE dll, quorfi32::Table* table) {
-    using namespace quorfi32;
-    int found = 0;
-    QUORFI32_EXPORTS(QUOR_BIND_SLOT)
-    return found;
-}
-
-namespace quormfd {
-namespace {
-QUORMFD_EXPORTS(QUOR_DEFINE_STUB)
-}  // namespace
-}  // namespace quormfd
-
-int BindQuorMfdTable(HMODULE dll, quormfd::Table* table) {
-    using namespace quormfd;
-    int found = 0;
-    QUORMFD_EXPORTS(QUOR_BIND_SLOT)
-    return found;
-}
-
-namespace quormfd3 {
-namespace {
-QUORMFD3_EXPORTS(QUOR_DEFINE_STUB)
-}  // namespace
-}  // namespace quormfd3
-
-int BindQuorMfd3Table(HMODULE dll, quormfd3::Table* table) {
-    using namespace quormfd3;
-    int found = 0;
-    QUORMFD3_EXPORTS(QUOR_BIND_SLOT)
-    return found;
-}
-
+#undef QUOR_DEFINE_BINDER
 #undef QUOR_BIND_SLOT
 #undef QUOR_DEFINE_STUB

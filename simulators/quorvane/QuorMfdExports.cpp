@@ -222,50 +222,24 @@ int Whole(const char* source, const char* destination, int failure) {
     return NotBuilt({Source(source), Output(destination, failure)});
 }
 
-int QuorGeraTxtTotal(const char* source, const char* destination) {
-    return Whole(source, destination, kQuorMfdErrOpenTxt);
-}
-int QuorGeraTxtPorData(const char* source, const char* destination, const char* firstDate,
-                       const char* lastDate) {
-    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenTxt);
-}
-int QuorGeraTxtPorCOO(const char* source, const char* destination, int user, int firstCoo,
-                      int lastCoo) {
-    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenTxt);
-}
-int QuorGeraRtfTotal(const char* source, const char* destination) {
-    return Whole(source, destination, kQuorMfdErrOpenTxt);
-}
-int QuorGeraRtfPorData(const char* source, const char* destination, const char* firstDate,
-                       const char* lastDate) {
-    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenTxt);
-}
-int QuorGeraRtfPorCOO(const char* source, const char* destination, int user, int firstCoo,
-                      int lastCoo) {
-    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenTxt);
-}
-int QuorGeraMdbTotal(const char* source, const char* destination) {
-    return Whole(source, destination, kQuorMfdErrOpenDb);
-}
-int QuorGeraMdbPorData(const char* source, const char* destination, const char* firstDate,
-                       const char* lastDate) {
-    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenDb);
-}
-int QuorGeraMdbPorCOO(const char* source, const char* destination, int user, int firstCoo,
-                      int lastCoo) {
-    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenDb);
-}
-int QuorGeraXmlTotal(const char* source, const char* destination) {
-    return Whole(source, destination, kQuorMfdErrOpenTxt);
-}
-int QuorGeraXmlPorData(const char* source, const char* destination, const char* firstDate,
-                       const char* lastDate) {
-    return ByDates(source, destination, firstDate, lastDate, kQuorMfdErrOpenTxt);
-}
-int QuorGeraXmlPorCOO(const char* source, const char* destination, int user, int firstCoo,
-                      int lastCoo) {
-    return ByCoo(source, destination, user, firstCoo, lastCoo, kQuorMfdErrOpenTxt);
-}
+// The text, RTF, database and XML reports: whole, by dates, by COO.
+#define QUORMFD_REPORTS(Kind, failure)                                                            \
+    int QuorGera##Kind##Total(const char* source, const char* destination) {                     \
+        return Whole(source, destination, failure);                                               \
+    }                                                                                             \
+    int QuorGera##Kind##PorData(const char* source, const char* destination,                      \
+                                const char* firstDate, const char* lastDate) {                    \
+        return ByDates(source, destination, firstDate, lastDate, failure);                        \
+    }                                                                                             \
+    int QuorGera##Kind##PorCOO(const char* source, const char* destination, int user,            \
+                               int firstCoo, int lastCoo) {                                       \
+        return ByCoo(source, destination, user, firstCoo, lastCoo, failure);                      \
+    }
+QUORMFD_REPORTS(Txt, kQuorMfdErrOpenTxt)
+QUORMFD_REPORTS(Rtf, kQuorMfdErrOpenTxt)
+QUORMFD_REPORTS(Mdb, kQuorMfdErrOpenDb)
+QUORMFD_REPORTS(Xml, kQuorMfdErrOpenTxt)
+#undef QUORMFD_REPORTS
 
 // Kind "d"/"D" by dates (ddmmyy), "c"/"C" by CRZ (six digits).
 int FiscalMemoryReport(const char* source, const char* destination, const char* kind,
@@ -361,11 +335,6 @@ int QuorGeraSintegra(const char* source, const char* destination, int year, int 
 }  // namespace mfd
 }  // namespace quorsim
 
-#define QUORMFD_DEFINE_EXPORT(name, params, args)                                             \
-    extern "C" int __stdcall name params {                                                    \
-        return quorsim::Run(                                                                  \
-            #name, [&]() { return simcommon::JournalOf{#name} args; },                        \
-            [&]() { return quorsim::mfd::name args; });                                       \
-    }
+#define QUORMFD_DEFINE_EXPORT(name, params, args) QUORVANE_DEFINE_EXPORT(mfd, name, params, args)
 QUORMFD_FAMILY_EXPORTS(QUORMFD_DEFINE_EXPORT)
 #undef QUORMFD_DEFINE_EXPORT

@@ -279,11 +279,6 @@ int Quorvane_FI_ReloadINIFile() {
 }  // namespace fi
 }  // namespace quorsim
 
-#define QUORFI32_DEFINE_EXPORT(name, params, args)                                            \
-    extern "C" int __stdcall name params {                                                    \
-        return quorsim::Run(                                                                  \
-            #name, [&]() { return simcommon::JournalOf{#name} args; },                        \
-            [&]() { return quorsim::fi::name args; });                                        \
-    }
+#define QUORFI32_DEFINE_EXPORT(name, params, args) QUORVANE_DEFINE_EXPORT(fi, name, params, args)
 QUORFI32_EXPORTS(QUORFI32_DEFINE_EXPORT)
 #undef QUORFI32_DEFINE_EXPORT

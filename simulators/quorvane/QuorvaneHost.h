@@ -25,6 +25,15 @@ extern const DllHost kThisDll;
 int Run(const char* name, const std::function<std::string()>& journalLine,
         const std::function<int()>& body) noexcept;
 
+// Defines an export that runs quorsim::impl::name (impl: the DLL's namespace of
+// behaviours) under Run.
+#define QUORVANE_DEFINE_EXPORT(impl, name, params, args)                                        \
+    extern "C" int __stdcall name params {                                                    \
+        return quorsim::Run(                                                                  \
+            #name, [&]() { return simcommon::JournalOf{#name} args; },                        \
+            [&]() { return quorsim::impl::name args; });                                      \
+    }
+
 // Runs fn on the printer state with the state folder locked: loads it (a fresh
 // printer from the defaults and the "state" seeds when there is none), runs fn
 // and saves what it changed. False when the state cannot be read or saved.

@@ -378,7 +378,7 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
     struct Case {
         const char* name;
         size_t size;
-        int (*call)(char*);
+        int(__stdcall* call)(char*);
         const char* expected;
         long long fromImage;
     };
