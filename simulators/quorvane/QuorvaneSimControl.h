@@ -63,8 +63,9 @@
 // without one or with a wrong one, -2 for a malformed key, -1 for a file that
 // cannot be read.
 //
-// The QuorMFD DLLs check their arguments (source image 1, no serial number 2,
-// dates 3, nothing in the source 6, parameters 9) and then, until the
+// The QuorMFD DLLs check their arguments (source image missing or not an
+// image 1, no serial number 2, dates 3, no text output named 4, no database
+// output named 5, nothing in the source 6, other parameters 9) and then, until the
 // generation they stand for is built, write nothing and return 7 ("Comando não
 // executado."). These generating exports are such stubs now:
 //   QuorMFD.dll, QuorMFD2.dll: QuorGeraTxtTotal, QuorGeraTxtPorData, QuorGeraTxtPorCOO,

@@ -285,7 +285,7 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
         {"SB", "sb.bin", "SB", "Download do Software Básico: ",
          [](const char* f) { return Quorvane_FI_DownloadSB(f); }},
     };
-    sim_.Set("*", "progress_ms", "400");
+    sim_.Set("*", "progress_ms", "600");
     for (const Case& c : cases) {
         const std::string target = InFolder(c.file);
         const std::string progress = target.substr(0, target.rfind('\\') + 1) + "progresso.txt";
