@@ -1,11 +1,17 @@
 // The main frame in this process, over the simulated printer: its binding,
-// toggles, Leitura X, navigation bar, menu and background.
+// toggles, Leitura X, console entry, navigation bar, menu, background, data
+// folder and close.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "BackgroundLayout.h"
+#include "DialogDriver.h"
+#include "ExtractionJob.h"
 #include "MainFrm.h"
 #include "OrvixApp.h"
 #include "OrvixDoc.h"
@@ -15,7 +21,10 @@
 #include "TestFolders.h"
 #include "resource.h"
 
+using winui::test::DialogHandle;
+using winui::test::ScriptedFileDialogs;
 using winui::test::ScriptedMessageBoxes;
+using winui::test::UiScript;
 
 namespace {
 
@@ -347,6 +356,135 @@ TEST_F(MainFrame, BackgroundComesFromTheCurrentFolderAtEachPaint) {
     ::SetCurrentDirectoryA(elsewhere.Path().c_str());
     EXPECT_EQ(pixelAtCentre(), empty);
     ::SetCurrentDirectoryA(start);
+}
+
+// The frame's close ends the message loop with this code, or -1 when it did not.
+int QuitCode() {
+    MSG quit;
+    return ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(quit.wParam) : -1;
+}
+
+TEST_F(MainFrame, DataFolderIsFixedAtCreation) {
+    orvixtest::TempFolder good("frame-data");
+    struct Case {
+        const char* name;
+        std::string path;  // the DLL's "Path"
+        bool fallbackExists;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"the DLL's Path", good.Path(), false, good.Path()},
+        {"the fallback", good.File("nada"), true, "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\"},
+        {"neither", good.File("nada"), false, "??"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        printer_.Sim().Reset();
+        printer_.Sim().Set("state", "setting.Path", test.path);
+        if (test.fallbackExists)
+            ::SHCreateDirectoryExA(nullptr, "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp", nullptr);
+        else
+            orvixtest::RemoveTree("C:\\Tirel");
+        std::memset(g_szDataFolder, 'z', sizeof(g_szDataFolder));
+        ASSERT_NE(OpenFrame(), nullptr);
+        EXPECT_EQ(std::string(g_szDataFolder), test.folder);
+        // "??" fills the whole buffer with zeros first.
+        if (test.folder == "??") {
+            EXPECT_EQ(g_szDataFolder[sizeof(g_szDataFolder) - 1], '\0');
+        }
+        CloseFrame();
+    }
+    orvixtest::RemoveTree("C:\\Tirel");
+}
+
+TEST_F(MainFrame, ConsoleEntryOpensThePortOrSaysItCannot) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    {
+        ScriptedMessageBoxes boxes;  // none
+        Command(305);
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Abrir_PortaEX").size(), 1u);
+        EXPECT_EQ(printer_.Sim().Journal().back().name, "TIREL_Serial_Fechar_Porta");
+    }
+    printer_.Sim().ClearJournal();
+    printer_.Sim().Set("TIREL_Serial_Abrir_PortaEX", "result", "2");
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    Command(305);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Erro na abertura da porta de comunicação!");
+    EXPECT_EQ(boxes.Last().caption, "Orvix");
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(boxes.Last().owner, frame_->m_hWnd);
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").empty());
+}
+
+TEST_F(MainFrame, SairClosesTheFrameAndReleasesTheDll) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    ASSERT_NE(::GetModuleHandleA("InterfaceTirel.dll"), nullptr);
+    const HWND frame = frame_->m_hWnd;
+    Command(158);
+    frame_ = nullptr;
+    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_EQ(g_hPrinterDll, nullptr);
+    EXPECT_EQ(::GetModuleHandleA("InterfaceTirel.dll"), nullptr);
+    char version[12] = {};
+    EXPECT_NE(g_Printer.TIREL_Obter_Versao_DLL(version), 0) << "a call after the release must fail, not jump";
+    EXPECT_EQ(QuitCode(), 0);
+}
+
+TEST_F(MainFrame, CloseWaitsForAWorkerStillInsideTheDllAndIgnoresMoreCloses) {
+    orvixtest::TempFolder data("frame-data"), out("frame-out");
+    printer_.Sim().Set("state", "setting.Path", data.Path());
+    printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "block", "1");
+    ASSERT_NE(OpenFrame(), nullptr);
+    const HWND frame = frame_->m_hWnd;
+    {
+        // A reading cancelled while the printer is slow: its worker stays inside the DLL.
+        ScriptedFileDialogs choosers;
+        choosers.Choose(out.File("Ato_COTEPE.txt"));
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES).Answer(IDOK);
+        UiScript script;
+        script.OnWindow("Leituras Seriais", [](DialogHandle& d) {
+            d.Click(IDC_READING_COTEPE);
+            d.SetText(IDC_READING_START_DATE, "11032024");
+            d.SetText(IDC_READING_END_DATE, "14032024");
+            d.Click(IDC_READING_START);
+        });
+        script.OnWindowWhen(
+            "Leituras Seriais",
+            [&](DialogHandle&) { return !printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty(); },
+            [](DialogHandle& d) { d.Click(IDC_READING_CANCELAR); });
+        script.OnWindowWhen("Leituras Seriais", [](DialogHandle& d) { return d.IsEnabled(IDC_READING_START); },
+                            [](DialogHandle& d) { d.Close(); });
+        Command(136);
+        ASSERT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Last().text, "Processo cancelado.");
+    }
+    ASSERT_TRUE(IsPrinterDllInUse());
+
+    bool waitShown = false, closesIgnored = false;
+    UiScript script;
+    script.OnWindow("", [&](DialogHandle& d) {
+        // The wait is shown over a frame that takes no input, with the DLL still loaded.
+        waitShown = ::GetWindow(d.Hwnd(), GW_OWNER) == frame && !::IsWindowEnabled(frame) && g_hPrinterDll;
+        // Closing again, by the close box and by "Sair", while the first close waits.
+        ::SendMessageA(frame, WM_CLOSE, 0, 0);
+        ::SendMessageA(frame, WM_COMMAND, 158, 0);
+        closesIgnored = ::IsWindow(frame) && ::IsWindowVisible(d.Hwnd()) && g_hPrinterDll;
+        printer_.Sim().ClearSwitches();  // the printer answers: the worker leaves the DLL
+    });
+    ::SendMessageA(frame, WM_CLOSE, 0, 0);
+    frame_ = nullptr;
+
+    EXPECT_TRUE(waitShown);
+    EXPECT_TRUE(closesIgnored);
+    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_EQ(PrinterDllUse::ActiveCount(), 0);
+    EXPECT_EQ(g_hPrinterDll, nullptr);
+    EXPECT_EQ(::GetModuleHandleA("InterfaceTirel.dll"), nullptr);
+    EXPECT_EQ(QuitCode(), 0);
+    EXPECT_FALSE(FileExists(out.File("Ato_COTEPE.txt").c_str()));
 }
 
 }  // namespace

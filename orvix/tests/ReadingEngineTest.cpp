@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,39 @@ protected:
         job.nMemoryFlags = memories;
         job.nFileFlags = files;
         EXPECT_TRUE(BuildOutputPrefix(outputs_.Path().c_str(), job.szOutputPrefix));
-        std::strcpy(job.sintegraParams.szRazaoSocial, "MERCADO EXEMPLO");
-        std::strcpy(job.sintegraParams.szContato, "ANA");
-        std::strcpy(job.spedParams.szCfop, "5102");
-        std::strcpy(job.spedParams.szAliquotaPis, "1,65");
-        std::strcpy(job.spedParams.szAliquotaCofins, "7,60");
-        std::strcpy(job.spedParams.szUf, "SP");
-        std::strcpy(job.pafEcfParams.szCnpj, "12345678000195");
-        std::strcpy(job.pafEcfParams.szVersaoPaf, "1.0");
-        std::strcpy(job.pafEcfParams.szVersaoEr, "2.1");
+        // Every field distinct: a field sent in another's place shows.
+        SintegraParams& sintegra = job.sintegraParams;
+        std::strcpy(sintegra.szRazaoSocial, "MERCADO EXEMPLO");
+        std::strcpy(sintegra.szLogradouro, "RUA DAS FLORES");
+        std::strcpy(sintegra.szNumero, "120");
+        std::strcpy(sintegra.szComplemento, "LOJA 2");
+        std::strcpy(sintegra.szBairro, "CENTRO");
+        std::strcpy(sintegra.szMunicipio, "CAMPINAS");
+        std::strcpy(sintegra.szUf, "SP");
+        std::strcpy(sintegra.szTelefone, "1932345678");
+        std::strcpy(sintegra.szFax, "1932345679");
+        std::strcpy(sintegra.szContato, "ANA");
+        std::strcpy(sintegra.szCep, "13010000");
+        SpedParams& sped = job.spedParams;
+        std::strcpy(sped.szCfop, "5102");
+        std::strcpy(sped.szAliquotaPis, "1,65");
+        std::strcpy(sped.szAliquotaCofins, "7,60");
+        std::strcpy(sped.szCodigoObs, "OBS001");
+        std::strcpy(sped.szUf, "MG");
+        PafEcfParams& paf = job.pafEcfParams;
+        std::strcpy(paf.szCnpj, "12345678000195");
+        std::strcpy(paf.szIe, "110042490114");
+        std::strcpy(paf.szIm, "98765432");
+        std::strcpy(paf.szRazaoSocial, "SOFTWARE EXEMPLO LTDA");
+        std::strcpy(paf.szNomeComercial, "CAIXA FACIL");
+        std::strcpy(paf.szVersaoPaf, "1.0");
+        std::strcpy(paf.szMd5, "0123456789abcdef0123456789abcdef");
+        std::strcpy(paf.szVersaoEr, "2.1");
         return job;
     }
+
+    // Waits until the last worker has ended and let the DLL go.
+    static bool WaitWorkersEnded() { return WaitUntilPrinterDllFree(15000); }
 
     static bool WaitDone(const ExtractionRun& run, DWORD timeoutMs = 15000) {
         const DWORD start = ::GetTickCount();
@@ -85,13 +108,16 @@ TEST_F(ReadingEngine, EachRequestSendsExactlyItsConfigurationAndReading) {
     const auto Advanced = ExtractionRun::Kind::Advanced;
     const auto Wizard = ExtractionRun::Kind::Extraction;
     const Case cases[] = {
-        {"by date, Ato COTEPE", Advanced, 0, "11032024", "14032024", 0, kMemoryBoth, 0, false, false, false},
-        {"by CRZ, mirror", Advanced, 1, "1", "3", kDocAll, 0, 0, false, false, false},
-        {"by COO, 60M only", Advanced, 2, "5", "40", 0, 0, kFileSintegra60M, false, false, false},
-        {"everything", Wizard, 3, "000001", "999999", kDocAll, kMemoryBoth | kMemoryPafEcf,
-         kFileSintegraAll | kFileSpedAll, true, true, true},
-        {"SPED profile A", Wizard, 0, "11032024", "11032024", 0, 0, kFileSpedProfileA, false, true, false},
-        {"Sintegra taxpayer", Advanced, 0, "11032024", "12032024", 0, 0, kFileSintegraTaxpayer, true, false, false},
+        {"by date, Ato COTEPE", Advanced, 0, "11032024", "14032024", 0, 3, 0, false, false, false},
+        {"by CRZ, mirror", Advanced, 1, "1", "3", 0xFFFF, 0, 0, false, false, false},
+        {"by COO, 60M only", Advanced, 2, "5", "40", 0, 0, 0x01, false, false, false},
+        {"everything", Wizard, 3, "000001", "999999", 0xFFFF, 11, 0x7F | 0x400, true, true, true},
+        {"SPED profile A", Wizard, 0, "11032024", "11032024", 0, 0, 0x100, false, true, false},
+        {"SPED profile B", Advanced, 0, "11032024", "11032024", 0, 0, 0x200, false, true, false},
+        {"SPED Perfil C", Wizard, 0, "11032024", "11032024", 0, 0, 0x300, false, true, false},
+        {"Sintegra taxpayer", Advanced, 0, "11032024", "12032024", 0, 0, 0x40, true, false, false},
+        {"Sintegra but 10, 11 and 90", Advanced, 0, "11032024", "12032024", 0, 0, 0x3F, false, false, false},
+        {"Ato COTEPE of the MF only", Wizard, 0, "11032024", "12032024", 0, 1, 0, false, false, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -111,20 +137,23 @@ TEST_F(ReadingEngine, EachRequestSendsExactlyItsConfigurationAndReading) {
         EXPECT_EQ(journal.front().name, "TIREL_Serial_Fechar_Porta");  // a run starts by closing the port
         EXPECT_EQ(journal.back().name, "TIREL_Serial_Fechar_Porta");
     }
-    // The configuration fields go in the DLL's order.
-    printer_.Sim().ClearJournal();
-    RunToEnd(Job(0, "11032024", "11032024", 0, kMemoryBoth | kMemoryPafEcf, kFileSintegraTaxpayer | kFileSpedAll),
-             ExtractionRun::Kind::Advanced);
-    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_Sintegra").at(0).args,
-              (Args{"\"MERCADO EXEMPLO\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"ANA\""}));
-    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_SPED").at(0).args,
-              (Args{"\"5102\"", "\"1,65\"", "\"7,60\"", "\"\"", "\"SP\""}));
-    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_PAFECF").at(0).args,
-              (Args{"\"12345678000195\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"1.0\"", "\"\"", "\"2.1\""}));
+    // The configuration fields go in the DLL's order, each in its own place.
+    for (const ExtractionRun::Kind kind : {Advanced, Wizard}) {
+        printer_.Sim().ClearJournal();
+        RunToEnd(Job(0, "11032024", "11032024", 0, 11, 0x40 | 0x400), kind);
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_Sintegra").at(0).args,
+                  (Args{"\"MERCADO EXEMPLO\"", "\"RUA DAS FLORES\"", "\"120\"", "\"LOJA 2\"", "\"CENTRO\"",
+                        "\"CAMPINAS\"", "\"13010000\"", "\"SP\"", "\"1932345679\"", "\"1932345678\"", "\"ANA\""}));
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_SPED").at(0).args,
+                  (Args{"\"5102\"", "\"1,65\"", "\"7,60\"", "\"OBS001\"", "\"MG\""}));
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_PAFECF").at(0).args,
+                  (Args{"\"12345678000195\"", "\"110042490114\"", "\"98765432\"", "\"SOFTWARE EXEMPLO LTDA\"",
+                        "\"CAIXA FACIL\"", "\"1.0\"", "\"0123456789abcdef0123456789abcdef\"", "\"2.1\""}));
+    }
 }
 
 TEST_F(ReadingEngine, FileModeReadsTheDumpsWithoutOpeningAPort) {
-    ExtractionJob job = Job(0, "11032024", "14032024", 0, kMemoryBoth, 0);
+    ExtractionJob job = Job(0, "11032024", "14032024", 0, 3, 0);
     job.bFromFiles = 1;
     std::strcpy(job.szMfFile, "C:\\dumps\\Memoria_Fiscal.mf");
     std::strcpy(job.szMfdFile, "C:\\dumps\\Memoria_Fita_Detalhe.mfd");
@@ -144,16 +173,51 @@ TEST_F(ReadingEngine, FileModeReadsTheDumpsWithoutOpeningAPort) {
 }
 
 TEST_F(ReadingEngine, OutputsAppearUnderThePrefixAndOldOnesAreRemovedFirst) {
-    const std::string stale = Prefix() + kSuffixSintegra;
+    const std::string stale = Prefix() + "_SIN.TXT";
     {
         HANDLE file = ::CreateFileA(stale.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ::CloseHandle(file);
     }
-    const ExtractionJob job = Job(0, "11032024", "14032024", kDocAll, kMemoryBoth | kMemoryPafEcf, kFileSpedProfileA);
+    const ExtractionJob job = Job(0, "11032024", "14032024", 0xFFFF, 11, 0x100);
     EXPECT_EQ(RunToEnd(job, ExtractionRun::Kind::Advanced).nResult, 0);
-    for (const char* suffix : {kSuffixMirror, kSuffixCotepe, kSuffixPafEcf, kSuffixSped})
+    for (const char* suffix : {"_ESP.TXT", "_CTP.TXT", "_PAF.TXT", "_SPED.TXT"})
         EXPECT_TRUE(FileExists((Prefix() + suffix).c_str())) << suffix;
     EXPECT_FALSE(FileExists(stale.c_str()));  // not asked for this time: the old one is gone
+}
+
+TEST_F(ReadingEngine, LeftoverThatCannotBeRemovedKeepsTheRunFromStarting) {
+    struct Case {
+        const char* name;
+        std::function<HANDLE(const std::string&)> hold;  // makes the leftover undeletable; a handle to close after
+    };
+    const Case cases[] = {
+        {"read-only", [](const std::string& path) {
+             ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+             return INVALID_HANDLE_VALUE;
+         }},
+        {"in use", [](const std::string& path) {
+             return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        printer_.Sim().ClearJournal();
+        const std::string stale = Prefix() + "_CTP.TXT";
+        orvixtest::WriteFileText(stale, "antigo");
+        HANDLE held = test.hold(stale);
+        std::string leftover;
+        EXPECT_EQ(ExtractionRun::Start(Job(0, "11032024", "14032024", 0, 3, 0), ExtractionRun::Kind::Advanced, &leftover),
+                  nullptr);
+        EXPECT_EQ(leftover, stale);
+        EXPECT_FALSE(IsPrinterDllInUse());
+        if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+        ::SetFileAttributesA(stale.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(orvixtest::ReadFileText(stale), "antigo");
+        EXPECT_TRUE(printer_.Sim().Journal().empty()) << "the DLL was called";
+    }
+    // Once it can go, the run starts.
+    EXPECT_EQ(RunToEnd(Job(0, "11032024", "14032024", 0, 3, 0), ExtractionRun::Kind::Advanced).nResult, 0);
+    EXPECT_EQ(orvixtest::ReadFileText(Prefix() + "_CTP.TXT").substr(0, 3), "E01");
 }
 
 TEST_F(ReadingEngine, ProgressTextsReadAndShowAsPercentages) {
@@ -172,6 +236,7 @@ TEST_F(ReadingEngine, ProgressTextsReadAndShowAsPercentages) {
 }
 
 TEST_F(ReadingEngine, DataFolderIsTheDllPathOrTheFallbackOrNothing) {
+    const char kFallback[] = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
     orvixtest::TempFolder good("datafolder");
     const std::string aFile = good.File("not-a-folder");
     HANDLE file = ::CreateFileA(aFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -192,12 +257,12 @@ TEST_F(ReadingEngine, DataFolderIsTheDllPathOrTheFallbackOrNothing) {
     };
     const Case cases[] = {
         {"good Path", good.Path(), true, TRUE, good.Path()},
-        {"empty Path", "", true, TRUE, kFallbackDataFolder},
-        {"Path missing", good.File("no-such-folder"), true, TRUE, kFallbackDataFolder},
-        {"Path is a file", aFile, true, TRUE, kFallbackDataFolder},
-        {"Path too long", tooLong, true, TRUE, kFallbackDataFolder},
-        {"setting unreadable", "<fail>", true, TRUE, kFallbackDataFolder},
-        {"neither usable", "", false, FALSE, kFallbackDataFolder},
+        {"empty Path", "", true, TRUE, kFallback},
+        {"Path missing", good.File("no-such-folder"), true, TRUE, kFallback},
+        {"Path is a file", aFile, true, TRUE, kFallback},
+        {"Path too long", tooLong, true, TRUE, kFallback},
+        {"setting unreadable", "<fail>", true, TRUE, kFallback},
+        {"neither usable", "", false, FALSE, kFallback},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -207,7 +272,7 @@ TEST_F(ReadingEngine, DataFolderIsTheDllPathOrTheFallbackOrNothing) {
         else
             printer_.Sim().Set("state", "setting.Path", test.path);
         if (test.fallbackExists)
-            ::SHCreateDirectoryExA(nullptr, kFallbackDataFolder, nullptr);
+            ::SHCreateDirectoryExA(nullptr, kFallback, nullptr);
         else
             orvixtest::RemoveTree("C:\\Tirel");
         char folder[1025];
@@ -239,11 +304,11 @@ TEST_F(ReadingEngine, FoundPortIsCachedExceptUsb) {
         printer_.Sim().Reset();
         printer_.Sim().Set("printer", "port", test.port);
         printer_.Sim().Set("printer", "speed", "9600");
-        const ExtractionJob first = RunToEnd(Job(0, "11032024", "11032024", 0, kMemoryBoth, 0), ExtractionRun::Kind::Extraction);
+        const ExtractionJob first = RunToEnd(Job(0, "11032024", "11032024", 0, 3, 0), ExtractionRun::Kind::Extraction);
         EXPECT_EQ(first.nResult, 0);
         EXPECT_EQ(first.nPort, test.cachedPort);
         EXPECT_EQ(first.bPortOpened, 1);
-        ExtractionJob again = Job(0, "11032024", "11032024", 0, kMemoryBoth, 0);
+        ExtractionJob again = Job(0, "11032024", "11032024", 0, 3, 0);
         again.nPort = first.nPort;
         again.nSpeed = first.nSpeed;
         printer_.Sim().ClearJournal();
@@ -280,9 +345,9 @@ TEST_F(ReadingEngine, FailuresAreReportedByTheWorkerWithTheirResult) {
          "Erro na abertura da porta de comunicação!", false},
         {"advanced port", Advanced, {{"TIREL_Serial_Abrir_PortaEX", "2"}}, 0, 1, "Orvix",
          "Erro na abertura da porta de comunicação!", false},
-        {"sintegra data", Advanced, {{"TIREL_Config_Dados_Sintegra", "9"}}, kFileSintegraTaxpayer, 9, "ERRO",
+        {"sintegra data", Advanced, {{"TIREL_Config_Dados_Sintegra", "9"}}, 0x40, 9, "ERRO",
          "Erro ao configurar dados Sintegra", false},
-        {"sped data", Wizard, {{"TIREL_Config_Dados_SPED", "9"}}, kFileSpedProfileB, 9, "ERRO",
+        {"sped data", Wizard, {{"TIREL_Config_Dados_SPED", "9"}}, 0x200, 9, "ERRO",
          "Erro ao configurar dados SPED", false},
     };
     for (const Case& test : cases) {
@@ -292,7 +357,7 @@ TEST_F(ReadingEngine, FailuresAreReportedByTheWorkerWithTheirResult) {
         for (const auto& forced : test.forced) printer_.Sim().Set(forced.first, "result", forced.second);
         ScriptedMessageBoxes boxes;
         boxes.Answer(IDOK);
-        const ExtractionJob done = RunToEnd(Job(0, "11032024", "11032024", 0, kMemoryBoth, test.files), test.kind);
+        const ExtractionJob done = RunToEnd(Job(0, "11032024", "11032024", 0, 3, test.files), test.kind);
         EXPECT_EQ(done.nResult, test.expectedResult);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().caption, test.caption);
@@ -308,33 +373,48 @@ TEST_F(ReadingEngine, FailuresAreReportedByTheWorkerWithTheirResult) {
         printer_.Sim().Set("TIREL_Config_Dados_PAFECF", "result", "4");
         ScriptedMessageBoxes boxes;
         boxes.Answer(IDOK);
-        RunToEnd(Job(0, "11032024", "11032024", 0, kMemoryBoth | kMemoryPafEcf, 0), expected.first);
+        RunToEnd(Job(0, "11032024", "11032024", 0, 11, 0), expected.first);
         EXPECT_EQ(boxes.Last().text, expected.second);
     }
 }
 
 TEST_F(ReadingEngine, DoneIsSaidOnlyAfterThePortIsClosed) {
     printer_.Sim().Set("TIREL_Serial_Fechar_Porta", "delay", "300");
-    auto run = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, kMemoryBoth, 0), ExtractionRun::Kind::Advanced);
+    auto run = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 3, 0), ExtractionRun::Kind::Advanced);
     ASSERT_NE(run, nullptr);
     ASSERT_TRUE(WaitDone(*run));
     EXPECT_TRUE(IsWorkerDone());
     const auto journal = printer_.Sim().Journal();
     EXPECT_EQ(journal.back().name, "TIREL_Serial_Fechar_Porta");
-    EXPECT_EQ(PrinterDllUse::ActiveCount(), 0);
+    EXPECT_TRUE(WaitWorkersEnded());
+}
+
+TEST_F(ReadingEngine, TheDllIsHeldFromTheStartUntilTheWorkerHasEnded) {
+    for (const ExtractionRun::Kind kind : {ExtractionRun::Kind::Advanced, ExtractionRun::Kind::Extraction}) {
+        printer_.Sim().Set("TIREL_Serial_Fechar_Porta", "block", "1");
+        auto run = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 3, 0), kind);
+        ASSERT_NE(run, nullptr);
+        // Held by the starter already, before the worker may even have begun.
+        EXPECT_EQ(PrinterDllUse::ActiveCount(), 1);
+        EXPECT_FALSE(WaitUntilPrinterDllFree(200));
+        printer_.Sim().ClearSwitches();
+        ASSERT_TRUE(WaitDone(*run));
+        EXPECT_TRUE(WaitWorkersEnded());
+        EXPECT_EQ(PrinterDllUse::ActiveCount(), 0);
+    }
 }
 
 TEST_F(ReadingEngine, AnAbandonedRunDoesNotDisturbTheNextOne) {
     printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "delay", "1500");
     printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "result", "7");
     ScriptedMessageBoxes boxes;  // no box may appear at all
-    auto abandoned = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, kMemoryBoth, 0), ExtractionRun::Kind::Advanced);
+    auto abandoned = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 3, 0), ExtractionRun::Kind::Advanced);
     ASSERT_NE(abandoned, nullptr);
     winui::test::PumpMessages(200);
     abandoned->Abandon();
 
     printer_.Sim().ClearSwitches();
-    auto next = ExtractionRun::Start(Job(0, "12032024", "12032024", kDocAll, 0, 0), ExtractionRun::Kind::Advanced);
+    auto next = ExtractionRun::Start(Job(0, "12032024", "12032024", 0xFFFF, 0, 0), ExtractionRun::Kind::Advanced);
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(WaitDone(*next));
     EXPECT_EQ(next->Job().nResult, 0);
@@ -344,6 +424,7 @@ TEST_F(ReadingEngine, AnAbandonedRunDoesNotDisturbTheNextOne) {
     EXPECT_EQ(boxes.Count(), 0u);
     // Only the live run closed the port at its end.
     EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").size(), 3u);
+    EXPECT_TRUE(WaitWorkersEnded());
 }
 
 }  // namespace

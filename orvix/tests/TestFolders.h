@@ -5,6 +5,7 @@
 #include <SimControl.h>
 
 #include <string>
+#include <vector>
 
 namespace orvixtest {
 
@@ -35,5 +36,9 @@ private:
 
 void RemoveTree(const std::string& path);
 std::string ReadFileText(const std::string& path);
+// Creates or replaces the file with exactly these bytes.
+void WriteFileText(const std::string& path, const std::string& bytes);
+// The names of the files (not the folders) in a folder.
+std::vector<std::string> FilesIn(const std::string& folder);
 
 }  // namespace orvixtest

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "DialogDriver.h"
+#include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "ScriptedUi.h"
 #include "WorkerDone.h"
@@ -202,4 +204,85 @@ TEST(WaitBox, WorkerDoneFlagIsSetOnlyByTheCurrentRun) {
     EndWorkerRun(current);
     EXPECT_TRUE(IsWorkerDone());
     EXPECT_EQ(g_bWorkerDone.load(), 1);
+}
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done) {
+    for (DWORD waited = 0; !done(); waited += 10) {
+        if (waited > 20000) return false;
+        PumpMessages(10);
+    }
+    return true;
+}
+
+// Leaves a worker behind that holds the printer DLL until its gate opens: its box is closed with Esc.
+void LeaveWorkerAtGate(const std::shared_ptr<Gate>& gate) {
+    UiScript script;
+    script.OnWindow(kBox, [](DialogHandle& d) { d.Close(); });
+    RunJobInWaitBox(Job{}, [gate](Job& j) {
+        gate->Pass();
+        j.nResult = 0;
+    });
+}
+
+}  // namespace
+
+TEST(WaitBox, WorkerHoldsThePrinterDllUntilItHasEnded) {
+    std::atomic<int> holdsInside{-1};
+    const Job job = RunJobInWaitBox(Job{}, [&holdsInside](Job& j) {
+        holdsInside = PrinterDllUse::ActiveCount();
+        j.nResult = 0;
+    });
+    EXPECT_EQ(job.nResult, 0);
+    EXPECT_EQ(holdsInside, 1);
+    EXPECT_TRUE(WaitUntilPrinterDllFree(20000));
+    EXPECT_EQ(PrinterDllUse::ActiveCount(), 0);
+}
+
+TEST(WaitBox, NewWorkWaitsShownForAnEarlierWorkerStillInsideTheDll) {
+    auto earlier = std::make_shared<Gate>();
+    LeaveWorkerAtGate(earlier);
+    ASSERT_TRUE(IsPrinterDllInUse());
+
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    bool waitedFirst = false, sameBoxGoesOn = false;
+    UiScript script;
+    script.OnWindow(kBox, [&](DialogHandle& d) {
+        waitedFirst = !*started;
+        earlier->Open();
+        sameBoxGoesOn = PumpUntil([&] { return started->load(); }) && ::IsWindowVisible(d.Hwnd());
+    });
+    const Job job = RunJobInWaitBox(Job{}, [started](Job& j) {
+        *started = true;
+        j.nResult = 4;
+    });
+    EXPECT_TRUE(waitedFirst) << "the new work started while the earlier worker was inside the DLL";
+    EXPECT_TRUE(sameBoxGoesOn);
+    EXPECT_EQ(job.nResult, 4);
+    EXPECT_TRUE(earlier->passed);
+    EXPECT_TRUE(WaitUntilPrinterDllFree(20000));
+}
+
+TEST(WaitBox, GivingUpTheWaitForTheDllSaysWhyNothingStarts) {
+    auto earlier = std::make_shared<Gate>();
+    LeaveWorkerAtGate(earlier);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES).Answer(IDOK);
+    UiScript script;
+    script.OnWindow(kBox, [](DialogHandle& d) { d.Click(IDC_PROGRESS_CANCEL); });
+    EXPECT_FALSE(PrinterDllReadyForNewWork(nullptr));
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "Cancelar a Leitura?");
+    EXPECT_EQ(calls[1].text, "A impressora ainda está atendendo uma operação anterior.\nAguarde o término dela e tente novamente.");
+    EXPECT_EQ(calls[1].caption, "Orvix");
+    EXPECT_EQ(calls[1].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_TRUE(IsPrinterDllInUse());
+
+    earlier->Open();
+    EXPECT_TRUE(WaitUntilPrinterDllFree(20000));
+    // Nothing inside: no box, no question.
+    EXPECT_TRUE(PrinterDllReadyForNewWork(nullptr));
+    EXPECT_EQ(boxes.Count(), 2u);
 }

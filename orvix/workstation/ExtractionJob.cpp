@@ -1,6 +1,5 @@
 #include "ExtractionJob.h"
 
-#include <framework/Thread.h>
 #include <winui/MessageBoxSeam.h>
 
 #include <algorithm>
@@ -29,11 +28,18 @@ const char kPrefixName[] = "\\TempDocs___";
 const size_t kFolderBuffer = sizeof(g_szDataFolder);
 const char* const kAllSuffixes[] = {kSuffixMirror, kSuffixCotepe, kSuffixPafEcf, kSuffixSintegra, kSuffixSped};
 
-void RemoveTemporaryOutputs(const char* prefix) {
+// A leftover that stays (read-only, in use) would be taken for an output the
+// DLL did not write this time: false, with its path, when one cannot be removed.
+bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck) {
     for (const char* suffix : kAllSuffixes) {
         const std::string path = std::string(prefix) + suffix;
-        ::DeleteFileA(path.c_str());
+        if (::DeleteFileA(path.c_str())) continue;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) continue;
+        stuck = path;
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -97,20 +103,32 @@ struct ReadingWorker {
     }
 };
 
-std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Kind kind) {
+std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Kind kind, std::string* leftover) {
     std::shared_ptr<ExtractionRun> run(new ExtractionRun(job, kind));
     run->m_job.bDone = 0;
-    RemoveTemporaryOutputs(run->m_job.szOutputPrefix);
+    std::string stuck;
+    if (!RemoveTemporaryOutputs(run->m_job.szOutputPrefix, stuck)) {
+        if (leftover) *leftover = stuck;
+        return nullptr;
+    }
     if (kind == Kind::Advanced) run->m_workerRun = BeginWorkerRun();
     auto* handed = new std::shared_ptr<ExtractionRun>(run);
-    const DWORD thread =
-        AfxBeginThread(kind == Kind::Advanced ? AdvancedReadingThreadProc : ExtractionThreadProc, handed);
-    if (thread == 0) {
+    if (!StartPrinterWorker(kind == Kind::Advanced ? AdvancedReadingThreadProc : ExtractionThreadProc, handed)) {
         delete handed;
         if (kind == Kind::Advanced) EndWorkerRun(run->m_workerRun);
         return nullptr;
     }
     return run;
+}
+
+void ReportRunNotStarted(HWND owner, const std::string& leftover) {
+    if (leftover.empty()) {
+        winui::ShowMessageBox(owner, "Erro de inicialização da thread!", "Erro!", MB_OK | MB_ICONERROR);
+        return;
+    }
+    const std::string text =
+        "Não foi possível apagar o arquivo temporário de uma leitura anterior:\n" + leftover + "\nA leitura não foi iniciada.";
+    winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
 }
 
 int ExtractionRun::Progress() const {
@@ -151,7 +169,6 @@ void ExtractionRun::MarkDone() {
 
 UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
     const std::shared_ptr<ExtractionRun> run = ReadingWorker::Take(parameter);
-    const PrinterDllUse use;
     ExtractionJob& job = run->m_job;
     ReadingWorker::Begin(*run);
     if (!job.bFromFiles) {
@@ -194,7 +211,6 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
 
 UINT __cdecl AdvancedReadingThreadProc(LPVOID parameter) {
     const std::shared_ptr<ExtractionRun> run = ReadingWorker::Take(parameter);
-    const PrinterDllUse use;
     ExtractionJob& job = run->m_job;
     ReadingWorker::Begin(*run);
     if (!job.bFromFiles && g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "FiscalParams.h"
 
@@ -93,8 +94,10 @@ public:
     enum class Kind { Extraction, Advanced };
 
     // Removes the outputs an earlier run left under the prefix and starts the
-    // worker on a copy of `job`. Null when the thread could not be started.
-    static std::shared_ptr<ExtractionRun> Start(const ExtractionJob& job, Kind kind);
+    // worker on a copy of `job`; the worker holds the printer DLL from here on.
+    // Null when the run cannot start: a leftover output that cannot be removed
+    // (its path into *leftover) or a thread that could not be started.
+    static std::shared_ptr<ExtractionRun> Start(const ExtractionJob& job, Kind kind, std::string* leftover = nullptr);
 
     bool IsDone() const { return m_bDone.load(); }
     // Progress in hundredths of a percent, as far as the DLL has written it.
@@ -141,6 +144,10 @@ bool FileExists(const char* path);
 bool IsFolderWritable(const char* folder);
 // prefix (1,025 bytes) = folder + "\TempDocs___"; false when it would not fit.
 bool BuildOutputPrefix(const char* folder, char* prefix);
+
+// Says why a run did not start, after Start gave null: the leftover output
+// that could not be removed, or (none) the thread that could not be started.
+void ReportRunNotStarted(HWND owner, const std::string& leftover);
 
 // Moves one temporary output (prefix + suffix) over its target, replacing it
 // only once the new file is in place.

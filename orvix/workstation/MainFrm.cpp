@@ -6,6 +6,7 @@
 #include "BackgroundLayout.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
+#include "ProgressDlg.h"
 #include "StartupFolder.h"
 #include "cReading_TDM.h"
 #include "resource.h"
@@ -198,6 +199,14 @@ void CMainFrame::OnAdvancedReading() {
 }
 
 void CMainFrame::OnClose() {
+    // While a close waits for a worker to leave the DLL, further closes are ignored.
+    if (m_bClosing) return;
+    m_bClosing = true;
+    // The wait box shows the wait; closing it gives the close up and the program goes on.
+    if (!WaitForPrinterDll(this)) {
+        m_bClosing = false;
+        return;
+    }
     ReleasePrinterDll();
     CFrameWnd::OnClose();
 }

@@ -94,6 +94,7 @@ private:
     COutlook2Ctrl m_wndOutlookBar;
     BCMenu m_menu;
     std::vector<HICON> m_icons;  // bar and menu icons, freed with the frame
+    bool m_bClosing = false;     // a close is waiting for the printer DLL
 
 public:
     ~CMainFrame() override;

@@ -3,8 +3,11 @@
 #include <TirelBinding.h>
 #include <winui/MessageBoxSeam.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 HMODULE g_hPrinterDll = nullptr;
 
@@ -20,8 +23,25 @@ PrinterDllTable UnboundTable() {
 PrinterDllTable g_Printer = UnboundTable();
 
 namespace {
-std::atomic<int> g_activeUses{0};
+
+std::mutex g_useLock;
+std::condition_variable g_useEnded;
+int g_activeUses = 0;
+
+// What a worker thread is handed: its procedure, its parameter and the hold on the DLL.
+struct HoldingStart {
+    AFX_THREADPROC proc;
+    LPVOID param;
+    PrinterDllUse use;
+};
+
+UINT __cdecl HoldingWorker(LPVOID raw) {
+    const std::unique_ptr<HoldingStart> start(static_cast<HoldingStart*>(raw));
+    // The hold ends with `start`, after the procedure has returned.
+    return start->proc(start->param);
 }
+
+}  // namespace
 
 BOOL LoadPrinterDll() {
     g_hPrinterDll = LoadPrinterDllFromProgramFolder("InterfaceTirel.dll");
@@ -31,23 +51,48 @@ BOOL LoadPrinterDll() {
 }
 
 void ReleasePrinterDll() {
-    // Keep the interface alive while a worker finishes its call.
-    while (g_activeUses.load() > 0) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+    WaitUntilPrinterDllFree(INFINITE);
     BindPrinterDllTable(nullptr, &g_Printer);
     if (g_hPrinterDll) ::FreeLibrary(g_hPrinterDll);
     g_hPrinterDll = nullptr;
 }
 
-PrinterDllUse::PrinterDllUse() { ++g_activeUses; }
-PrinterDllUse::~PrinterDllUse() { --g_activeUses; }
-int PrinterDllUse::ActiveCount() { return g_activeUses.load(); }
+PrinterDllUse::PrinterDllUse() {
+    std::lock_guard<std::mutex> guard(g_useLock);
+    ++g_activeUses;
+}
+
+PrinterDllUse::~PrinterDllUse() {
+    {
+        std::lock_guard<std::mutex> guard(g_useLock);
+        --g_activeUses;
+    }
+    g_useEnded.notify_all();
+}
+
+int PrinterDllUse::ActiveCount() {
+    std::lock_guard<std::mutex> guard(g_useLock);
+    return g_activeUses;
+}
+
+bool StartPrinterWorker(AFX_THREADPROC proc, LPVOID param) {
+    auto* start = new HoldingStart{proc, param, {}};
+    if (AfxBeginThread(&HoldingWorker, start)) return true;
+    delete start;
+    return false;
+}
+
+bool IsPrinterDllInUse() { return PrinterDllUse::ActiveCount() > 0; }
+
+bool WaitUntilPrinterDllFree(DWORD timeoutMs) {
+    std::unique_lock<std::mutex> guard(g_useLock);
+    auto free = [] { return g_activeUses == 0; };
+    if (timeoutMs == INFINITE) {
+        g_useEnded.wait(guard, free);
+        return true;
+    }
+    return g_useEnded.wait_for(guard, std::chrono::milliseconds(timeoutMs), free);
+}
 
 void ShowPrinterError(HWND owner, int code) {
     char codeText[12] = {};

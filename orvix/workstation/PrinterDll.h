@@ -3,6 +3,8 @@
 // its 198 functions, bound once by the main frame.
 #include <windows.h>
 
+#include <framework/Thread.h>
+
 #include <InterfaceTirel.h>
 
 extern HMODULE g_hPrinterDll;
@@ -11,11 +13,13 @@ extern PrinterDllTable g_Printer;
 // Loads "InterfaceTirel.dll" from the program's folder and binds every slot
 // (a missing export binds to a stub that fails). FALSE when the DLL cannot be loaded.
 BOOL LoadPrinterDll();
-// Releases the DLL once no worker is inside it any more.
+// Releases the DLL once no worker holds it any more (it waits for them: a
+// caller on the interface thread waits first with WaitForPrinterDll, shown).
 void ReleasePrinterDll();
 
-// Held by a worker thread for as long as it may call into the DLL, so that the
-// program never unloads the DLL under a running worker.
+// Held by a worker for as long as it may call into the DLL, so that the
+// program never unloads the DLL under a running worker. Only
+// StartPrinterWorker takes it.
 class PrinterDllUse {
 public:
     PrinterDllUse();
@@ -24,6 +28,16 @@ public:
     PrinterDllUse& operator=(const PrinterDllUse&) = delete;
     static int ActiveCount();
 };
+
+// Starts proc(param) on a new worker thread that holds the DLL until proc has
+// returned. The hold is taken here, before the thread exists, and handed to
+// it: the DLL cannot be released between the start and the worker's first
+// call. False when no thread could be started (the hold then ends here).
+bool StartPrinterWorker(AFX_THREADPROC proc, LPVOID param);
+// Whether a worker still holds the DLL.
+bool IsPrinterDllInUse();
+// Blocks until no worker holds the DLL; false when that takes longer than timeoutMs.
+bool WaitUntilPrinterDllFree(DWORD timeoutMs);
 
 // The DLL's own text for a result code, shown with the error icon.
 void ShowPrinterError(HWND owner, int code);

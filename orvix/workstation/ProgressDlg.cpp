@@ -1,8 +1,9 @@
 #include "ProgressDlg.h"
 
 #include <commctrl.h>
-#include <framework/Thread.h>
+#include <winui/MessageBoxSeam.h>
 
+#include "PrinterDll.h"
 #include "WorkerDone.h"
 
 int g_nProgressTick = 0;
@@ -26,7 +27,10 @@ UINT __cdecl WaitBoxWorker(LPVOID param) {
 
 }  // namespace
 
-CProgressDlg::CProgressDlg(CWnd* parent) : CDialog(IDD_PROGRESS, parent) {}
+CProgressDlg::CProgressDlg(CWnd* parent) : CProgressDlg(&IsWorkerDone, parent) {}
+
+CProgressDlg::CProgressDlg(std::function<bool()> done, CWnd* parent)
+    : CDialog(IDD_PROGRESS, parent), m_done(std::move(done)) {}
 
 void CProgressDlg::DoDataExchange(CDataExchange* dx) {
     (void)dx;
@@ -42,7 +46,7 @@ LRESULT CProgressDlg::OnTimer(WPARAM, LPARAM) {
     g_nProgressTick += 5;
     if (g_nProgressTick > 100) g_nProgressTick = 0;
     ::SendMessageA(m_hProgressBar, PBM_SETPOS, static_cast<WPARAM>(g_nProgressTick), 0);
-    if (IsWorkerDone()) EndDialog(IDOK);
+    if (m_done()) EndDialog(IDOK);
     return 0;
 }
 
@@ -57,12 +61,36 @@ void CProgressDlg::OnCancelButton() {
 }
 
 bool WaitForWorker(std::function<void()> work) {
-    auto* start = new WorkerStart{std::move(work), BeginWorkerRun()};
-    // A worker that could not start never sets the flag: the box then waits
-    // for the user to cancel it, like one whose worker hangs.
-    if (!AfxBeginThread(&WaitBoxWorker, start)) delete start;
-    CProgressDlg box;
+    bool started = false;
+    // Asked before the box and at every tick: the worker starts once the DLL is free.
+    auto startWhenFree = [&] {
+        if (started || IsPrinterDllInUse()) return started;
+        started = true;
+        auto* start = new WorkerStart{std::move(work), BeginWorkerRun()};
+        // A worker that could not start never sets the flag: the box then waits
+        // for the user to cancel it, like one whose worker hangs.
+        if (!StartPrinterWorker(&WaitBoxWorker, start)) delete start;
+        return true;
+    };
+    startWhenFree();
+    CProgressDlg box([&] { return startWhenFree() && IsWorkerDone(); });
     box.DoModal();
     // However the box was closed, the worker's record is read only once it has finished.
-    return IsWorkerDone();
+    return started && IsWorkerDone();
+}
+
+bool WaitForPrinterDll(CWnd* owner) {
+    if (!IsPrinterDllInUse()) return true;
+    CProgressDlg box([] { return !IsPrinterDllInUse(); }, owner);
+    box.DoModal();
+    return !IsPrinterDllInUse();
+}
+
+bool PrinterDllReadyForNewWork(CWnd* owner) {
+    if (WaitForPrinterDll(owner)) return true;
+    winui::ShowMessageBox(owner ? owner->m_hWnd : nullptr,
+                          "A impressora ainda está atendendo uma operação anterior.\nAguarde o término dela e "
+                          "tente novamente.",
+                          "Orvix", MB_OK | MB_ICONWARNING);
+    return false;
 }

@@ -15,6 +15,8 @@ extern int g_nProgressTick;
 class CProgressDlg : public CDialog {
 public:
     explicit CProgressDlg(CWnd* parent = nullptr);
+    // A box that waits for `done` instead, asked at every tick.
+    explicit CProgressDlg(std::function<bool()> done, CWnd* parent = nullptr);
 
     BEGIN_MSG_MAP(CProgressDlg)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -33,15 +35,26 @@ private:
     LRESULT OnDestroy(WPARAM, LPARAM);
     void OnCancelButton();
 
+    std::function<bool()> m_done;
     HWND m_hProgressBar = nullptr;
     UINT_PTR m_nTimer = 0;
 };
 
-// Starts a run of the worker-done flag and `work` on a new worker thread,
-// and waits in the wait box. Returns true when the worker has finished, false
-// when the user closed the box first; the worker then runs on to its end, and
-// whatever `work` holds lives until then.
+// Starts a run of the worker-done flag and `work` on a new worker thread that
+// holds the printer DLL, and waits in the wait box. While an earlier worker
+// still holds the DLL the box is shown already and `work` starts only once it
+// has left. Returns true when the worker has finished, false when the user
+// closed the box first; a started worker then runs on to its end, and whatever
+// `work` holds lives until then.
 bool WaitForWorker(std::function<void()> work);
+
+// Waits in the wait box (owned by `owner`, or by the main window's active
+// popup) while an earlier worker still holds the printer DLL; no box when none
+// does. False when the user closed the box first.
+bool WaitForPrinterDll(CWnd* owner = nullptr);
+// Before new printer work starts: waits as above; when the user gives up
+// waiting, says why nothing starts and returns false.
+bool PrinterDllReadyForNewWork(CWnd* owner);
 
 // The usual way to run a job: the worker works on its own copy of `job`.
 // Returns that copy once the worker has finished, or `job` itself, with the

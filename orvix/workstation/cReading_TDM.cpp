@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "C_MIRRORview.h"
-#include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "SavePAFECFData.h"
 #include "SaveSPEDdata.h"
@@ -252,11 +251,11 @@ std::string cReading_TDM::ChooseMfFile() {
     return ChooseBinaryFile("Arquivo Binário da MF (*.bin, *.mf)|*.bin; *.mf||");
 }
 
-int cReading_TDM::AskOutputFile(const char* initialName, const char* filter, char* target) {
+int cReading_TDM::AskOutputFile(const char* initialName, const char* filter, std::string& target) {
     CFileDialog chooser(FALSE, nullptr, initialName, kSaveFlags, filter, this);
     if (chooser.DoModal() != IDOK) return 1;
     EnterDataFolder();
-    CopyBounded(target, chooser.GetPathName(), 1025);
+    target = chooser.GetPathName().substr(0, kNameChars);
     return 0;
 }
 
@@ -306,6 +305,9 @@ void cReading_TDM::StartReading() {
         CopyBounded(g_AdvancedJob.szMfFile, mf, sizeof(g_AdvancedJob.szMfFile));
     }
 
+    // The names chosen here become the dialog's only once the run starts: a
+    // refused start leaves the earlier run's names and ready flags together.
+    RunChoices run{m_nDocumentos, m_nMemorias, m_nSintegra, m_nSped, {}, {}, {}, {}, {}, {}};
     auto cancelled = [this] { MessageBox("Leitura cancelada!", "Orvix", MB_OK); };
     if (m_nSintegra) {
         if (m_nSintegra & kFileSintegraTaxpayer) {
@@ -314,24 +316,24 @@ void cReading_TDM::StartReading() {
             if (data.DoModal() != IDOK) return;
             data.GetData(g_AdvancedJob.sintegraParams);
         }
-        if (AskOutputFile("Sintegra.txt", "Sintegra(*.txt)|*.txt||", m_szSintegraFile)) return cancelled();
+        if (AskOutputFile("Sintegra.txt", "Sintegra(*.txt)|*.txt||", run.sintegraFile)) return cancelled();
     }
     if (m_nSped) {
         EnterDataFolder();
         SaveSPEDdata data;
         if (data.DoModal() != IDOK) return;
         data.GetData(g_AdvancedJob.spedParams);
-        if (AskOutputFile("SPED.txt", "SPED(*.txt)|*.txt||", m_szSpedFile)) return cancelled();
+        if (AskOutputFile("SPED.txt", "SPED(*.txt)|*.txt||", run.spedFile)) return cancelled();
     }
-    if (m_nDocumentos && AskOutputFile("Espelho.txt", "Espelho(*.txt)|*.txt||", m_szEspelhoFile)) return cancelled();
+    if (m_nDocumentos && AskOutputFile("Espelho.txt", "Espelho(*.txt)|*.txt||", run.espelho)) return cancelled();
     if (m_nMemorias) {
-        if (AskOutputFile("Ato_COTEPE.txt", "Ato_COTEPE(*.txt)|*.txt||", m_szAtoCotepeFile)) return cancelled();
+        if (AskOutputFile("Ato_COTEPE.txt", "Ato_COTEPE(*.txt)|*.txt||", run.atoCotepe)) return cancelled();
         if (m_nMemorias & kMemoryPafEcf) {
             EnterDataFolder();
             SavePAFECFData data;
             if (data.DoModal() != IDOK) return;
             data.GetData(g_AdvancedJob.pafEcfParams);
-            if (AskOutputFile("DOCPAF.txt", "DOCPAF(*.txt)|*.txt||", m_szDocPafFile)) return cancelled();
+            if (AskOutputFile("DOCPAF.txt", "DOCPAF(*.txt)|*.txt||", run.docPaf)) return cancelled();
         }
     }
 
@@ -341,32 +343,48 @@ void cReading_TDM::StartReading() {
                    "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
         return;
     }
-    BuildOutputPrefix(g_szDataFolder, m_szTempBase);
+    // A worker given up earlier may still be inside the DLL, writing under the same prefix.
+    if (!PrinterDllReadyForNewWork(this)) return;
+    char tempBase[sizeof(m_szTempBase)];
+    BuildOutputPrefix(g_szDataFolder, tempBase);
+    run.tempBase = tempBase;
 
     ExtractionJob& job = g_AdvancedJob;
     job.bDone = 0;
     CopyBounded(job.szStart, start, sizeof(job.szStart));
     CopyBounded(job.szEnd, end, sizeof(job.szEnd));
-    std::memcpy(job.szOutputPrefix, m_szTempBase, sizeof(job.szOutputPrefix));
+    std::memcpy(job.szOutputPrefix, tempBase, sizeof(job.szOutputPrefix));
     job.nRangeType = rangeType;
     job.nMemoryFlags = m_nMemorias;
     job.nDocumentFlags = m_nDocumentos;
     job.nFileFlags = m_nSintegra | m_nSped;
     job.bFromFiles = m_bLeituraPorArquivo ? 1 : 0;
-    m_run = RunChoices{m_nDocumentos,    m_nMemorias,      m_nSintegra,      m_nSped,
-                       m_szTempBase,     m_szEspelhoFile,  m_szAtoCotepeFile, m_szDocPafFile,
-                       m_szSintegraFile, m_szSpedFile};
 
+    std::string leftover;
+    m_pThread = ExtractionRun::Start(job, ExtractionRun::Kind::Advanced, &leftover);
+    if (!m_pThread) {
+        ReportRunNotStarted(m_hWnd, leftover);
+        job.bDone = 1;
+        job.nResult = 1;
+        return;
+    }
+    CommitRun(run);
     ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_SHOW);
     SetTimer(kPollTimer, 100);
     ResizeBy(kStripHeight);
     EnableControls(FALSE);
-    m_pThread = ExtractionRun::Start(job, ExtractionRun::Kind::Advanced);
-    if (!m_pThread) {
-        MessageBox("Erro de inicialização da thread!", "Erro!", MB_OK | MB_ICONERROR);
-        job.bDone = 1;
-        job.nResult = 1;
-    }
+}
+
+void cReading_TDM::CommitRun(const RunChoices& run) {
+    m_run = run;
+    CopyBounded(m_szTempBase, run.tempBase, sizeof(m_szTempBase));
+    const std::pair<const std::string&, char*> names[] = {
+        {run.espelho, m_szEspelhoFile}, {run.atoCotepe, m_szAtoCotepeFile}, {run.docPaf, m_szDocPafFile},
+        {run.sintegraFile, m_szSintegraFile}, {run.spedFile, m_szSpedFile}};
+    for (const auto& [chosen, member] : names)
+        if (!chosen.empty()) CopyBounded(member, chosen, kNameChars + 1);
+    // A viewer opens without asking only what this run produces.
+    m_bEspelhoReady = m_bSintegraReady = m_bAtoCotepeReady = m_bDocPafReady = m_bSpedReady = 0;
 }
 
 LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
@@ -391,23 +409,24 @@ LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
 void cReading_TDM::OnReadingDone() {
     std::string failed;
     // A missing temporary file is skipped; one that cannot replace its target is reported.
+    // A ready flag says the file at its name is this run's: only a moved output sets it.
     auto move = [&](const char* suffix, const std::string& target) {
         const OutputMove result = MoveTemporaryOutput(m_run.tempBase.c_str(), suffix, target.c_str());
         if (result == OutputMove::Failed) failed += "\n" + target;
         return result;
     };
-    if (m_run.documentos && move(kSuffixMirror, m_run.espelho) != OutputMove::Failed) m_bEspelhoReady = 1;
+    if (m_run.documentos && move(kSuffixMirror, m_run.espelho) == OutputMove::Moved) m_bEspelhoReady = 1;
     if (m_run.memorias) {
         const OutputMove cotepe = move(kSuffixCotepe, m_run.atoCotepe);
         const OutputMove paf = cotepe == OutputMove::Missing ? OutputMove::Missing : move(kSuffixPafEcf, m_run.docPaf);
-        if (cotepe != OutputMove::Failed) m_bAtoCotepeReady = 1;
-        if (m_run.memorias & kMemoryPafEcf) {
-            m_bAtoCotepeReady = 0;
-            if (paf != OutputMove::Failed) m_bDocPafReady = 1;
-        }
+        // With the PAF-ECF records, the records' viewer opens its file and the Ato COTEPE one asks.
+        if (m_run.memorias & kMemoryPafEcf)
+            m_bDocPafReady = paf == OutputMove::Moved;
+        else
+            m_bAtoCotepeReady = cotepe == OutputMove::Moved;
     }
-    if (m_run.sintegra && move(kSuffixSintegra, m_run.sintegraFile) != OutputMove::Failed) m_bSintegraReady = 1;
-    if (m_run.sped && move(kSuffixSped, m_run.spedFile) != OutputMove::Failed) m_bSpedReady = 1;
+    if (m_run.sintegra && move(kSuffixSintegra, m_run.sintegraFile) == OutputMove::Moved) m_bSintegraReady = 1;
+    if (m_run.sped && move(kSuffixSped, m_run.spedFile) == OutputMove::Moved) m_bSpedReady = 1;
     if (failed.empty())
         MessageBox("Leitura concluída com sucesso.", "Leitura Finalizada", MB_OK | MB_ICONINFORMATION);
     else
@@ -415,12 +434,37 @@ void cReading_TDM::OnReadingDone() {
 }
 
 void cReading_TDM::OnCancelar() {
-    if (MessageBox("Tem certeza que deseja Cancelar?", "Orvix Wizard", MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+    // Polling pauses while the question is open: a run that ends meanwhile
+    // is renamed and reported only after a No.
+    const bool polling = m_pThread != nullptr;
+    if (polling) KillTimer(kPollTimer);
+    if (MessageBox("Tem certeza que deseja Cancelar?", "Orvix Wizard", MB_YESNO | MB_DEFBUTTON2) == IDYES)
+        GiveUpRun();
+    // The next tick restores the dialog after a Yes, or goes on waiting after a No.
+    if (polling) SetTimer(kPollTimer, 100);
+}
+
+void cReading_TDM::GiveUpRun() {
     // Even a run that has just ended is given up: a cancelled reading renames nothing.
     if (m_pThread) m_pThread->Abandon();
     g_AdvancedJob.bDone = 1;
     g_AdvancedJob.nResult = 1;
     MessageBox("Processo cancelado.", "Alerta!", MB_OK);
+}
+
+void cReading_TDM::OnCancel() {
+    // Closed during a run: the run is given up as "Cancelar" gives it up.
+    if (m_pThread) {
+        KillTimer(kPollTimer);
+        GiveUpRun();
+        m_pThread.reset();
+    }
+    CDialog::OnCancel();
+}
+
+cReading_TDM::~cReading_TDM() {
+    // However the dialog ended, a worker still running no longer reports into it.
+    if (m_pThread) m_pThread->Abandon();
 }
 
 void cReading_TDM::EnableControls(BOOL enable) {

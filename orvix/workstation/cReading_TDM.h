@@ -14,6 +14,7 @@
 class cReading_TDM : public CDialog {
 public:
     cReading_TDM() : CDialog(IDD_READING_TDM) {}
+    ~cReading_TDM() override;
 
     // The data folder check, as the frame and the viewers use it.
     static BOOL CheckDataFolder(char* folder) { return ::CheckDataFolder(folder); }
@@ -58,6 +59,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    void OnCancel() override;
 
 private:
     // What a run was started with: controls changed during the run do not
@@ -66,6 +68,8 @@ private:
         int documentos, memorias, sintegra, sped;
         std::string tempBase, espelho, atoCotepe, docPaf, sintegraFile, spedFile;
     };
+    // A target name holds at most this many characters (its member's size less the terminator).
+    static const size_t kNameChars = 1024;
 
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     void OnIniciarLeitura();
@@ -95,7 +99,11 @@ private:
     std::string ChooseMfFile();
     std::string ChooseBinaryFile(const char* filter);
     // Save chooser for one output's target name: 0 with the name stored, 1 when cancelled.
-    int AskOutputFile(const char* initialName, const char* filter, char* target);
+    int AskOutputFile(const char* initialName, const char* filter, std::string& target);
+    // The run has started: its names become the dialog's, and no viewer opens an older file unasked.
+    void CommitRun(const RunChoices& run);
+    // The run is given up: nothing is renamed, "Processo cancelado." says so.
+    void GiveUpRun();
     void OnReadingDone();
     void EnableControls(BOOL enable);
     void ResizeBy(int delta);

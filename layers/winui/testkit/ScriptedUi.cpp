@@ -26,22 +26,29 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes() {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted message-box answer(s) never used";
 }
 
-ScriptedMessageBoxes& ScriptedMessageBoxes::Answer(int button) {
+ScriptedMessageBoxes& ScriptedMessageBoxes::Answer(int button) { return AnswerAfter(button, nullptr); }
+
+ScriptedMessageBoxes& ScriptedMessageBoxes::AnswerAfter(int button, std::function<void()> whileOpen) {
     std::lock_guard<std::mutex> guard(lock_);
-    answers_.push_back(button);
+    answers_.push_back(Scripted{button, std::move(whileOpen)});
     return *this;
 }
 
 int ScriptedMessageBoxes::OnBox(const MessageBoxCall& call) {
-    std::lock_guard<std::mutex> guard(lock_);
-    calls_.push_back(call);
-    if (answers_.empty()) {
-        ADD_FAILURE() << "unexpected message box \"" << call.caption << "\": \"" << call.text << "\"";
-        return IDCANCEL;
+    Scripted answer;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        calls_.push_back(call);
+        if (answers_.empty()) {
+            ADD_FAILURE() << "unexpected message box \"" << call.caption << "\": \"" << call.text << "\"";
+            return IDCANCEL;
+        }
+        answer = std::move(answers_.front());
+        answers_.pop_front();
     }
-    const int answer = answers_.front();
-    answers_.pop_front();
-    return answer;
+    // Unlocked: more boxes may come while this one is "open".
+    if (answer.whileOpen) answer.whileOpen();
+    return answer.button;
 }
 
 std::vector<MessageBoxCall> ScriptedMessageBoxes::Calls() const {

@@ -6,6 +6,7 @@
 #include <winui/MessageBoxSeam.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
 
     // Queues the button the next box is answered with.
     ScriptedMessageBoxes& Answer(int button);
+    // The same, answered only once `whileOpen` has run, as if the user took
+    // that long: what it does (pumping messages, say) happens while the box is up.
+    ScriptedMessageBoxes& AnswerAfter(int button, std::function<void()> whileOpen);
     std::vector<MessageBoxCall> Calls() const;
     size_t Count() const;
     MessageBoxCall Last() const;
@@ -29,8 +33,12 @@ public:
 
 private:
     int OnBox(const MessageBoxCall& call);
+    struct Scripted {
+        int button;
+        std::function<void()> whileOpen;
+    };
     mutable std::mutex lock_;
-    std::deque<int> answers_;
+    std::deque<Scripted> answers_;
     std::vector<MessageBoxCall> calls_;
     MessageBoxHandler previous_;
 };
