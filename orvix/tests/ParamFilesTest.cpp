@@ -388,3 +388,100 @@ TEST_F(ParamFiles, ContinuarGoesOnWithTheTypedValuesWhenTheFileCannotBeWritten) 
     dialog.GetData(job);
     EXPECT_STREQ(job.szUf, "PR");
 }
+
+namespace {
+
+struct DialogCase {
+    const char* file;
+    const char* caption;
+    std::string stored;                       // the record in the file before
+    std::string typed;                        // what the user types, as a record image
+    std::vector<std::pair<int, size_t>> edits;  // edit id, field offset
+    bool continuarStores;
+    std::function<std::string()> run;  // runs the dialog to OK and gives GetData's record
+};
+
+template <class Dialog, class Record>
+std::string RunToOk() {
+    Dialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    Record record;
+    std::memset(&record, '#', sizeof(record));
+    dialog.GetData(record);
+    return BytesOf(record);
+}
+
+std::vector<DialogCase> DialogCases() {
+    return {
+        {"sped.dat", kSped, kSpedImage,
+         Image(27, {{0, "6102"}, {5, "2,100"}, {11, "9,650"}, {17, "654321"}, {24, "SC"}}),
+         {{IDC_SPED_CFOP, 0}, {IDC_SPED_PIS, 5}, {IDC_SPED_COFINS, 11}, {IDC_SPED_CODIGO_OBS, 17}, {IDC_SPED_UF, 24}},
+         true, RunToOk<SaveSPEDdata, SpedParams>},
+        {"sintegra.dat", kSintegra, kSintegraImage,
+         Image(213, {{0, "Padaria Bom Pao Ltda"}, {36, "Avenida Brasil"}, {71, "77"}, {77, "Fundos"},
+                     {100, "Vila Nova"}, {116, "Curitiba"}, {147, "PR"}, {151, "4133334444"}, {164, "4133335555"},
+                     {175, "Joao Silva"}, {204, "80010000"}}),
+         {{IDC_SINTEGRA_RAZAO_SOCIAL, 0}, {IDC_SINTEGRA_LOGRADOURO, 36}, {IDC_SINTEGRA_NUMERO, 71},
+          {IDC_SINTEGRA_COMPLEMENTO, 77}, {IDC_SINTEGRA_BAIRRO, 100}, {IDC_SINTEGRA_MUNICIPIO, 116},
+          {IDC_SINTEGRA_UF, 147}, {IDC_SINTEGRA_TELEFONE, 151}, {IDC_SINTEGRA_FAX, 164}, {IDC_SINTEGRA_CONTATO, 175},
+          {IDC_SINTEGRA_CEP, 204}},
+         true, RunToOk<cSaveSintegraData, SintegraParams>},
+        {"PAFECF.dat", kPaf, kPafImage,
+         Image(176, {{0, "99888777000166"}, {15, "220033445566"}, {30, "11223344"}, {45, "Sistemas Aurora SA"},
+                     {86, "Aurora PDV"}, {127, "2.5"}, {138, "fedcba9876543210fedcba9876543210"}, {171, "0210"}}),
+         {{IDC_PAF_CNPJ, 0}, {IDC_PAF_IE, 15}, {IDC_PAF_IM, 30}, {IDC_PAF_RAZAO_SOCIAL, 45},
+          {IDC_PAF_NOME_COMERCIAL, 86}, {IDC_PAF_VERSAO_PAF, 127}, {IDC_PAF_MD5, 138}, {IDC_PAF_VERSAO_ER, 171}},
+         false, RunToOk<SavePAFECFData, PafEcfParams>},
+    };
+}
+
+}  // namespace
+
+TEST_F(ParamFiles, EveryEditShowsAndTakesItsOwnField) {
+    for (const DialogCase& c : DialogCases()) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(c.file, c.stored);
+        UiScript script;
+        script.OnWindow(c.caption, [&](DialogHandle& d) {
+            for (const auto& [id, offset] : c.edits) {
+                EXPECT_EQ(d.Text(id), c.stored.c_str() + offset) << "edit " << id;
+                d.SetText(id, c.typed.c_str() + offset);
+            }
+            d.Click(IDC_PARAM_CONTINUAR);
+        });
+        EXPECT_EQ(c.run(), c.typed);
+        EXPECT_EQ(ReadFileText(c.file), c.continuarStores ? c.typed : c.stored);
+    }
+}
+
+TEST_F(ParamFiles, SaveThatFailsKeepsTheStoredRecordByteForByte) {
+    for (const DialogCase& c : DialogCases()) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(c.file, c.stored);
+        // Another program reads the file and lets it be written, but not replaced.
+        HANDLE reader = ::CreateFileA(c.file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+        ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        if (c.continuarStores) boxes.Answer(IDOK);  // "Continuar" tries to store too
+        UiScript script;
+        script.OnWindow(c.caption, [&](DialogHandle& d) {
+            for (const auto& [id, offset] : c.edits) d.SetText(id, c.typed.c_str() + offset);
+            d.Click(IDC_PARAM_SALVAR);
+            d.Click(IDC_PARAM_CONTINUAR);
+        });
+        // The run goes on with what was typed.
+        EXPECT_EQ(c.run(), c.typed);
+        ::CloseHandle(reader);
+        EXPECT_EQ(ReadFileText(c.file), c.stored);
+        ASSERT_EQ(boxes.Count(), c.continuarStores ? 2u : 1u);
+        const winui::MessageBoxCall box = boxes.Calls()[0];
+        EXPECT_EQ(box.text, std::string("Não foi possível gravar o arquivo ") + c.file + ".");
+        EXPECT_EQ(box.caption, "Erro");
+        EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        // Nothing of the attempt stays behind.
+        EXPECT_EQ(orvixtest::FilesIn("."), std::vector<std::string>{c.file});
+        ::DeleteFileA(c.file);
+    }
+}

@@ -1,5 +1,7 @@
 #include "FiscalParams.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +22,15 @@ void ReadParamRecord(const char* fileName, void* record, std::size_t size, const
 }
 
 bool WriteParamRecord(const char* fileName, const void* record, std::size_t size) {
-    std::FILE* file = std::fopen(fileName, "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(record, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    // The stored record is replaced only by a complete new one: the bytes go to a
+    // file of their own first, which then takes the record's name in one move.
+    char temporary[MAX_PATH] = {};
+    if (!::GetTempFileNameA(".", "par", 0, temporary)) return false;
+    std::FILE* file = std::fopen(temporary, "wb");
+    bool written = file && std::fwrite(record, 1, size, file) == size;
+    if (file) written = std::fclose(file) == 0 && written;
+    written = written && ::MoveFileExA(temporary, fileName,
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+    if (!written) ::DeleteFileA(temporary);
+    return written;
 }

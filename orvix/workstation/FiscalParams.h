@@ -92,8 +92,8 @@ struct ParamFile<PafEcfParams> {
 // at its width.
 void ReadParamRecord(const char* fileName, void* record, std::size_t size, const ParamField* fields,
                      std::size_t fieldCount);
-// Creates or truncates the file and writes the whole record; false when it
-// could not be written completely.
+// Writes the whole record to the file, replacing what it held only once every
+// byte is written; false, with the old file untouched, when that fails.
 bool WriteParamRecord(const char* fileName, const void* record, std::size_t size);
 
 template <class Record>
