@@ -157,3 +157,38 @@ TEST_F(CommandLine, SecondInstanceIsRefusedWithoutWritingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kTooLong[] = "\nArgumento longo demais, programa sera encerrado.\n";
+
+TEST_F(CommandLine, OverLongLineIsRefusedAndWritesNothing) {
+    // Blanks between the arguments push the line past 2,048 characters, so that
+    // the last 25 would be lost: the end of the prefix and its closing quote.
+    const std::string head = "\"orvix.exe\" 1 11032024 14032024 0 0 3 0 ";
+    const std::string tail = "\"" + Prefix() + std::string(40, 'x') + "\"";
+    const size_t line = 2048 + 25;
+    ASSERT_GT(line, head.size() + tail.size());
+    const std::string arguments = head.substr(12) + std::string(line - head.size() - tail.size(), ' ') + tail;
+    EXPECT_EQ(Run(arguments), 1);
+    EXPECT_EQ(Console(), std::string(kWait) + kTooLong + kEnd);
+    EXPECT_EQ(orvixtest::FilesIn(output_.Path()), Words{"console.txt"});
+    EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty());
+}
+
+TEST_F(CommandLine, NumberTooLargeForItsFieldIsRefused) {
+    const std::string prefix = " \"" + Prefix() + "\"";
+    for (const char* flags : {"0 4294967296 3 0", "0 0 3 2147483648", "99999999999999999999 0 3 0"}) {
+        SCOPED_TRACE(flags);
+        printer_.Sim().ClearJournal();
+        EXPECT_EQ(Run(std::string("1 11032024 14032024 ") + flags + prefix), 1);
+        EXPECT_EQ(Console(), std::string(kWait) + kTooLong + kEnd);
+        EXPECT_EQ(orvixtest::FilesIn(output_.Path()), Words{"console.txt"});
+        EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty());
+    }
+    // The largest number that fits is passed as it is.
+    Run("1 11032024 14032024 0 2147483647 3 0" + prefix);
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").at(0).args[3], "2147483647");
+}
+
+}  // namespace

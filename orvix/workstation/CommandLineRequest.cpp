@@ -4,6 +4,7 @@
 
 #include <TirelBinding.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ void WriteOut(const char* text) {
 CommandLineRequest::CommandLineRequest(const char* commandLine) : m_szCommandLine(), m_apszTokens() {
     if (commandLine) std::strncpy(m_szCommandLine, commandLine, kMaxCommandLine);
     m_szCommandLine[kMaxCommandLine] = '\0';
+    m_bCut = commandLine && std::strlen(commandLine) > static_cast<size_t>(kMaxCommandLine);
     Tokenize();
 }
 
@@ -78,10 +80,30 @@ bool CommandLineRequest::IsValid() const {
 int CommandLineRequest::TokenNumber(int index) const {
     const char* token = Token(index);
     if (!token) return 0;
-    const long value = std::strtol(token, nullptr, 10);
+    const long long value = std::strtoll(token, nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
+}
+
+bool CommandLineRequest::NumberFits(int index) const {
+    const char* token = Token(index);
+    if (!token) return true;
+    errno = 0;
+    const long long value = std::strtoll(token, nullptr, 10);
+    return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+}
+
+bool CommandLineRequest::ArgumentsFit() const {
+    // A cut line has lost the end of its last argument: the outputs would go under another name.
+    if (m_bCut) return false;
+    if (std::strlen(m_apszTokens[2]) > kMaxRangeText || std::strlen(m_apszTokens[3]) > kMaxRangeText ||
+        std::strlen(m_apszTokens[8]) > kMaxPrefixText)
+        return false;
+    // A number beyond its field would turn into flags nobody asked for.
+    for (int i = 4; i <= 7; ++i)
+        if (!NumberFits(i)) return false;
+    return true;
 }
 
 bool CommandLineRequest::Run() {
@@ -97,8 +119,7 @@ bool CommandLineRequest::Run() {
     g_Printer.TIREL_Serial_Fechar_Porta = found.TIREL_Serial_Fechar_Porta;
     g_Printer.TIREL_Obter_Dados_MF_MFD_Progresso = found.TIREL_Obter_Dados_MF_MFD_Progresso;
     if (!IsValid()) return false;
-    if (std::strlen(m_apszTokens[2]) > kMaxRangeText || std::strlen(m_apszTokens[3]) > kMaxRangeText ||
-        std::strlen(m_apszTokens[8]) > kMaxPrefixText) {
+    if (!ArgumentsFit()) {
         WriteOut("\nArgumento longo demais, programa sera encerrado.\n");
         return false;
     }

@@ -19,12 +19,18 @@ public:
     const char* Token(int index) const { return index >= 0 && index < kTokenSlots ? m_apszTokens[index] : nullptr; }
     // The token's leading decimal digits (optionally signed) as an int; 0 when there are none.
     int TokenNumber(int index) const;
+    // Whether the line and the arguments of a valid request fit where they go:
+    // the line into its 2,048 characters, the texts into the job's fields, the
+    // numbers into an int.
+    bool ArgumentsFit() const;
 
 private:
     void Tokenize();
+    bool NumberFits(int index) const;
 
     char m_szCommandLine[kMaxCommandLine + 1];
     char* m_apszTokens[kTokenSlots];
+    bool m_bCut = false;  // the line was longer than kMaxCommandLine
 };
 
 // Runs the console extraction for a request with arguments and gives the
