@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
 #include "ScriptedUi.h"
+#include "TextLineReader.h"
 #include "ViewerTestSupport.h"
 #include "c_COTEPEview.h"
 
@@ -180,4 +183,36 @@ TEST_F(TextViewer, OpensAnotherReading) {
     viewer.DoModal();
     EXPECT_TRUE(script.AllDone());
     EXPECT_EQ(viewer.m_szFilePath, other);
+}
+
+TEST_F(TextViewer, FileTooLargeForMemoryIsReportedAndTheViewerStaysEmpty) {
+    // A sparse file larger than all the memory the system could give.
+    MEMORYSTATUSEX memory = {};
+    memory.dwLength = sizeof(memory);
+    ASSERT_TRUE(::GlobalMemoryStatusEx(&memory));
+    const int64_t size = static_cast<int64_t>(memory.ullTotalPageFile + memory.ullTotalPhys) + (int64_t{1} << 30);
+    const std::string path = folder_.File("enorme.txt");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(SeekFile(file, size - 5));
+    std::fputs("E01\r\n", file);
+    std::fclose(file);
+
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    bool empty = false;
+    c_COTEPEview viewer;
+    SetPath(viewer, path);
+    UiScript script;
+    script.OnWindow(kDefaultCaption, [&](DialogHandle& d) {
+        empty = d.IsVisible(IDC_REPORT_TEXT) && !d.IsVisible(IDC_REPORT_PROGRESS) && d.Text(IDC_REPORT_TEXT).empty();
+        d.Close();
+    });
+    viewer.DoModal();
+    EXPECT_TRUE(empty);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Não há memória suficiente para mostrar o arquivo:\n" + path);
+    EXPECT_EQ(boxes.Last().caption, "Erro");
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ::DeleteFileA(path.c_str());
 }

@@ -3,7 +3,10 @@
 #include <commctrl.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "ReportViewer.h"
 #include "TextLineReader.h"
@@ -14,6 +17,16 @@ constexpr size_t kReportReadChars = 1023;
 constexpr size_t kReportBlock = 1 << 20;
 // The bar is moved in steps of 1/512 of its range: finer steps would not show.
 constexpr int64_t kBarSteps = 512;
+// Whether a text of that many bytes can be held at all: more than the memory
+// the system can still give, or than this process can address, cannot.
+bool FitsInMemory(int64_t bytes) {
+    MEMORYSTATUSEX memory = {};
+    memory.dwLength = sizeof(memory);
+    if (!::GlobalMemoryStatusEx(&memory)) return true;
+    const uint64_t wanted = bytes > 0 ? static_cast<uint64_t>(bytes) : 0;
+    return wanted < memory.ullAvailPageFile && wanted < memory.ullAvailVirtual && wanted < SIZE_MAX;
+}
+
 }  // namespace
 
 void c_COTEPEview::SetTitle(const char* title) {
@@ -52,9 +65,34 @@ void c_COTEPEview::LoadReport() {
         case ReportOpen::Opened:
             break;
     }
-    HWND bar = GetDlgItem(IDC_REPORT_PROGRESS);
     const int64_t size = FileSize(file);
     SeekFile(file, 0);
+    const bool loaded = FitsInMemory(size) && ReadWhole(file, size);
+    std::fclose(file);
+    if (!loaded) {
+        // What was read so far goes too: the viewer stays empty and the program runs on.
+        std::string().swap(m_strText);
+        const std::string text = std::string("Não há memória suficiente para mostrar o arquivo:\n") + m_szFilePath;
+        MessageBox(text.c_str(), "Erro", MB_OK | MB_ICONERROR);
+    }
+    ShowText(true);
+    UpdateData(FALSE);
+}
+
+bool c_COTEPEview::ReadWhole(FILE* file, int64_t size) {
+    try {
+        ReadLines(file, size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+void c_COTEPEview::ReadLines(FILE* file, int64_t size) {
+    m_strText.reserve(static_cast<size_t>(size));
+    HWND bar = GetDlgItem(IDC_REPORT_PROGRESS);
     // The bar's range is a 32-bit int: a file beyond 2 GB moves it in coarser units.
     const int64_t unit = size > 0 ? size / INT_MAX + 1 : 1;
     const int64_t range = size > 0 ? size / unit : 0;
@@ -75,9 +113,6 @@ void c_COTEPEview::LoadReport() {
         }
     }
     ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(read / unit), 0);
-    std::fclose(file);
-    ShowText(true);
-    UpdateData(FALSE);
 }
 
 void c_COTEPEview::OnAbrirOutraLeitura() {

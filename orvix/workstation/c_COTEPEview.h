@@ -2,6 +2,8 @@
 #include <framework/Dialog.h>
 #include <framework/Font.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "resource.h"
@@ -34,6 +36,10 @@ private:
     LRESULT OnCtlColor(WPARAM dc, LPARAM control);
     void OnAbrirOutraLeitura();
     void LoadReport();
+    // Reads the open file (of `size` bytes) into the text, moving the bar;
+    // false when the memory for it cannot be had.
+    bool ReadWhole(FILE* file, int64_t size);
+    void ReadLines(FILE* file, int64_t size);
     // The text in place of the bar, or the bar in place of the text.
     void ShowText(bool show);
 
