@@ -489,3 +489,39 @@ TEST_F(MirrorViewer, LaysOutAColumnAtTheScreenTopLeft) {
     viewer.DoModal();
     EXPECT_TRUE(script.AllDone());
 }
+
+TEST_F(MirrorViewer, CooSearchInTheViewerLooksOnlyFromColumn45) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* firstShown;  // nullptr: "COO não encontrado!" and the page stays
+    };
+    // Line 3 holds the number left of the column; line 300 (when there) at its place.
+    std::string leftOnly = NumberedMirror(400);
+    leftOnly.replace(58 * 3 + 11, 10, "COO:000123");
+    std::string both = NumberedMirror(400, {{300, "COO:000123"}});
+    both.replace(58 * 3 + 11, 10, "COO:000123");
+    const Case cases[] = {{"left of the column and in it", both, "LINHA 0290"},
+                          {"only left of the column", leftOnly, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        C_MIRRORview viewer;
+        SetPath(viewer, Write("espelho.txt", c.file));
+        ScriptedMessageBoxes boxes;
+        if (!c.firstShown) boxes.Answer(IDOK);
+        std::string first;
+        UiScript script;
+        script.OnWindow(kCaption, [&](DialogHandle& d) {
+            d.SetText(IDC_MIRROR_SEARCH, "123");
+            d.Click(IDC_MIRROR_LOCALIZAR);
+            first = FirstLine(d.Text(IDC_MIRROR_PAGE)).substr(0, 10);
+            d.Close();
+        });
+        viewer.DoModal();
+        EXPECT_EQ(first, c.firstShown ? c.firstShown : "LINHA 0001");
+        ASSERT_EQ(boxes.Count(), c.firstShown ? 0u : 1u);
+        if (!c.firstShown) {
+            EXPECT_EQ(boxes.Last().text, "COO não encontrado!");
+        }
+    }
+}
