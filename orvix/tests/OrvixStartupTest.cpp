@@ -9,6 +9,7 @@
 #include "StartupFolder.h"
 #include "TestFolders.h"
 
+using testsupport::MessageBoxIcon;
 using testsupport::MessageBoxText;
 using testsupport::PressButton;
 using testsupport::Program;
@@ -62,6 +63,7 @@ TEST_F(OrvixStartup, SecondInstanceIsRefusedWithOrWithoutArguments) {
         HWND box = second.WaitForWindow("Aplicativo em Execução");
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(MessageBoxText(box), kSecondInstanceText);
+        EXPECT_EQ(MessageBoxIcon(box), static_cast<UINT>(MB_ICONERROR));
         EXPECT_FALSE(second.HasWindow("Orvix"));
         PressButton(box, IDOK);
         EXPECT_EQ(second.WaitForExit(), 0);
@@ -131,6 +133,7 @@ TEST_F(OrvixStartup, MissingPrinterDllEndsTheProgramBeforeAnyWindow) {
     HWND box = program.WaitForWindow("Erro no sistema");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), "Não foi possível encontrar o arquivo InterfaceTirel.dll.\nO programa será encerrado.");
+    EXPECT_EQ(MessageBoxIcon(box), static_cast<UINT>(MB_ICONERROR));
     EXPECT_FALSE(program.HasWindow("Orvix"));
     PressButton(box, IDOK);
     EXPECT_EQ(program.WaitForExit(), 0);
@@ -157,10 +160,12 @@ void RunOnScreen(const ScreenCase& screen) {
                   "Para um melhor funcionamento do sistema, seu vídeo deve estar \nconfigurado para 1024x786. O "
                   "sistema tentará alterar a resolução. \nCaso não seja possível, o mesmo será executado na maior "
                   "resolução \ndisponível.");
+        EXPECT_EQ(MessageBoxIcon(box), static_cast<UINT>(MB_ICONINFORMATION));
         PressButton(box, IDOK);
         box = program.WaitForWindow("Alterar Resolução");
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(MessageBoxText(box), "Resolução Alterada com sucesso");
+        EXPECT_EQ(MessageBoxIcon(box), static_cast<UINT>(MB_ICONINFORMATION));
         const DEVMODEA during = CurrentMode(ENUM_CURRENT_SETTINGS);
         EXPECT_EQ(during.dmPelsWidth, 1024u);
         EXPECT_EQ(during.dmPelsHeight, 768u);

@@ -33,6 +33,10 @@ private:
 
 // The text of a standard message box (its static text control).
 std::string MessageBoxText(HWND box);
+// The icon a standard message box of any process shows, as its MB_ICON... flag
+// (0 when it shows none the system has): the picture on the screen compared
+// with the system's own icons, waiting up to timeoutMs for it to be painted.
+UINT MessageBoxIcon(HWND box, DWORD timeoutMs = 5000);
 std::string WindowCaption(HWND window);
 // Presses a button of a dialog in another process.
 void PressButton(HWND dialog, int id);
