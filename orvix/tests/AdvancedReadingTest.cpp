@@ -32,6 +32,8 @@ protected:
         std::strcpy(g_szDataFolder, data_.Path().c_str());
     }
     void TearDown() override {
+        // A worker a failed test left blocked in the DLL goes on, so that the DLL can go.
+        printer_.Sim().ClearSwitches();
         ReleasePrinterDll();
         ::SetCurrentDirectoryA(startFolder_);
     }
@@ -613,10 +615,11 @@ TEST_F(AdvancedReading, CancelQuestionHoldsARunThatEndsWhileItIsOpen) {
         ScriptedFileDialogs choosers;
         choosers.Choose(target);
         ScriptedMessageBoxes boxes;
-        // The run ends while the question is still up.
+        // The run ends while the question is still up, and the user takes a while more to answer.
         boxes.AnswerAfter(test.answer, [&] {
             printer_.Sim().ClearSwitches();
             EXPECT_TRUE(PumpUntil([] { return !IsPrinterDllInUse(); }));
+            winui::test::PumpMessages(500);
         });
         boxes.Answer(IDOK);
         cReading_TDM dialog;

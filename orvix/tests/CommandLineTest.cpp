@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> Tokens(const std::string& commandLine) {
     CommandLineRequest request(commandLine.c_str());
     std::vector<std::string> tokens;
-    for (int i = 0; i < CommandLineRequest::kTokenSlots && request.Token(i); ++i) tokens.push_back(request.Token(i));
+    for (int i = 0; i < 20 && request.Token(i); ++i) tokens.push_back(request.Token(i));
     return tokens;
 }
 
@@ -62,13 +62,13 @@ TEST_F(CommandLine, ManyTokensAndLongLinesStayInsideTheRequest) {
     std::string many = "orvix.exe";
     for (int i = 1; i < 30; ++i) many += " " + std::to_string(i);
     const Words tokens = Tokens(many);
-    ASSERT_EQ(tokens.size(), static_cast<size_t>(CommandLineRequest::kTokenSlots));
+    ASSERT_EQ(tokens.size(), 20u);  // the request's token slots
     EXPECT_EQ(tokens.back(), "19");
 
     const std::string longLine = "orvix.exe 1 " + std::string(3000, 'x');
     const Words cut = Tokens(longLine);
     ASSERT_EQ(cut.size(), 3u);
-    EXPECT_EQ(cut[2].size(), static_cast<size_t>(CommandLineRequest::kMaxCommandLine) - 12);
+    EXPECT_EQ(cut[2].size(), 2048u - 12);  // the line is kept to 2,048 characters
 }
 
 TEST_F(CommandLine, ArgumentsAreCheckedAndNumbersRead) {

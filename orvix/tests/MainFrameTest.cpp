@@ -52,7 +52,11 @@ protected:
         }
     }
 
-    void TearDown() override { CloseFrame(); }
+    void TearDown() override {
+        // A worker a failed test left blocked in the DLL goes on, so that the frame can close.
+        printer_.Sim().ClearSwitches();
+        CloseFrame();
+    }
 
     void Command(UINT id) { frame_->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
@@ -275,13 +279,13 @@ TEST_F(MainFrame, NavigationBarIsResizedByItsEdgeAndItsWidthStored) {
     ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(298, 300));
     ::SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-40), 300));
     ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-40), 300));
-    EXPECT_EQ(width(), COutlook2Ctrl::kMinWidth);
+    EXPECT_EQ(width(), 4);  // never below 4 pixels
     CloseFrame();
     DWORD stored = 0, size = sizeof(stored);
     ASSERT_EQ(::RegGetValueA(HKEY_CURRENT_USER, "Software\\Tirel\\Orvix\\Settings", "OutbarSize", RRF_RT_REG_DWORD,
                              nullptr, &stored, &size),
               ERROR_SUCCESS);
-    EXPECT_EQ(stored, static_cast<DWORD>(COutlook2Ctrl::kMinWidth));
+    EXPECT_EQ(stored, 4u);
 }
 
 TEST_F(MainFrame, MenuIsOwnerDrawnAndFindsItemsByTheirLetter) {

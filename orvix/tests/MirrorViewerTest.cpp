@@ -26,13 +26,17 @@ using winui::test::UiScript;
 namespace {
 
 const char kCaption[] = "Visualiação dos Espelhos";
+// The mirror layout: lines of 56 characters and CR LF; the COO stands from column 45.
+const size_t kLineChars = 56;
+const int64_t kLineBytes = 58;
+const size_t kCooColumn = 45;
 
 // A line of the layout: `left` from column 0, `right` from column 45, 56 characters and CR LF.
 std::string MirrorLine(const std::string& left, const std::string& right = "") {
     std::string line = left;
-    line.resize(kMirrorCooColumn, ' ');
+    line.resize(kCooColumn, ' ');
     line += right;
-    line.resize(kMirrorLineChars, ' ');
+    line.resize(kLineChars, ' ');
     return line + "\r\n";
 }
 
@@ -154,19 +158,19 @@ TEST_F(MirrorViewer, SearchFindsTheFirstLineHoldingTheKey) {
         size_t column;
         int64_t line;
     } const cases[] = {
-        {"line 500 of 1000", NumberedMirror(1000, {{500, coo}, {700, coo}}), coo, kMirrorCooColumn, 500},
-        {"COO at column 44", NumberedMirror(3) + std::string(44, ' ') + coo + "  \r\n", coo, kMirrorCooColumn, -1},
-        {"COO at column 46", NumberedMirror(3) + std::string(46, ' ') + coo + "\r\n", coo, kMirrorCooColumn, 3},
-        {"short line", NumberedMirror(3) + "CUPOM " + coo + "\r\n", coo, kMirrorCooColumn, -1},
-        {"another number", NumberedMirror(5, {{2, "COO:000124"}, {3, "COO:00123"}}), coo, kMirrorCooColumn, -1},
-        {"key ending the line", NumberedMirror(2) + std::string(46, ' ') + coo, coo, kMirrorCooColumn, 2},
+        {"line 500 of 1000", NumberedMirror(1000, {{500, coo}, {700, coo}}), coo, kCooColumn, 500},
+        {"COO at column 44", NumberedMirror(3) + std::string(44, ' ') + coo + "  \r\n", coo, kCooColumn, -1},
+        {"COO at column 46", NumberedMirror(3) + std::string(46, ' ') + coo + "\r\n", coo, kCooColumn, 3},
+        {"short line", NumberedMirror(3) + "CUPOM " + coo + "\r\n", coo, kCooColumn, -1},
+        {"another number", NumberedMirror(5, {{2, "COO:000124"}, {3, "COO:00123"}}), coo, kCooColumn, -1},
+        {"key ending the line", NumberedMirror(2) + std::string(46, ' ') + coo, coo, kCooColumn, 2},
         {"NUL before the key", NumberedMirror(2) + std::string(10, ' ') + '\0' + std::string(35, ' ') + coo + "\r\n",
-         coo, kMirrorCooColumn, -1},
+         coo, kCooColumn, -1},
         {"a 2100-character line reads as three", std::string(2100, '=') + "\r\n" + NumberedMirror(20, {{19, coo}}),
-         coo, kMirrorCooColumn, 22},
+         coo, kCooColumn, 22},
         {"a 2043-character line and CR LF reads as two", std::string(2043, '=') + "\r\n" + MirrorLine("", coo), coo,
-         kMirrorCooColumn, 2},
-        {"twenty thousand empty lines", std::string(20000, '\n') + MirrorLine("", coo), coo, kMirrorCooColumn, 20000},
+         kCooColumn, 2},
+        {"twenty thousand empty lines", std::string(20000, '\n') + MirrorLine("", coo), coo, kCooColumn, 20000},
         {"key across the 1022nd character", std::string(1017, '=') + coo + "\r\n", coo, 0, -1},
         {"date anywhere in the line", NumberedMirror(6, {{2, "01/02/2024"}, {4, "  1/2/2024"}}),
          MirrorDateKey("1/2/2024"), 0, 4},
@@ -253,10 +257,10 @@ TEST_F(MirrorViewer, PageShowsFiftyLinesOfAtMostFiftySixCharacters) {
 
 TEST_F(MirrorViewer, PagesOfAFileOfSeveralGigabytesOpenAtOnce) {
     // Sparse: over 4 GB of lines without writing them, the last twenty real.
-    const int64_t records = (int64_t{5} << 30) / kMirrorLineBytes;
+    const int64_t records = (int64_t{5} << 30) / kLineBytes;
     const std::string path = folder_.File("grande.txt");
     FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(SeekFile(file, (records - 20) * kMirrorLineBytes));
+    ASSERT_TRUE(SeekFile(file, (records - 20) * kLineBytes));
     for (int64_t line = records - 20; line < records; ++line)
         std::fputs(MirrorLine("LINHA " + std::to_string(line)).c_str(), file);
     std::fclose(file);
