@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <winui/CommonDialogSeam.h>
 #include <winui/FileDialogSeam.h>
 #include <winui/MessageBoxSeam.h>
 
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
     winui::SetFileDialogHandler([](const winui::FileDialogRequest& request) {
         ADD_FAILURE() << "unexpected file chooser (initial name \"" << request.initialName << "\")";
         return winui::FileDialogResult{};
+    });
+    winui::SetCommonDialogHandler([](const winui::CommonDialogRequest& request, const winui::CommonDialogCallback&) {
+        ADD_FAILURE() << "unexpected common dialog (kind " << static_cast<int>(request.kind) << ")";
     });
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "framework/Wnd.h"
 
 #include <winui/MessageBoxSeam.h>
+#include <winui/WindowQuery.h>
 
 #include <cstdio>
 #include <map>
@@ -70,20 +71,9 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) const {
     return winui::ShowMessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
 
-namespace {
-std::string TextOf(HWND hwnd) {
-    if (!hwnd) return std::string();
-    const int length = ::GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-}  // namespace
+std::string CWnd::GetDlgItemText(int id) const { return winui::WindowText(GetDlgItem(id)); }
 
-std::string CWnd::GetDlgItemText(int id) const { return TextOf(GetDlgItem(id)); }
-
-std::string CWnd::GetWindowText() const { return TextOf(m_hWnd); }
+std::string CWnd::GetWindowText() const { return winui::WindowText(m_hWnd); }
 
 LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);

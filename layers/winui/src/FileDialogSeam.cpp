@@ -24,6 +24,7 @@ FileDialogResult ShowRealDialog(const FileDialogRequest& request) {
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = request.owner;
     ofn.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(request.filterIndex);
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
@@ -33,7 +34,10 @@ FileDialogResult ShowRealDialog(const FileDialogRequest& request) {
 
     FileDialogResult result;
     result.accepted = request.open ? ::GetOpenFileNameA(&ofn) != FALSE : ::GetSaveFileNameA(&ofn) != FALSE;
-    if (result.accepted) result.path = file.data();
+    if (result.accepted) {
+        result.path = file.data();
+        result.filterIndex = static_cast<int>(ofn.nFilterIndex);
+    }
     return result;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 
 #include <gtest/gtest.h>
+#include <winui/WindowQuery.h>
 
 #include "ScriptedUi.h"
 
@@ -8,14 +9,6 @@ namespace winui::test {
 namespace {
 
 thread_local UiScript* t_activeScript = nullptr;
-
-std::string WindowText(HWND hwnd) {
-    const int length = ::GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
 
 struct FindContext {
     const std::string* caption;
@@ -40,7 +33,8 @@ HWND FindThreadWindow(const std::string& caption) {
 }
 
 HWND DialogHandle::Item(int id) const {
-    HWND item = ::GetDlgItem(hwnd_, id);
+    // Forms hold their controls in panels and pages, below the window itself.
+    HWND item = FindControl(hwnd_, id);
     EXPECT_NE(item, nullptr) << "no control " << id << " in \"" << Caption() << "\"";
     return item;
 }
@@ -89,7 +83,8 @@ void DialogHandle::SelectCombo(int id, int index) const {
     HWND item = Item(id);
     if (!item) return;
     ::SendMessageA(item, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
+    // The combo box tells its parent, as it does when the user picks an item.
+    ::SendMessageA(::GetParent(item), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
 }
 
 void DialogHandle::SelectComboText(int id, const std::string& text) const {

@@ -85,9 +85,9 @@ ScriptedFileDialogs::~ScriptedFileDialogs() {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted file-chooser answer(s) never used";
 }
 
-ScriptedFileDialogs& ScriptedFileDialogs::Choose(const std::string& path) {
+ScriptedFileDialogs& ScriptedFileDialogs::Choose(const std::string& path, int filterIndex) {
     std::lock_guard<std::mutex> guard(lock_);
-    answers_.push_back(FileDialogResult{true, path});
+    answers_.push_back(FileDialogResult{true, path, filterIndex});
     return *this;
 }
 
@@ -112,6 +112,50 @@ FileDialogResult ScriptedFileDialogs::OnDialog(const FileDialogRequest& request)
     FileDialogResult answer = answers_.front();
     answers_.pop_front();
     return answer;
+}
+
+ScriptedCommonDialogs::ScriptedCommonDialogs() {
+    previous_ = SetCommonDialogHandler(
+        [this](const CommonDialogRequest& request, const CommonDialogCallback& onAnswer) { OnDialog(request, onAnswer); });
+}
+
+ScriptedCommonDialogs::~ScriptedCommonDialogs() {
+    SetCommonDialogHandler(std::move(previous_));
+    std::lock_guard<std::mutex> guard(lock_);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted common-dialog answer(s) never used";
+}
+
+ScriptedCommonDialogs& ScriptedCommonDialogs::Accept(const std::string& text, DWORD flags) {
+    std::lock_guard<std::mutex> guard(lock_);
+    answers_.push_back(CommonDialogAnswer{true, text, flags});
+    return *this;
+}
+
+ScriptedCommonDialogs& ScriptedCommonDialogs::Cancel() {
+    std::lock_guard<std::mutex> guard(lock_);
+    answers_.push_back(CommonDialogAnswer{});
+    return *this;
+}
+
+std::vector<CommonDialogRequest> ScriptedCommonDialogs::Requests() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return requests_;
+}
+
+void ScriptedCommonDialogs::OnDialog(const CommonDialogRequest& request, const CommonDialogCallback& onAnswer) {
+    CommonDialogAnswer answer;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        requests_.push_back(request);
+        if (answers_.empty()) {
+            ADD_FAILURE() << "unexpected common dialog (kind " << static_cast<int>(request.kind) << ")";
+            return;
+        }
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    // A cancelled find dialog never reports; the others always answer.
+    if (answer.accepted || request.kind != CommonDialogKind::Find) onAnswer(answer);
 }
 
 }  // namespace winui::test

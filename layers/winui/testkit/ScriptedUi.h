@@ -2,6 +2,7 @@
 // Test answers for the message-box and file-chooser seams. While one of these
 // objects lives, no real box or chooser appears: each call takes the next
 // scripted answer and is recorded; a call with no answer left fails the test.
+#include <winui/CommonDialogSeam.h>
 #include <winui/FileDialogSeam.h>
 #include <winui/MessageBoxSeam.h>
 
@@ -50,7 +51,8 @@ public:
     ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
-    ScriptedFileDialogs& Choose(const std::string& path);
+    // The user picks `path`, with the filter `filterIndex` (from 1) in use.
+    ScriptedFileDialogs& Choose(const std::string& path, int filterIndex = 1);
     ScriptedFileDialogs& Cancel();
     std::vector<FileDialogRequest> Requests() const;
 
@@ -60,6 +62,28 @@ private:
     std::deque<FileDialogResult> answers_;
     std::vector<FileDialogRequest> requests_;
     FileDialogHandler previous_;
+};
+
+// Answers for the folder chooser, the printer set-up and the find dialog. A
+// find request takes one answer: the user asks to find once, then closes it.
+class ScriptedCommonDialogs {
+public:
+    ScriptedCommonDialogs();
+    ~ScriptedCommonDialogs();
+    ScriptedCommonDialogs(const ScriptedCommonDialogs&) = delete;
+    ScriptedCommonDialogs& operator=(const ScriptedCommonDialogs&) = delete;
+
+    // The user accepts with this text (folder, or text to find) and these FR_* options.
+    ScriptedCommonDialogs& Accept(const std::string& text = std::string(), DWORD flags = 0);
+    ScriptedCommonDialogs& Cancel();
+    std::vector<CommonDialogRequest> Requests() const;
+
+private:
+    void OnDialog(const CommonDialogRequest& request, const CommonDialogCallback& onAnswer);
+    mutable std::mutex lock_;
+    std::deque<CommonDialogAnswer> answers_;
+    std::vector<CommonDialogRequest> requests_;
+    CommonDialogHandler previous_;
 };
 
 // Runs this thread's message queue for a while (timers, posted messages).

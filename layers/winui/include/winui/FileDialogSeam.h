@@ -12,6 +12,7 @@ struct FileDialogRequest {
     std::string initialName;  // file name shown at first
     std::string defaultExt;
     std::string filter;       // "Text (*.txt)|*.txt||" form
+    int filterIndex = 1;      // filter shown at first, counted from 1
     std::string title;
     std::string initialDir;
 };
@@ -19,6 +20,7 @@ struct FileDialogRequest {
 struct FileDialogResult {
     bool accepted = false;
     std::string path;
+    int filterIndex = 1;  // the filter in use when the user accepted, counted from 1
 };
 
 using FileDialogHandler = std::function<FileDialogResult(const FileDialogRequest&)>;
