@@ -1,58 +1,10 @@
 #include "TestFolders.h"
 
-#include <shellapi.h>
-
-#include <fstream>
-#include <sstream>
-
 namespace orvixtest {
-
-void RemoveTree(const std::string& path) {
-    std::string from = path;
-    from.push_back('\0');  // the list ends with two NULs
-    SHFILEOPSTRUCTA operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    ::SHFileOperationA(&operation);
-}
-
-TempFolder::TempFolder(const std::string& name) {
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(sizeof(temp), temp);
-    path_ = std::string(temp) + "orvix-" + name + "-" + std::to_string(::GetCurrentProcessId());
-    RemoveTree(path_);
-    ::CreateDirectoryA(path_.c_str(), nullptr);
-}
-
-TempFolder::~TempFolder() { RemoveTree(path_); }
 
 SimulatedPrinter::SimulatedPrinter() : folder_("printer"), sim_(folder_.Path()) {
     sim_.Reset();
     sim_.UseInThisProcess();
-}
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteFileText(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
 }
 
 }  // namespace orvixtest
