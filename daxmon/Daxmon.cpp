@@ -8,6 +8,6 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Application->Initialize(instance);
     Application->Title = "Daxmon2";
-    Application->CreateForm(FormPrincipal, "Quorvane - Daxmon2");
+    Application->CreateForm(FormPrincipal);
     return Application->Run();
 }

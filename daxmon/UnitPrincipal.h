@@ -2,6 +2,9 @@
 #include <forms/Forms.h>
 
 // The MDI main window of Daxmon.
-class TFormPrincipal : public TForm {};
+class TFormPrincipal : public TForm {
+public:
+    TFormPrincipal();
+};
 
 extern TFormPrincipal* FormPrincipal;

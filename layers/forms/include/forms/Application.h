@@ -1,0 +1,76 @@
+#pragma once
+// The application object: owns the forms, runs the message loop, and turns an
+// exception that escapes an event handler into an error box.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication() = default;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication();
+
+    // The caption of the application's own boxes.
+    std::string Title;
+
+    // Call once, on the thread that runs the interface.
+    void Initialize(HINSTANCE instance);
+    HINSTANCE Instance() const { return instance_; }
+    // The program file's full path.
+    std::string ExeName() const;
+
+    // Makes a form of class T, owned by the application, with its window
+    // (hidden). The first form made becomes the main form: closing it ends Run.
+    template <class T>
+    void CreateForm(T*& form) {
+        form = new T();
+        Own(form);
+    }
+    // Takes a form made elsewhere (a window opened on demand) and creates its window.
+    void Own(TForm* form);
+    // Deletes a form the application owns (the end of TForm::Release).
+    void Free(TForm* form);
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and handles messages until the application terminates.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles the messages waiting now, then returns.
+    void ProcessMessages();
+    // Handles one message as the loops do: shortcuts and dialog keys first.
+    void Dispatch(MSG& msg);
+
+    // Runs `call`; an exception it raises is shown by HandleException. True when it ended normally.
+    bool Guard(const std::function<void()>& call);
+    // Inside a catch block: shows the exception's message in an error box
+    // captioned with the title (a full stop added when it ends in a letter or digit).
+    void HandleException();
+    // A message box through the program's message-box seam, owned by the active window.
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags) const;
+    // The window that boxes and choosers belong to: the active one, else the main form.
+    HWND ActiveOwner() const;
+
+    // Runs `call` on the interface thread: at once when called there, else
+    // from the message loop (what another thread may not do to windows).
+    void Queue(std::function<void()> call);
+
+private:
+    static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_ = nullptr;
+    HWND helper_ = nullptr;
+    DWORD interfaceThread_ = 0;
+    TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,147 @@
+#pragma once
+// Forms: windows owned by C++ objects, laid out from a dialog template of the
+// resource script. A form is created once and then shown as often as needed,
+// modally or not, keeping its contents; it can also be the MDI parent or an
+// MDI child. Controls report to the form through its table of events.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class TForm;
+class TMainMenu;
+class TMenuItem;
+
+enum TFormStyle { fsNormal, fsMDIForm, fsMDIChild };
+enum TPosition { poDefault, poScreenCenter, poMainFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// What closing does to a form: nothing, hide it, free it, minimise it.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// How a control follows its form's size.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// Results of a modal form: the ids of the buttons that end it.
+constexpr int mrNone = 0;
+constexpr int mrOk = IDOK;
+constexpr int mrCancel = IDCANCEL;
+constexpr int mrYes = IDYES;
+constexpr int mrNo = IDNO;
+
+// Events of controls: a click (buttons, radio and check boxes, labels with
+// SS_NOTIFY), a change (edit text, list choice, date, page) and leaving an edit.
+enum TEventKind { evClick, evChange, evExit };
+
+using TNotifyEvent = void (TForm::*)();
+struct TEventEntry {
+    int id;
+    TEventKind kind;
+    TNotifyEvent handler;
+};
+using TEventTable = std::vector<TEventEntry>;
+
+// One line of a form's event table: On(IDC_RB_TOTAL, evClick, &TFormX::RbTotalClick).
+template <class F>
+TEventEntry On(int id, TEventKind kind, void (F::*handler)()) {
+    static_assert(std::is_base_of_v<TForm, F>, "handlers are members of a form");
+    return TEventEntry{id, kind, static_cast<TNotifyEvent>(handler)};
+}
+
+class TForm {
+public:
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+    virtual ~TForm();
+
+    // Builds the window, hidden; FormCreate runs at its end. The application
+    // calls it for the forms it makes.
+    void Create();
+    HWND Handle() const { return handle_; }
+    TFormStyle FormStyle() const { return style_; }
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Visible() const;
+    void Show();
+    void Hide();
+    // Shows the form with every other window of the program disabled and
+    // returns when ModalResult is set (by a handler, Close, or an IDOK or
+    // IDCANCEL button); the form is then hidden.
+    int ShowModal();
+    int ModalResult = mrNone;
+    // Closing as the close box does: FormClose says what happens (a modal form ends with mrCancel).
+    void Close();
+    // Frees the form once the message in hand has been handled.
+    void Release();
+    void SetWindowState(TWindowState state);
+
+    // A control of the form, wherever it lies (pages included); null when none.
+    HWND Control(int id) const;
+    // Keeps a font alive as long as the form.
+    void AdoptFont(HFONT font);
+    // A panel of controls from a dialog template, inside `parent`, reporting to this form.
+    HWND CreatePanel(int templateId, HWND parent, bool visible);
+    // Runs after the form's controls were aligned to a new size.
+    void AddLayoutStep(std::function<void()> step);
+    // Runs the handler the event table names for the event, if any.
+    void RunEvent(int id, TEventKind kind);
+
+    // MDI parent.
+    HWND ClientHandle() const { return mdiClient_; }
+    TForm* ActiveMDIChild() const;
+    int MDIChildCount() const;
+    TForm* MDIChildren(int index) const;
+    void Cascade();
+    void Tile(bool horizontal);
+
+    // The form a window belongs to (the form's own window or any window inside it).
+    static TForm* FromHandle(HWND hwnd);
+    // The message loop's first look at a message for a window of this form:
+    // its menu shortcuts and MDI keys (the form at the root), dialog keys.
+    bool TranslateShortCut(MSG& msg);
+    bool IsDialogKey(MSG& msg);
+
+protected:
+    // templateId: the dialog template that gives the caption, border and
+    // controls; 0 for a form without one (the MDI parent).
+    explicit TForm(int templateId = 0, TFormStyle style = fsNormal);
+
+    TPosition Position = poDefault;
+    TWindowState WindowState = wsNormal;
+    // The main menu; set before Create. windowMenu: the MDI parent's window list goes there.
+    void SetMenu(TMainMenu* menu, TMenuItem* windowMenu = nullptr);
+    void SetAlign(int controlId, TAlign align);
+
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+    virtual void FormClose(TCloseAction& action) { (void)action; }
+    virtual const TEventTable& Events() const;
+
+private:
+    static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    bool FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void ControlCommand(int id, int code);
+    void ControlNotify(const NMHDR* header);
+    bool HasEvent(int id, TEventKind kind) const;
+    void Layout();
+    void PlaceOnShow();
+    void SaveFocus();
+    void RestoreFocus();
+
+    int templateId_;
+    TFormStyle style_;
+    HWND handle_ = nullptr;
+    HWND client_ = nullptr;
+    HWND mdiClient_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    std::string caption_;
+    TMainMenu* menu_ = nullptr;
+    TMenuItem* windowMenu_ = nullptr;
+    bool modal_ = false;
+    std::vector<std::pair<int, TAlign>> aligns_;
+    std::vector<std::function<void()>> layoutSteps_;
+    std::vector<HFONT> fonts_;
+};

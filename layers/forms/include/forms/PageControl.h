@@ -1,0 +1,23 @@
+#pragma once
+// A page control: a tab control of the form's template whose pages are panels
+// made from templates of their own. Choosing a tab shows its page and runs the
+// tab control's change event.
+#include <windows.h>
+
+#include <string>
+
+#include "forms/Controls.h"
+
+class TPageControl : public TControl {
+public:
+    using TControl::TControl;
+    // Adds a page laid out by a dialog template; the first page added is shown.
+    int AddPage(const std::string& caption, int templateId);
+    int PageCount() const;
+    int ActivePageIndex() const;
+    // Shows the page (no change event, as when a program turns the page).
+    void SetActivePageIndex(int index) const;
+
+    // Shows the page of the chosen tab and hides the others (the form calls it on a tab change).
+    static void ShowActivePage(HWND tabs);
+};

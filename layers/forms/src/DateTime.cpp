@@ -1,0 +1,10 @@
+#include "forms/DateTime.h"
+
+#include <ctime>
+
+TDateTime Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_s(&local, &now);
+    return TDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}

@@ -1,0 +1,501 @@
+#include "forms/Form.h"
+
+#include <commctrl.h>
+#include <winui/WindowQuery.h>
+
+#include "DialogTemplate.h"
+#include "FormsInternal.h"
+#include "forms/Application.h"
+#include "forms/Menus.h"
+#include "forms/PageControl.h"
+#include "forms/SysUtils.h"
+
+namespace {
+
+const char kFrameClass[] = "FormsTForm";
+const char kFormProperty[] = "FormsForm";
+const char kPanelProperty[] = "FormsPanel";
+const UINT kFirstMDIChildId = 0xFF00;
+const int kMDIClientId = 0xCAC;
+// Window styles a dialog template gives that a form's own window does not take.
+const DWORD kTemplateOnlyStyles = 0xFFFF | WS_VISIBLE | WS_CHILD | WS_DISABLED;
+
+HINSTANCE Instance() {
+    return Application->Instance() ? Application->Instance() : ::GetModuleHandleA(nullptr);
+}
+
+// The classes of the controls templates may name (date pickers, tabs, rich
+// edits) are there before the first panel is made.
+void LoadControlClasses() {
+    static const bool loaded = [] {
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+        ::InitCommonControlsEx(&classes);
+        // The rich edit's class lives in its own system library.
+        char folder[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) ::LoadLibraryA((std::string(folder) + "\\riched20.dll").c_str());
+        return true;
+    }();
+    (void)loaded;
+}
+
+TForm* FormOf(HWND hwnd) { return static_cast<TForm*>(::GetPropA(hwnd, kFormProperty)); }
+
+struct ModalContext {
+    HWND keep;
+    std::vector<HWND>* disabled;
+};
+
+// A modal form disables the other windows of its thread, as a modal dialog does.
+BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM param) {
+    auto* context = reinterpret_cast<ModalContext*>(param);
+    if (hwnd != context->keep && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
+        ::EnableWindow(hwnd, FALSE);
+        context->disabled->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ForgetPanel(HWND hwnd, LPARAM) {
+    ::RemovePropA(hwnd, kPanelProperty);
+    return TRUE;
+}
+
+}  // namespace
+
+TForm::TForm(int templateId, TFormStyle style) : templateId_(templateId), style_(style) {}
+
+TForm::~TForm() {
+    if (handle_ && ::IsWindow(handle_)) {
+        // No message reaches this object once it is being destroyed.
+        HWND hwnd = handle_;
+        handle_ = nullptr;
+        ::EnumChildWindows(hwnd, ForgetPanel, 0);
+        ::RemovePropA(hwnd, kFormProperty);
+        if (style_ == fsMDIChild)
+            ::SendMessageA(::GetParent(hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
+        else
+            ::DestroyWindow(hwnd);
+    }
+    for (HFONT font : fonts_) ::DeleteObject(font);
+}
+
+void TForm::Create() {
+    if (handle_) return;
+    static const ATOM frameClass = [] {
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &TForm::FrameProc;
+        wc.hInstance = Instance();
+        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kFrameClass;
+        return ::RegisterClassExA(&wc);
+    }();
+    (void)frameClass;
+
+    DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    DWORD exStyle = 0;
+    if (templateId_) {
+        const DialogTemplate design(Instance(), templateId_);
+        if (!design.Valid()) throw Exception("Modelo do formulário " + std::to_string(templateId_) + " não encontrado");
+        style = (design.Style() & ~kTemplateOnlyStyles) | WS_CLIPCHILDREN;
+        exStyle = design.ExStyle() & ~WS_EX_CONTROLPARENT;
+        if (design.Style() & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
+        if (caption_.empty()) caption_ = design.Caption();
+    }
+    TForm* main = Application->MainForm();
+    if (style_ == fsMDIChild) {
+        if (!main || !main->mdiClient_) throw Exception("Não há janela principal para a janela \"" + caption_ + "\"");
+        ::CreateMDIWindowA(kFrameClass, caption_.c_str(), style & ~WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, main->mdiClient_, Instance(), reinterpret_cast<LPARAM>(this));
+    } else {
+        HWND owner = main && main != this ? main->handle_ : nullptr;
+        ::CreateWindowExA(exStyle, kFrameClass, caption_.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, owner, nullptr, Instance(), this);
+    }
+    if (!handle_) throw Exception("Não foi possível criar a janela \"" + caption_ + "\"");
+    if (style_ == fsMDIForm) {
+        CLIENTCREATESTRUCT client = {windowMenu_ ? windowMenu_->Popup() : nullptr, kFirstMDIChildId};
+        mdiClient_ = ::CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                       WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE |
+                                           MDIS_ALLCHILDSTYLES,
+                                       0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMDIClientId)),
+                                       Instance(), &client);
+    }
+    if (menu_) menu_->AttachTo(handle_, mdiClient_);
+    if (templateId_) {
+        client_ = CreatePanel(templateId_, handle_, true);
+        // The window takes the template's size for its client area.
+        RECT panel, frame;
+        ::GetWindowRect(client_, &panel);
+        frame = {0, 0, panel.right - panel.left, panel.bottom - panel.top};
+        ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(handle_, GWL_STYLE)), menu_ != nullptr,
+                             static_cast<DWORD>(::GetWindowLongA(handle_, GWL_EXSTYLE)));
+        ::SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout();
+    Application->Guard([this] { FormCreate(); });
+}
+
+HWND TForm::CreatePanel(int templateId, HWND parent, bool visible) {
+    LoadControlClasses();
+    const DialogTemplate design(Instance(), templateId);
+    if (!design.Valid()) throw Exception("Modelo do formulário " + std::to_string(templateId) + " não encontrado");
+    const std::vector<BYTE> panel = design.AsPanel(visible);
+    HWND hwnd = ::CreateDialogIndirectParamA(Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(panel.data()), parent,
+                                             &TForm::PanelProc, reinterpret_cast<LPARAM>(this));
+    if (!hwnd) throw Exception("Não foi possível criar os controles do formulário " + std::to_string(templateId));
+    return hwnd;
+}
+
+std::string TForm::Caption() const { return handle_ ? winui::WindowText(handle_) : caption_; }
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    if (handle_) ::SetWindowTextA(handle_, caption.c_str());
+}
+
+bool TForm::Visible() const { return handle_ && ::IsWindowVisible(handle_); }
+
+void TForm::Show() {
+    if (!handle_) Create();
+    if (!Visible()) {
+        Application->Guard([this] { FormShow(); });
+        if (style_ != fsMDIChild) PlaceOnShow();
+        ::ShowWindow(handle_, WindowState == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    }
+    if (style_ == fsMDIChild)
+        ::SendMessageA(::GetParent(handle_), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(handle_), 0);
+    else
+        ::SetForegroundWindow(handle_);
+}
+
+void TForm::Hide() {
+    if (handle_) ::ShowWindow(handle_, SW_HIDE);
+}
+
+int TForm::ShowModal() {
+    if (!handle_) Create();
+    if (Visible() || modal_ || style_ != fsNormal) throw Exception("Não é possível mostrar como modal uma janela visível");
+    std::vector<HWND> disabled;
+    ModalContext context{handle_, &disabled};
+    ::EnumThreadWindows(::GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&context));
+    ModalResult = mrNone;
+    modal_ = true;
+    Show();
+    TCloseAction action = caHide;
+    for (;;) {
+        if (ModalResult != mrNone) {
+            action = caHide;
+            Application->Guard([&] { FormClose(action); });
+            if (action != caNone) break;
+            ModalResult = mrNone;
+        }
+        MSG msg;
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            // The application is ending: the quit stays for the outer loop.
+            if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            ModalResult = mrCancel;
+            break;
+        }
+        Application->Dispatch(msg);
+    }
+    for (HWND window : disabled) ::EnableWindow(window, TRUE);
+    modal_ = false;
+    Hide();
+    if (action == caFree) Release();
+    return ModalResult;
+}
+
+void TForm::Close() {
+    if (modal_) {
+        if (ModalResult == mrNone) ModalResult = mrCancel;
+        return;
+    }
+    TCloseAction action = caHide;
+    if (style_ == fsMDIChild)
+        action = (::GetWindowLongA(handle_, GWL_STYLE) & WS_MINIMIZEBOX) ? caMinimize : caNone;
+    Application->Guard([&] { FormClose(action); });
+    if (action == caNone) return;
+    if (Application->MainForm() == this) return Application->Terminate();
+    if (action == caHide) return Hide();
+    if (action == caMinimize) return SetWindowState(wsMinimized);
+    Release();
+}
+
+void TForm::Release() {
+    if (handle_)
+        ::PostMessageA(handle_, forms_internal::kReleaseMessage, 0, 0);
+    else
+        Application->Free(this);
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    WindowState = state;
+    if (!Visible()) return;
+    static const int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
+    ::ShowWindow(handle_, commands[state]);
+}
+
+HWND TForm::Control(int id) const { return winui::FindControl(client_, id); }
+
+void TForm::AdoptFont(HFONT font) { fonts_.push_back(font); }
+
+void TForm::AddLayoutStep(std::function<void()> step) { layoutSteps_.push_back(std::move(step)); }
+
+void TForm::SetMenu(TMainMenu* menu, TMenuItem* windowMenu) {
+    menu_ = menu;
+    windowMenu_ = windowMenu;
+    if (handle_ && menu_) menu_->AttachTo(handle_, mdiClient_);
+}
+
+void TForm::SetAlign(int controlId, TAlign align) {
+    aligns_.emplace_back(controlId, align);
+    Layout();
+}
+
+const TEventTable& TForm::Events() const {
+    static const TEventTable none;
+    return none;
+}
+
+void TForm::RunEvent(int id, TEventKind kind) {
+    for (const TEventEntry& entry : Events()) {
+        if (entry.id != id || entry.kind != kind) continue;
+        Application->Guard([this, &entry] { (this->*entry.handler)(); });
+        return;
+    }
+}
+
+bool TForm::HasEvent(int id, TEventKind kind) const {
+    for (const TEventEntry& entry : Events())
+        if (entry.id == id && entry.kind == kind) return true;
+    return false;
+}
+
+TForm* TForm::ActiveMDIChild() const {
+    if (!mdiClient_) return nullptr;
+    HWND active = reinterpret_cast<HWND>(::SendMessageA(mdiClient_, WM_MDIGETACTIVE, 0, 0));
+    return active ? FormOf(active) : nullptr;
+}
+
+int TForm::MDIChildCount() const {
+    int count = 0;
+    while (MDIChildren(count)) ++count;
+    return count;
+}
+
+TForm* TForm::MDIChildren(int index) const {
+    if (!mdiClient_) return nullptr;
+    for (HWND child = ::GetWindow(mdiClient_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        TForm* form = FormOf(child);
+        if (form && index-- == 0) return form;
+    }
+    return nullptr;
+}
+
+void TForm::Cascade() {
+    if (mdiClient_) ::SendMessageA(mdiClient_, WM_MDICASCADE, 0, 0);
+}
+
+void TForm::Tile(bool horizontal) {
+    if (mdiClient_) ::SendMessageA(mdiClient_, WM_MDITILE, horizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+}
+
+TForm* TForm::FromHandle(HWND hwnd) {
+    for (HWND h = hwnd; h && h != ::GetDesktopWindow(); h = ::GetAncestor(h, GA_PARENT)) {
+        if (TForm* form = FormOf(h)) return form;
+        if (auto* form = static_cast<TForm*>(::GetPropA(h, kPanelProperty))) return form;
+    }
+    return nullptr;
+}
+
+bool TForm::TranslateShortCut(MSG& msg) {
+    if (menu_ && menu_->Accelerators() && ::TranslateAcceleratorA(handle_, menu_->Accelerators(), &msg)) return true;
+    return mdiClient_ && ::TranslateMDISysAccel(mdiClient_, &msg);
+}
+
+bool TForm::IsDialogKey(MSG& msg) { return client_ && ::IsDialogMessageA(client_, &msg); }
+
+void TForm::Layout() {
+    if (!client_ || !handle_) return;
+    RECT area;
+    ::GetClientRect(handle_, &area);
+    ::MoveWindow(client_, 0, 0, area.right, area.bottom, TRUE);
+    // Aligned controls take their side of what is left: top, bottom, left, right, then the rest.
+    RECT rest = area;
+    for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (const auto& [id, align] : aligns_) {
+            HWND control = align == side ? ::GetDlgItem(client_, id) : nullptr;
+            if (!control) continue;
+            RECT own;
+            ::GetWindowRect(control, &own);
+            const int width = own.right - own.left, height = own.bottom - own.top;
+            RECT place = rest;
+            if (side == alTop) rest.top = place.bottom = rest.top + height;
+            if (side == alBottom) rest.bottom = place.top = rest.bottom - height;
+            if (side == alLeft) rest.left = place.right = rest.left + width;
+            if (side == alRight) rest.right = place.left = rest.right - width;
+            ::MoveWindow(control, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+        }
+    }
+    for (const auto& step : layoutSteps_) step();
+}
+
+void TForm::PlaceOnShow() {
+    RECT area = {};
+    TForm* main = Application->MainForm();
+    if (Position == poMainFormCenter && main && main != this && main->Visible())
+        ::GetWindowRect(main->handle_, &area);
+    else if (Position != poDefault)
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    else
+        return;
+    RECT own;
+    ::GetWindowRect(handle_, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    ::SetWindowPos(handle_, nullptr, area.left + (area.right - area.left - width) / 2,
+                   area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SaveFocus() {
+    HWND focus = ::GetFocus();
+    if (focus && client_ && ::IsChild(client_, focus)) lastFocus_ = focus;
+}
+
+void TForm::RestoreFocus() {
+    if (!client_) return;
+    HWND target = lastFocus_;
+    if (!target || !::IsWindow(target) || !::IsChild(client_, target) || !::IsWindowVisible(target) ||
+        !::IsWindowEnabled(target))
+        target = ::GetNextDlgTabItem(client_, nullptr, FALSE);
+    if (target) ::SetFocus(target);
+}
+
+bool TForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (msg) {
+        case WM_CLOSE:
+            Application->Guard([this] { Close(); });
+            return true;
+        case WM_SIZE:
+            result = DefaultProc(msg, wParam, lParam);
+            if (wParam != SIZE_MINIMIZED) Layout();
+            return true;
+        case WM_COMMAND:
+            // Menu items and shortcuts; the controls report to their panel.
+            return lParam == 0 && menu_ && menu_->Execute(LOWORD(wParam));
+        case WM_INITMENUPOPUP:
+            if (menu_) menu_->Prepare(reinterpret_cast<HMENU>(wParam));
+            return false;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) SaveFocus();
+            return false;
+        case WM_MDIACTIVATE:
+            if (reinterpret_cast<HWND>(wParam) == handle_) SaveFocus();
+            return false;
+        case WM_SETFOCUS:
+            result = DefaultProc(msg, wParam, lParam);
+            RestoreFocus();
+            return true;
+        case forms_internal::kExitMessage:
+            RunEvent(static_cast<int>(wParam), evExit);
+            return true;
+        case forms_internal::kReleaseMessage:
+            Application->Free(this);  // this form is gone now
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT TForm::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (style_ == fsMDIForm) return ::DefFrameProcA(handle_, mdiClient_, msg, wParam, lParam);
+    if (style_ == fsMDIChild) return ::DefMDIChildProcA(handle_, msg, wParam, lParam);
+    return ::DefWindowProcA(handle_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TForm* form = FormOf(hwnd);
+    if (!form && msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        LPARAM param = reinterpret_cast<LPARAM>(create->lpCreateParams);
+        // An MDI child gets its creation data inside the MDI client's.
+        if (create->dwExStyle & WS_EX_MDICHILD) param = reinterpret_cast<MDICREATESTRUCTA*>(param)->lParam;
+        form = reinterpret_cast<TForm*>(param);
+        form->handle_ = hwnd;
+        ::SetPropA(hwnd, kFormProperty, form);
+    }
+    if (!form) {
+        if (::GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD) return ::DefMDIChildProcA(hwnd, msg, wParam, lParam);
+        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (form->FrameMessage(msg, wParam, lParam, result)) return result;
+    result = form->DefaultProc(msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        ::RemovePropA(hwnd, kFormProperty);
+        form->handle_ = nullptr;
+    }
+    return result;
+}
+
+INT_PTR CALLBACK TForm::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        ::SetPropA(hwnd, kPanelProperty, reinterpret_cast<HANDLE>(lParam));
+        return FALSE;  // the form decides where the focus goes
+    }
+    auto* form = static_cast<TForm*>(::GetPropA(hwnd, kPanelProperty));
+    if (!form) return FALSE;
+    switch (msg) {
+        case WM_COMMAND:
+            form->ControlCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_NOTIFY:
+            form->ControlNotify(reinterpret_cast<const NMHDR*>(lParam));
+            return FALSE;
+        case WM_NCDESTROY:
+            ::RemovePropA(hwnd, kPanelProperty);
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+void TForm::ControlCommand(int id, int code) {
+    switch (code) {
+        case BN_CLICKED:
+            if (id == IDOK || id == IDCANCEL) {
+                // Enter and Esc press only a button the form shows.
+                HWND button = Control(id);
+                if (!button || !::IsWindowVisible(button) || !::IsWindowEnabled(button)) return;
+                if (modal_) ModalResult = id;
+            }
+            RunEvent(id, evClick);
+            return;
+        case EN_CHANGE:
+        case CBN_SELCHANGE:  // and LBN_SELCHANGE
+            RunEvent(id, evChange);
+            return;
+        case EN_KILLFOCUS:
+            // The exit event runs once the focus has settled where it went.
+            if (HasEvent(id, evExit)) ::PostMessageA(handle_, forms_internal::kExitMessage, static_cast<WPARAM>(id), 0);
+            return;
+        default:
+            return;
+    }
+}
+
+void TForm::ControlNotify(const NMHDR* header) {
+    const int id = static_cast<int>(header->idFrom);
+    if (header->code == DTN_DATETIMECHANGE) {
+        RunEvent(id, evChange);
+    } else if (header->code == TCN_SELCHANGE) {
+        TPageControl::ShowActivePage(header->hwndFrom);
+        RunEvent(id, evChange);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Test-side help for programs written with the form library.
+#include <windows.h>
+
+#include <functional>
+
+namespace formstest {
+
+// Handles the application's messages as its own loops do (shortcuts, dialog
+// keys, queued calls) until `done` holds; false when the limit passed first.
+bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000);
+
+}  // namespace formstest
