@@ -1,0 +1,30 @@
+#include "Caminhos.h"
+
+std::string CaminhoChaveRegistro(const std::string& chave) {
+    const size_t inicio = chave.find_first_not_of('\\');
+    if (inicio == std::string::npos) return std::string();
+    return chave.substr(inicio, chave.find_last_not_of('\\') + 1 - inicio);
+}
+
+std::string PastaDe(const std::string& arquivo) {
+    const size_t barra = arquivo.find_last_of("\\/");
+    return barra == std::string::npos ? std::string() : arquivo.substr(0, barra);
+}
+
+std::string PastaSemBarraFinal(const std::string& pasta) {
+    return !pasta.empty() && pasta.back() == '\\' ? pasta.substr(0, pasta.size() - 1) : pasta;
+}
+
+std::string PastaComBarraFinal(const std::string& pasta) {
+    return !pasta.empty() && pasta.back() == '\\' ? pasta : pasta + "\\";
+}
+
+std::string ArquivoLogDoPrograma(const std::string& programa) {
+    const size_t separador = programa.find_last_of(".\\:");
+    const bool temExtensao = separador != std::string::npos && programa[separador] == '.';
+    return (temExtensao ? programa.substr(0, separador) : programa) + ".LOG";
+}
+
+std::string PastaSistemaPorVersao(bool linhaNT, unsigned versaoMaior, bool x86ouX64, const std::string& pastaComBarra) {
+    return linhaNT && versaoMaior >= 6 && x86ouX64 ? pastaComBarra : std::string();
+}
