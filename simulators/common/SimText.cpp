@@ -19,9 +19,12 @@ std::string Field(const std::string& text, size_t width) {
 }
 
 std::string Digits(long long value, size_t width) {
-    std::string text = std::to_string(value < 0 ? -value : value);
-    if (text.size() > width) return text.substr(text.size() - width);
-    return std::string(width - text.size(), '0') + text;
+    const bool negative = value < 0 && width > 1;
+    const size_t room = negative ? width - 1 : width;
+    std::string text = std::to_string(value);
+    if (value < 0) text.erase(0, 1);
+    if (text.size() > room) text = text.substr(text.size() - room);
+    return (negative ? "-" : "") + std::string(room - text.size(), '0') + text;
 }
 
 bool AllDigits(const std::string& text) {

@@ -13,7 +13,8 @@ namespace simcommon {
 
 // Left-aligned, padded with blanks or cut to width; control characters become blanks.
 std::string Field(const std::string& text, size_t width);
-// Right-aligned digits padded with zeros; keeps the last width digits.
+// Right-aligned digits padded with zeros; keeps the last width digits. A
+// negative value keeps its "-" in front, in place of the first digit.
 std::string Digits(long long value, size_t width);
 bool AllDigits(const std::string& text);
 // 1234 -> "12,34".

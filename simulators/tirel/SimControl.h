@@ -4,7 +4,10 @@
 //
 // State folder: the environment variable TIREL_SIM_DIR, else the DLL's own folder.
 //   tirel_state.txt     the printer: identity, tables, counters, documents, settings
-//                       (created from defaults and the "state" seeds on first use)
+//                       (created from defaults and the "state" seeds on first use; its
+//                       last line checks the rest). One that cannot be read or is
+//                       damaged fails every call with 5 and is left as it is; a call
+//                       whose change cannot be written fails with 5 and keeps nothing.
 //   tirel_control.txt   switches, one per line
 //   tirel_journal.txt   one line per call, written when the call enters the DLL
 //   tirel_release.txt   releases granted to blocked calls (one export name a line)
@@ -46,7 +49,9 @@
 //
 // Journal lines look like: TIREL_Obter_Valor_RegistroEX("Ead", OUT, 2). Texts are
 // quoted with the escapes \" \\ and \xHH (bytes below 0x20); NULL is a null
-// pointer; OUT is a non-null output pointer; numbers are decimal.
+// pointer; OUT is a non-null output pointer; numbers are decimal. Lines starting
+// with "# " are the simulator's notes, e.g. "# tirel_state.txt: checksum (line 212)
+// in TIREL_Obter_Contadores" (a state fault), and are no calls.
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include "InterfaceTirel.h"
 #include "SimRuntime.h"
 #include "TirelImpl.h"
+#include "TirelStateText.h"
 #include "TirelText.h"
 
 namespace tirelsim {
@@ -19,9 +20,12 @@ const simcommon::SimHost kHost = {kTirelNames, "TirelSim", kTirelErrSimulated};
 
 std::atomic<bool> g_portOpen{false};
 
+// What one call leaves for the status text, and whether its state fault is journalled.
 struct ParamFaultOfCall {
+    const char* name = "";
     int code = kParamOk;
     int field = 0;
+    bool stateFaultJournalled = false;
 };
 
 thread_local ParamFaultOfCall* t_param = nullptr;
@@ -56,16 +60,19 @@ int Dispatch(const char* name, const std::function<std::string()>& journalLine,
              const std::function<int()>& body) noexcept {
     try {
         ParamFaultOfCall param;
+        param.name = name;
         ScopedParam scoped(&param);
         const int result = simcommon::RunExport(kHost, name, journalLine, body);
         if (!ReportsLastCommand(name)) {
-            WithState([&](PrinterState& state, const Hardware&) {
+            const int kept = WithState([&](PrinterState& state, const Hardware&) {
                 state.lastResult = result;
                 state.lastParam = param.code;
                 state.lastField = param.field;
                 state.lastCommand = name;
                 return kTirelOk;
             });
+            // A status the printer could not keep fails the call.
+            if (kept != kTirelOk && result == kTirelOk) return kept;
         }
         return result;
     } catch (...) {
@@ -79,23 +86,56 @@ using simcommon::JournalOf;
 
 std::string StateFolder() { return simcommon::StateFolder(kHost); }
 
+namespace {
+
+constexpr size_t kMaxStateFile = 256u << 20;
+
+// Once per call: a journal note, so tests see why the call failed.
+void JournalStateFault(const std::string& folder, const StateFault& fault) {
+    if (t_param && t_param->stateFaultJournalled) return;
+    if (t_param) t_param->stateFaultJournalled = true;
+    std::string note = std::string("# ") + kStateFile + ": " + fault.reason;
+    if (fault.line) note += " (line " + std::to_string(fault.line) + ")";
+    if (t_param) note += std::string(" in ") + t_param->name;
+    simcommon::AppendLine(InFolder(folder, kJournalFile), note);
+}
+
+// The state in the folder, or a fresh printer from the seeds when there is none.
+std::optional<StateFault> LoadState(const std::string& folder, const Controls& controls,
+                                    std::string& text, PrinterState& state) {
+    const std::string path = InFolder(folder, kStateFile);
+    if (FileExists(path)) {
+        if (!ReadFileLimited(path, kMaxStateFile, text)) return StateFault{0, "cannot be read"};
+        return ParseState(text, state);
+    }
+    state = DefaultState(folder);
+    for (const auto& seed : controls.StateSeeds())
+        if (!ApplyStateLine(state, seed.first, EscapeStateValue(seed.second)))
+            return StateFault{0, "seed state." + seed.first + " refused"};
+    if (const std::optional<std::string> fault = MemoryFault(state)) return StateFault{0, *fault};
+    return std::nullopt;
+}
+
+}  // namespace
+
 int WithState(const std::function<int(PrinterState&, const Hardware&)>& fn) {
     const std::string folder = StateFolder();
     FolderLock lock(folder);
     const Controls controls = LoadControls(folder);
-    const std::string path = InFolder(folder, kStateFile);
     PrinterState state;
     std::string before;
-    if (ReadWholeFile(path, before)) {
-        ParseState(before, state);
-    } else {
-        state = DefaultState(folder);
-        for (const auto& seed : controls.StateSeeds())
-            ApplyStateLine(state, seed.first, EscapeStateValue(seed.second));
+    // A damaged printer is reported, and never replaced by a fresh one.
+    if (const std::optional<StateFault> fault = LoadState(folder, controls, before, state)) {
+        JournalStateFault(folder, *fault);
+        return kTirelErrFile;
     }
     const int result = fn(state, HardwareOf(state, PrinterSwitchesOf(controls)));
     const std::string after = SerializeState(state);
-    if (after != before) WriteFileReplacing(path, after);
+    if (after != before && !WriteFileReplacing(InFolder(folder, kStateFile), after)) {
+        // The change is lost with the call, which says so.
+        JournalStateFault(folder, StateFault{0, "cannot be written"});
+        return kTirelErrFile;
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SimRuntime.h"
+#include "TirelDump.h"
 #include "TirelImpl.h"
 #include "TirelReports.h"
 #include "TirelText.h"
@@ -106,6 +107,19 @@ bool OptionOn(const PrinterState& state, const char* name, bool byDefault) {
     return value ? *value == "1" : byDefault;
 }
 
+void CountOption(PrinterState& state, const char* name, long long by) {
+    const std::string* value = FindSetting(state.options, name);
+    const long long count = value ? Counter(*value) : 0;
+    StoreSetting(state.options, name, std::to_string((count < 0 ? 0 : count) + by));
+}
+
+// "Ead" and "Log" are the signature and log switches themselves, however they are set.
+void SetSwitchSetting(PrinterState& state, const std::string& name, const std::string& value) {
+    StoreSetting(state.settings, name, value);
+    if (EqualNoCase(name, "Ead")) state.ead = value == "1";
+    if (EqualNoCase(name, "Log")) state.log = value == "1";
+}
+
 int Flag(unsigned char* out, const char* option, bool byDefault) {
     if (!out) return Fault(kParamNullPointer, 1);
     bool value = false;
@@ -144,10 +158,31 @@ std::string Join(const Texts& texts) {
     return joined;
 }
 
-int Amount(const char* text, int field, long long& cents) {
+// A money value as the printer takes it: no sign, at most limit cents.
+int Amount(const char* text, int field, long long& cents, long long limit = kMaxDayTotal) {
     if (!text) return Fault(kParamNullPointer, field);
-    if (!ParseDecimal(text, 2, cents)) return Fault(kParamBadValue, field);
+    if (!ParseDecimal(text, 2, cents) || cents > limit) return Fault(kParamBadValue, field);
     return kTirelOk;
+}
+
+// A discount or surcharge: money up to moneyLimit, or a percentage up to 99,99 %.
+int Adjustment(const char* text, int field, bool percent, long long moneyLimit, long long& value) {
+    return Amount(text, field, value, percent ? kMaxPercent : moneyLimit);
+}
+
+// Once a subtotal discount or surcharge is shared among the items, they are fixed.
+bool ItemsFixed(const Document& document) {
+    return document.discount != 0 || document.surcharge != 0;
+}
+
+// Discounts reach ISSQN items only where the printer allows it.
+bool TakesDiscount(const PrinterState& state, const Item& item) {
+    return !IsIss(item.tax) || IssDiscountAllowed(state);
+}
+
+// The gross sale a document kind adds to: fiscal for coupons, non-fiscal otherwise.
+bool DayTakes(const PrinterState& state, DocKind kind, long long more) {
+    return kind == DocKind::CupomFiscal ? DayCanTake(state, more, 0) : DayCanTake(state, 0, more);
 }
 
 std::string ClockDate(const PrinterState& state) { return state.clock.substr(0, 8); }
@@ -258,20 +293,27 @@ int SellItem(const char* code, const char* description, const char* taxCode, con
     Item item;
     item.code = code;
     item.description = description;
-    if (!ParseDecimal(quantity, 3, item.quantity) || item.quantity == 0)
+    if (!ParseDecimal(quantity, 3, item.quantity) || item.quantity == 0 ||
+        item.quantity > kMaxQuantity)
         return Fault(kParamBadValue, 5);
-    if (!ParseDecimal(unitPrice, 2, item.unitPrice)) return Fault(kParamBadValue, 6);
+    if (!ParseDecimal(unitPrice, 2, item.unitPrice) || item.unitPrice > kMaxUnitPrice)
+        return Fault(kParamBadValue, 6);
     long long off = 0;
-    if (*discount && !ParseDecimal(discount, 2, off)) return Fault(kParamBadValue, 8);
     // Kind 1 gives the discount in percent, anything else in money.
+    if (*discount)
+        if (const int r = Adjustment(discount, 8, discountKind == 1, kMaxItemAdjustment, off))
+            return r;
     item.discount = discountKind == 1 ? item.Gross() * off / 10000 : off;
     if (item.discount > item.Gross()) return Fault(kParamBadValue, 8);
     return Printer([&](PrinterState& state, const Hardware&) {
         const std::optional<std::string> tax = ResolveTax(state, taxCode);
         if (!tax) return Fault(kParamBadValue, 3);
         Document* coupon = OpenOf(state, {DocKind::CupomFiscal});
-        if (!coupon || !coupon->payments.empty()) return static_cast<int>(kTirelErrState);
+        if (!coupon || !coupon->payments.empty() || ItemsFixed(*coupon) ||
+            coupon->items.size() >= kMaxItems || !DayCanTake(state, item.Gross(), 0))
+            return static_cast<int>(kTirelErrState);
         item.tax = *tax;
+        if (item.discount && !TakesDiscount(state, item)) return static_cast<int>(kTirelErrState);
         coupon->items.push_back(item);
         return static_cast<int>(kTirelOk);
     });
@@ -285,7 +327,9 @@ int NonFiscalItem(const char* totalizer, const char* amount) {
         const size_t index = EntryIndex(state.nonFiscal, totalizer);
         if (index == 0) return Fault(kParamBadValue, 1);
         Document* voucher = OpenOf(state, {DocKind::NaoFiscal});
-        if (!voucher || !voucher->payments.empty()) return static_cast<int>(kTirelErrState);
+        if (!voucher || !voucher->payments.empty() || ItemsFixed(*voucher) ||
+            voucher->items.size() >= kMaxItems || !DayCanTake(state, 0, cents))
+            return static_cast<int>(kTirelErrState);
         Item item;
         item.code = Digits(static_cast<long long>(index), 2);
         item.description = state.nonFiscal[index - 1];
@@ -306,7 +350,8 @@ int Pay(DocKind kind, const char* payment, const char* amount, const char* note1
         const size_t index = EntryIndex(PaymentNames(state), payment);
         if (index == 0) return static_cast<int>(kTirelErrRange);
         Document* document = OpenOf(state, {kind});
-        if (!document || document->items.empty()) return static_cast<int>(kTirelErrState);
+        if (!document || document->items.empty() || document->payments.size() >= kMaxPayments)
+            return static_cast<int>(kTirelErrState);
         document->payments.push_back({state.payments[index - 1].name, cents});
         return static_cast<int>(kTirelOk);
     });
@@ -331,31 +376,45 @@ int ItemNumberOf(const char* text, int field, long long& number) {
 int AdjustItem(DocKind kind, long long number, int numberField, const char* value, int valueField,
                bool surcharge, bool percent) {
     long long off = 0;
-    if (const int r = Amount(value, valueField, off)) return r;
+    if (const int r = Adjustment(value, valueField, percent, kMaxItemAdjustment, off)) return r;
     if (number < 0) return Fault(kParamBadValue, numberField);
     return Printer([&](PrinterState& state, const Hardware&) {
         Document* document = OpenOf(state, {kind});
-        if (!document || !document->payments.empty()) return static_cast<int>(kTirelErrState);
+        if (!document || !document->payments.empty() || ItemsFixed(*document))
+            return static_cast<int>(kTirelErrState);
         Item* item = ItemOf(*document, number);
         if (!item) return Fault(kParamBadValue, numberField);
         const long long amount = percent ? item->Gross() * off / 10000 : off;
-        if (item->Net() == 0 || (!surcharge && amount > item->Net()))
+        long long& adjustment = surcharge ? item->surcharge : item->discount;
+        if (item->Net() == 0 || amount > kMaxItemAdjustment ||
+            (!surcharge && (amount > item->Net() + adjustment || !TakesDiscount(state, *item))) ||
+            (surcharge && !DayTakes(state, kind, std::max(0LL, amount - adjustment))))
             return static_cast<int>(kTirelErrState);
-        (surcharge ? item->surcharge : item->discount) = amount;
+        adjustment = amount;
         return static_cast<int>(kTirelOk);
     });
 }
 
+// The document's items take their shares of it at once; a discount that the
+// items allowed to take one cannot carry is refused.
 int AdjustSubtotal(DocKind kind, const char* value, bool surcharge, bool percent) {
     long long off = 0;
-    if (const int r = Amount(value, 1, off)) return r;
+    if (const int r = Adjustment(value, 1, percent, kMaxDayTotal, off)) return r;
     return Printer([&](PrinterState& state, const Hardware&) {
         Document* document = OpenOf(state, {kind});
         if (!document || document->items.empty() || !document->payments.empty())
             return static_cast<int>(kTirelErrState);
         const long long amount = percent ? document->Subtotal() * off / 10000 : off;
-        if (!surcharge && amount > document->Subtotal()) return static_cast<int>(kTirelErrState);
-        (surcharge ? document->surcharge : document->discount) = amount;
+        long long& adjustment = surcharge ? document->surcharge : document->discount;
+        if (surcharge && !DayTakes(state, kind, std::max(0LL, amount - adjustment)))
+            return static_cast<int>(kTirelErrState);
+        const long long before = adjustment;
+        adjustment = amount;
+        if (!Apportion(*document, IssDiscountAllowed(state))) {
+            adjustment = before;
+            Apportion(*document, IssDiscountAllowed(state));
+            return static_cast<int>(kTirelErrState);
+        }
         return static_cast<int>(kTirelOk);
     });
 }
@@ -364,7 +423,9 @@ int CancelItemAdjust(DocKind kind, long long number, int numberField, bool surch
     if (number < 0) return Fault(kParamBadValue, numberField);
     return Printer([&](PrinterState& state, const Hardware&) {
         Document* document = OpenOf(state, {kind});
-        Item* item = document && document->payments.empty() ? ItemOf(*document, number) : nullptr;
+        Item* item = document && document->payments.empty() && !ItemsFixed(*document)
+                         ? ItemOf(*document, number)
+                         : nullptr;
         if (!item) return static_cast<int>(kTirelErrState);
         long long& adjustment = surcharge ? item->surcharge : item->discount;
         if (adjustment == 0) return static_cast<int>(kTirelErrState);
@@ -380,6 +441,7 @@ int CancelSubtotalAdjust(DocKind kind, bool surcharge) {
         long long& adjustment = surcharge ? document->surcharge : document->discount;
         if (adjustment == 0 || !document->payments.empty()) return static_cast<int>(kTirelErrState);
         adjustment = 0;
+        Apportion(*document, IssDiscountAllowed(state));
         return static_cast<int>(kTirelOk);
     });
 }
@@ -389,7 +451,8 @@ int CancelItem(DocKind kind, long long number, int numberField, long long quanti
     if (number < 0) return Fault(kParamBadValue, numberField);
     return Printer([&](PrinterState& state, const Hardware&) {
         Document* document = OpenOf(state, {kind});
-        if (!document || !document->payments.empty()) return static_cast<int>(kTirelErrState);
+        if (!document || !document->payments.empty() || ItemsFixed(*document))
+            return static_cast<int>(kTirelErrState);
         Item* item = nullptr;
         if (number == 0) {
             for (Item& candidate : document->items)
@@ -401,6 +464,11 @@ int CancelItem(DocKind kind, long long number, int numberField, long long quanti
         const long long left = item ? item->quantity - item->cancelledQuantity : 0;
         if (left <= 0 || quantity > left) return static_cast<int>(kTirelErrState);
         item->cancelledQuantity += quantity == 0 ? left : quantity;
+        // What is left must still carry the item's discount.
+        if (!item->Cancelled() && item->Net() < 0) {
+            item->cancelledQuantity -= quantity;
+            return static_cast<int>(kTirelErrState);
+        }
         return static_cast<int>(kTirelOk);
     });
 }
@@ -414,7 +482,8 @@ int AppendLines(std::initializer_list<const char*> lines, std::initializer_list<
             ++field;
     return Printer([&](PrinterState& state, const Hardware&) {
         Document* document = OpenOf(state, kinds);
-        if (!document) return static_cast<int>(kTirelErrState);
+        if (!document || document->lines.size() + lines.size() > kMaxLines)
+            return static_cast<int>(kTirelErrState);
         for (const char* line : lines)
             if (*line) document->lines.push_back(line);
         return static_cast<int>(kTirelOk);
@@ -431,8 +500,10 @@ int Cancel(DocKind kind) {
 }
 
 int EmitDocument(DocKind kind, const std::string& title, long long amount) {
-    return Printer(
-        [&](PrinterState& state, const Hardware&) { return Emit(state, kind, title, amount); });
+    return Printer([&](PrinterState& state, const Hardware&) {
+        if (!DayCanTake(state, 0, amount)) return static_cast<int>(kTirelErrState);
+        return Emit(state, kind, title, amount);
+    });
 }
 
 int CashOperation(const char* title, const char* amount) {
@@ -528,6 +599,27 @@ void FinishProgress(char* progress, int progressField) {
     if (progress && !Omits(progressField)) CopyBounded(progress, kProgress, "10000");
 }
 
+// Every dump named is read and checked, so a damaged one fails the reading even
+// when the request needs only the other. The fiscal memory's own dump, when
+// given, is where the Z reductions come from; the two must be of one printer.
+int ReadDumps(const char* mfFile, const char* mfdFile, PrinterState& memory) {
+    std::optional<PrinterState> fiscal, detailTape;
+    for (const auto& dump : {std::make_pair(mfFile, MemoryKind::Fiscal),
+                             std::make_pair(mfdFile, MemoryKind::DetailTape)}) {
+        if (!*dump.first) continue;
+        std::string bytes;
+        PrinterState read;
+        if (!ReadFileLimited(dump.first, kMaxInputFile, bytes) ||
+            !ReadMemoryDump(bytes, dump.second, read))
+            return kTirelErrFile;
+        (dump.second == MemoryKind::Fiscal ? fiscal : detailTape) = read;
+    }
+    if (fiscal && detailTape && fiscal->serial != detailTape->serial) return kTirelErrFile;
+    memory = detailTape ? *detailTape : *fiscal;
+    if (fiscal) memory.reductions = fiscal->reductions;
+    return kTirelOk;
+}
+
 int Reading(const char* start, const char* end, int rangeType, int documentFlags, int memoryFlags,
             int fileFlags, const char* prefix, const char* mfFile, const char* mfdFile,
             bool fromFiles, char* progress, bool withProgress) {
@@ -548,15 +640,15 @@ int Reading(const char* start, const char* end, int rangeType, int documentFlags
     std::vector<OutputFile> files;
     if (fromFiles) {
         const bool detailTape = NeedsDetailTape(request);
-        const std::string dumpPath = detailTape ? mfdFile : mfFile;
-        if (dumpPath.empty()) return Fault(kParamEmpty, detailTape ? 9 : 8);
-        std::string bytes;
+        if (!*(detailTape ? mfdFile : mfFile)) return Fault(kParamEmpty, detailTape ? 9 : 8);
         PrinterState memory;
-        if (!ReadFileLimited(dumpPath, kMaxInputFile, bytes) ||
-            !ReadMemoryDump(bytes, detailTape, memory))
-            return kTirelErrFile;
+        if (const int r = ReadDumps(mfFile, mfdFile, memory)) return r;
         const int result = WithState([&](PrinterState& state, const Hardware& hardware) {
+            // The files' data and the signature switch are the DLL's, not the memories'.
             memory.ead = state.ead;
+            memory.sintegra = state.sintegra;
+            memory.sped = state.sped;
+            memory.pafEcf = state.pafEcf;
             return BuildReading(memory, hardware, request, files);
         });
         if (result != kTirelOk) return result;
@@ -604,12 +696,13 @@ int FiscalMemoryReading(const char* start, const char* end, int type, const char
     return kTirelOk;
 }
 
-int SaveDump(const char* path, int field, bool detailTape, char* progress = nullptr) {
+int SaveDump(const char* path, int field, MemoryKind kind, const Range& range = Range(),
+             char* progress = nullptr) {
     if (!path) return Fault(kParamNullPointer, field);
     if (!*path) return Fault(kParamEmpty, field);
     std::string image;
-    const int result = Printer([&](PrinterState& state, const Hardware&) {
-        image = MemoryDump(state, detailTape);
+    const int result = Printer([&](PrinterState& state, const Hardware& hardware) {
+        image = MemoryDump(state, ModelName(hardware), kind, range);
         return kTirelOk;
     });
     if (result != kTirelOk) return result;
@@ -995,6 +1088,7 @@ int TIREL_NaoFiscal_Abrir_CCD(const char* payment, const char* amount, int insta
                 for (const Payment& paid : document.payments)
                     if (paid.name == name && paid.amount >= cents) coupon = &document;
         if (!coupon) return static_cast<int>(kTirelErrRange);
+        if (!DayCanTake(state, 0, cents)) return static_cast<int>(kTirelErrState);
         const int couponCoo = coupon->coo;
         if (const int r = Begin(state, DocKind::Ccd, name)) return r;
         Document& voucher = *OpenDocument(state);
@@ -1043,6 +1137,7 @@ int TIREL_NaoFiscal_Cancelar_CCD(const char* payment, const char* amount, int, c
     return Printer([&](PrinterState& state, const Hardware&) {
         const size_t index = EntryIndex(PaymentNames(state), payment);
         if (index == 0 || !state.payments[index - 1].flag) return static_cast<int>(kTirelErrRange);
+        if (!DayCanTake(state, 0, cents)) return static_cast<int>(kTirelErrState);
         if (const int r = Begin(state, DocKind::EstornoCcd, state.payments[index - 1].name))
             return r;
         OpenDocument(state)->amount = cents;
@@ -1059,6 +1154,7 @@ int TIREL_NaoFiscal_Cancelar_Pagamento(const char* fromPayment, const char* toPa
         const std::vector<std::string> names = PaymentNames(state);
         const size_t from = EntryIndex(names, fromPayment), to = EntryIndex(names, toPayment);
         if (from == 0 || to == 0) return static_cast<int>(kTirelErrRange);
+        if (!DayCanTake(state, 0, cents)) return static_cast<int>(kTirelErrState);
         return Emit(state, DocKind::NaoFiscal, "ESTORNO " + names[from - 1] + " > " + names[to - 1],
                     cents);
     });
@@ -1366,8 +1462,9 @@ int TIREL_Obter_Estado_Memoria_Fiscal(char* state) {
 }
 
 int TIREL_Obter_Estado_MFD(char* state) {
-    return Value(state, [](const PrinterState& s, const Hardware&) {
-        return Digits(static_cast<long long>(MemoryDump(s, true).size() / 1024), 8);
+    return Value(state, [](const PrinterState& s, const Hardware& hw) {
+        const std::string image = MemoryDump(s, ModelName(hw), MemoryKind::DetailTape, Range());
+        return Digits(static_cast<long long>(image.size() / 1024), 8);
     });
 }
 
@@ -1473,13 +1570,18 @@ int TIREL_Obter_Arquivos_Binarios(const char* mfFile, const char* mfdFile, int r
     ParamFault fault;
     if (!CheckRange({rangeType, start, end}, fault, 4, 3)) return Fault(fault.code, fault.field);
     if (!*mfFile && !*mfdFile) return Fault(kParamEmpty, 1);
+    const Range range{rangeType, start, end};
     if (*mfFile)
-        if (const int r = SaveDump(mfFile, 1, false)) return r;
-    return *mfdFile ? SaveDump(mfdFile, 2, true) : kTirelOk;
+        if (const int r = SaveDump(mfFile, 1, MemoryKind::Fiscal, range)) return r;
+    return *mfdFile ? SaveDump(mfdFile, 2, MemoryKind::DetailTape, range) : kTirelOk;
 }
 
-int TIREL_Obter_Arquivo_Binario_MF(const char* path) { return SaveDump(path, 1, false); }
-int TIREL_Obter_Arquivo_Binario_MFD(const char* path) { return SaveDump(path, 1, true); }
+int TIREL_Obter_Arquivo_Binario_MF(const char* path) {
+    return SaveDump(path, 1, MemoryKind::Fiscal);
+}
+int TIREL_Obter_Arquivo_Binario_MFD(const char* path) {
+    return SaveDump(path, 1, MemoryKind::DetailTape);
+}
 
 int TIREL_Obter_Versao_SWBasicoEX(char* version, char* date, char* time) {
     return Query({{version, kValue, 1}, {date, kValue, 2}, {time, kValue, 3}},
@@ -1641,6 +1743,9 @@ int TIREL_Config_Dados_Sintegra(const char* razaoSocial, const char* logradouro,
     });
 }
 
+// The options below (segmented download, the files a real printer writes by
+// itself at each Z reduction, the automatic messages) are kept as given, in
+// the state's "option." entries; they have no effect on the simulated printer.
 int TIREL_Config_Download_Segmentado_MFD(int enable) {
     return Option("segmented_download", enable ? "1" : "0", false);
 }
@@ -1686,7 +1791,7 @@ int TIREL_Config_Habilita_Sintegra_Auto(int mode) {
 
 int TIREL_Config_Habilita_EAD(int enable) {
     return WithState([&](PrinterState& state, const Hardware&) {
-        state.ead = enable != 0;
+        SetSwitchSetting(state, "Ead", enable != 0 ? "1" : "0");
         return kTirelOk;
     });
 }
@@ -1698,7 +1803,7 @@ int TIREL_Config_Valor_Registro(const char* name, const char* value) {
     if (!*name) return Fault(kParamEmpty, 1);
     if (std::string(value).size() >= kSettingText) return Fault(kParamBadValue, 2);
     return WithState([&](PrinterState& state, const Hardware&) {
-        StoreSetting(state.settings, name, value);
+        SetSwitchSetting(state, name, value);
         return kTirelOk;
     });
 }
@@ -1831,16 +1936,30 @@ int TIREL_Cheque_Endosso_EstacaoCFG(const char* line1, const char* line2, int, c
 
 // --------------------------------------------------------------- mechanics and authentication
 
+// The mechanics leave their trace in the state: how often the drawer opened,
+// the paper was cut, how many lines it was fed.
 int TIREL_Impressora_Abrir_Gaveta() {
-    return Printer([](PrinterState&, const Hardware&) { return kTirelOk; });
+    return Printer([](PrinterState& state, const Hardware&) {
+        CountOption(state, "drawer_openings", 1);
+        return kTirelOk;
+    });
 }
+
+// A cutter switched off (TIREL_Config_Corte_Papel) refuses to cut.
 int TIREL_Impressora_Cortar_Papel() {
-    return Printer([](PrinterState&, const Hardware&) { return kTirelOk; });
+    return Printer([](PrinterState& state, const Hardware&) {
+        if (!OptionOn(state, "paper_cut", true)) return static_cast<int>(kTirelErrState);
+        CountOption(state, "paper_cuts", 1);
+        return static_cast<int>(kTirelOk);
+    });
 }
 
 int TIREL_Impressora_Avancar_Papel(int lines) {
     if (lines < 0 || lines > 99) return Fault(kParamBadValue, 1);
-    return Printer([](PrinterState&, const Hardware&) { return kTirelOk; });
+    return Printer([&](PrinterState& state, const Hardware&) {
+        CountOption(state, "paper_fed_lines", lines);
+        return kTirelOk;
+    });
 }
 
 int TIREL_Autenticar_Imprimir(const char* text) {
@@ -1896,10 +2015,11 @@ int TIREL_Sys_Bloquear_Entradas(int block) {
     return Option("input_blocked", block ? "1" : "0", false);
 }
 
+// The text has no effect on the printer (the programs pass an empty one).
 int TIREL_Sys_Log(const char* text, int enable) {
     if (!text) return Fault(kParamNullPointer, 1);
     return WithState([&](PrinterState& state, const Hardware&) {
-        state.log = enable != 0;
+        SetSwitchSetting(state, "Log", enable != 0 ? "1" : "0");
         return kTirelOk;
     });
 }
@@ -1925,7 +2045,7 @@ int TIREL_EJ_Report_By_Date(const char* startDate, const char* endDate, int, int
 
 int TIREL_Obter_Arquivo_Binario_MFD_Progresso(const char* path, char* progress) {
     if (!progress) return Fault(kParamNullPointer, 2);
-    return SaveDump(path, 1, true, progress);
+    return SaveDump(path, 1, MemoryKind::DetailTape, Range(), progress);
 }
 
 int TIREL_Config_Habilita_LogotipoEX(int mode) {
@@ -1941,7 +2061,7 @@ int TIREL_FM_Report(const char* start, const char* end, int type, int, const cha
     return FiscalMemoryReading(start, end, type, mirrorPath, 5, reply, replySize);
 }
 
-int TIREL_Salvar_Binario_MF(const char* path) { return SaveDump(path, 1, false); }
+int TIREL_Salvar_Binario_MF(const char* path) { return SaveDump(path, 1, MemoryKind::Fiscal); }
 
 int TIREL_Send_From_FileEX(const char* commandLine, char* reply) {
     if (const int r = NonNull({{commandLine, 1}, {reply, 2}})) return r;

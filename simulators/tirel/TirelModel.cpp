@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "TirelText.h"
 
@@ -79,8 +80,17 @@ const char* DocDenomination(DocKind kind) {
 }
 
 long long Item::Net() const {
-    if (cancelledQuantity >= quantity) return 0;
+    if (Cancelled()) return 0;
     return Gross() - CancelledValue() - discount + surcharge;
+}
+
+long long Item::Value() const {
+    if (Cancelled()) return 0;
+    return Net() - subtotalDiscount + subtotalSurcharge;
+}
+
+long long Item::ValueAtCancel() const {
+    return Gross() - discount + surcharge - subtotalDiscount + subtotalSurcharge;
 }
 
 long long Document::Subtotal() const {
@@ -96,6 +106,50 @@ long long Document::Paid() const {
     long long sum = 0;
     for (const Payment& payment : payments) sum += payment.amount;
     return sum;
+}
+
+long long Document::GrossSale() const {
+    long long sum = amount < 0 ? -amount : amount;
+    for (const Item& item : items) sum += item.GrossSale();
+    return sum;
+}
+
+namespace {
+
+// Gives each item floor(amount * weight / total) by running sums, so the shares
+// add up to the amount to the cent and none passes its weight (amount <= total).
+void Share(std::vector<Item*>& items, long long amount, long long Item::*share) {
+    long long total = 0;
+    for (Item* item : items) total += item->Net();
+    long long running = 0, given = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        running += items[i]->Net();
+        const long long upTo = i + 1 == items.size() ? amount : ScaledShare(amount, running, total);
+        items[i]->*share = upTo - given;
+        given = upTo;
+    }
+}
+
+}  // namespace
+
+bool Apportion(Document& document, bool issDiscount) {
+    std::vector<Item*> live, discountable;
+    long long discountableValue = 0;
+    for (Item& item : document.items) {
+        item.subtotalDiscount = item.subtotalSurcharge = 0;
+        if (item.Net() <= 0) continue;
+        live.push_back(&item);
+        if (IsIss(item.tax) && !issDiscount) continue;
+        discountable.push_back(&item);
+        discountableValue += item.Net();
+    }
+    if (document.discount > discountableValue || (document.surcharge > 0 && live.empty())) {
+        for (Item& item : document.items) item.subtotalDiscount = item.subtotalSurcharge = 0;
+        return false;
+    }
+    if (document.discount > 0) Share(discountable, document.discount, &Item::subtotalDiscount);
+    if (document.surcharge > 0) Share(live, document.surcharge, &Item::subtotalSurcharge);
+    return true;
 }
 
 Hardware HardwareOf(const PrinterState& state, const PrinterSwitches& switches) {
@@ -165,7 +219,9 @@ void Stamp(PrinterState& state, Document& document) {
 
 int Issue(PrinterState& state, DocKind kind, const std::string& title, long long amount,
           bool keepOpen) {
-    if (OpenDocument(state) || state.chequeInProgress) return kTirelErrState;
+    // A full detail-tape memory takes no more documents.
+    if (OpenDocument(state) || state.chequeInProgress || state.documents.size() >= kMaxDocuments)
+        return kTirelErrState;
     if (IsSale(kind)) {
         if (ZPending(state)) return kTirelErrZPending;
         if (DayClosed(state)) return kTirelErrState;
@@ -244,6 +300,9 @@ int CancelDocument(PrinterState& state, DocKind kind) {
 int ReduceZ(PrinterState& state) {
     if (OpenDocument(state) || state.chequeInProgress) return kTirelErrState;
     if (!state.periodOpen && DayClosed(state)) return kTirelErrState;
+    // A full fiscal memory (or detail tape) takes no more Z reductions.
+    if (state.reductions.size() >= kMaxReductions || state.documents.size() >= kMaxDocuments)
+        return kTirelErrState;
     const int crz = state.crz + 1;
     const DayTotals totals = TotalsOfDay(state, crz);
     ZReduction z;
@@ -262,6 +321,7 @@ int ReduceZ(PrinterState& state) {
     state.grandTotal += totals.gross;
     z.grandTotal = state.grandTotal;
     z.totals = totals.byTotalizer;
+    z.issDiscount = IssDiscountAllowed(state);
     state.periodOpen = false;
     state.periodDate.clear();
     state.periodTime.clear();
@@ -313,16 +373,29 @@ int TaxRate(const std::string& totalizer) {
 
 bool IsIss(const std::string& totalizer) { return totalizer.size() == 7 && totalizer[2] == 'S'; }
 
+bool IsTaxTotalizer(const std::string& code) {
+    if (TaxRate(code) > 0) return true;
+    return code.size() == 2 && (code[0] == 'F' || code[0] == 'I' || code[0] == 'N') &&
+           code[1] >= '1' && code[1] <= '9';
+}
+
+bool IssDiscountAllowed(const PrinterState& state) {
+    const std::string* option = FindSetting(state.options, "iss_discount");
+    return option && *option == "1";
+}
+
 DayTotals TotalsOfDay(const PrinterState& state, int crz, int untilCoo) {
     DayTotals totals;
     for (size_t i = 0; i < state.taxRates.size(); ++i)
         totals.byTotalizer.push_back(
             {Digits(static_cast<long long>(i + 1), 2) + state.taxRates[i], 0});
-    for (const char* code : {"F1", "I1", "N1", "Can-T", "DT", "AT", "OPNF"})
+    for (const char* code : {"F1", "I1", "N1", "Can-T", "Can-S", "DT", "DS", "AT", "AS", "OPNF"})
         totals.byTotalizer.push_back({code, 0});
+    // A totalizer no longer in the table still keeps what it took that day.
     auto add = [&](const std::string& code, long long amount) {
         for (ZTotal& total : totals.byTotalizer)
-            if (total.code == code) total.amount += amount;
+            if (total.code == code) return void(total.amount += amount);
+        totals.byTotalizer.push_back({code, amount});
     };
     for (const Document& document : state.documents) {
         if (document.crz != crz || document.open || document.coo >= untilCoo) continue;
@@ -332,37 +405,112 @@ DayTotals TotalsOfDay(const PrinterState& state, int crz, int untilCoo) {
         }
         if (document.kind != DocKind::CupomFiscal) continue;
         for (const Item& item : document.items) {
-            totals.gross += item.Gross();
-            if (document.cancelled) {
-                totals.cancelled += item.Gross();
-                continue;
+            const bool iss = IsIss(item.tax);
+            long long cancelled = 0, discounts = item.discount + item.subtotalDiscount,
+                      surcharges = 0;
+            totals.gross += item.GrossSale();
+            if (document.cancelled || item.Cancelled()) {
+                cancelled = item.ValueAtCancel();
+            } else {
+                cancelled = item.CancelledValue();
+                surcharges = item.surcharge + item.subtotalSurcharge;
+                add(item.tax, item.Value());
+                ++totals.items;
+                const long long tax = item.Value() * TaxRate(item.tax) / 10000;
+                if (iss) {
+                    totals.iss += tax;
+                    totals.issNet += item.Value();
+                } else if (TaxRate(item.tax) > 0) {
+                    totals.icms += tax;
+                    totals.icmsNet += item.Value();
+                }
             }
-            totals.cancelled += item.Gross() - item.Net() - item.discount + item.surcharge;
-            totals.discounts += item.discount;
-            totals.surcharges += item.surcharge;
-            add(item.tax, item.Net());
-            ++totals.items;
-            const long long tax = item.Net() * TaxRate(item.tax) / 10000;
-            if (IsIss(item.tax)) {
-                totals.iss += tax;
-                totals.issNet += item.Net();
-            } else if (TaxRate(item.tax) > 0) {
-                totals.icms += tax;
-                totals.icmsNet += item.Net();
-            }
+            add(iss ? "Can-S" : "Can-T", cancelled);
+            add(iss ? "DS" : "DT", discounts);
+            add(iss ? "AS" : "AT", surcharges);
+            totals.cancelled += cancelled;
+            totals.discounts += discounts;
+            totals.surcharges += surcharges;
         }
-        if (!document.cancelled) {
-            totals.discounts += document.discount;
-            totals.surcharges += document.surcharge;
-            if (document.Paid() > document.Total())
-                totals.change += document.Paid() - document.Total();
-        }
+        if (!document.cancelled && document.Paid() > document.Total())
+            totals.change += document.Paid() - document.Total();
     }
-    add("Can-T", totals.cancelled);
-    add("DT", totals.discounts);
-    add("AT", totals.surcharges);
     add("OPNF", totals.nonFiscal);
     return totals;
+}
+
+bool DayCanTake(const PrinterState& state, long long grossMore, long long nonFiscalMore) {
+    long long fiscal = grossMore, other = nonFiscalMore;
+    for (const Document& document : state.documents)
+        if (document.crz == state.crz + 1)
+            (document.kind == DocKind::CupomFiscal ? fiscal : other) += document.GrossSale();
+    return grossMore >= 0 && nonFiscalMore >= 0 && fiscal <= kMaxDayTotal && other <= kMaxDayTotal;
+}
+
+namespace {
+
+bool Within(long long value, long long low, long long high) {
+    return value >= low && value <= high;
+}
+bool FitsMoney(long long value) { return Within(value, -kMaxDayTotal, kMaxDayTotal); }
+bool Adjustment(long long value) { return Within(value, 0, kMaxDayTotal); }
+
+std::optional<std::string> ItemFault(const Item& item) {
+    if (!Within(item.quantity, 1, kMaxQuantity) ||
+        !Within(item.cancelledQuantity, 0, item.quantity))
+        return "quantity";
+    if (!Within(item.unitPrice, 0, kMaxUnitPrice)) return "unit price";
+    for (long long adjustment :
+         {item.discount, item.surcharge, item.subtotalDiscount, item.subtotalSurcharge})
+        if (!Adjustment(adjustment)) return "discount or surcharge";
+    return std::nullopt;
+}
+
+std::optional<std::string> DocumentFault(const Document& d) {
+    if (MirrorFlag(d.kind) == 0) return std::string("kind");
+    if (!ValidDate(d.date) || !ValidTime(d.time)) return std::string("date or time");
+    if (d.items.size() > kMaxItems || d.payments.size() > kMaxPayments ||
+        d.lines.size() > kMaxLines)
+        return std::string("too many entries");
+    if (!FitsMoney(d.amount) || !Adjustment(d.discount) || !Adjustment(d.surcharge))
+        return std::string("amount");
+    for (const Item& item : d.items)
+        if (const std::optional<std::string> fault = ItemFault(item)) return fault;
+    for (const Payment& payment : d.payments)
+        if (!FitsMoney(payment.amount)) return std::string("payment");
+    return std::nullopt;
+}
+
+std::optional<std::string> ReductionFault(const ZReduction& z) {
+    if (!ValidDate(z.movementDate) || !ValidDate(z.date) || !ValidTime(z.time))
+        return std::string("date or time");
+    if (!FitsMoney(z.grossSales) || !Within(z.grandTotal, 0, kMaxGrandTotal) ||
+        z.totals.size() > kMaxTotalizers)
+        return std::string("totals");
+    for (const ZTotal& total : z.totals)
+        if (total.code.empty() || !FitsMoney(total.amount)) return std::string("totalizer");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> MemoryFault(const PrinterState& state) {
+    if (state.documents.size() > kMaxDocuments || state.reductions.size() > kMaxReductions)
+        return std::string("memory full");
+    if (!Within(state.grandTotal, 0, kMaxGrandTotal)) return std::string("GT");
+    for (const ZReduction& z : state.reductions)
+        if (const std::optional<std::string> fault = ReductionFault(z))
+            return "Z reduction " + std::to_string(z.crz) + ": " + *fault;
+    // Each document within its fields, and each day's sums within theirs.
+    std::map<int, long long> fiscal, other;
+    for (const Document& d : state.documents) {
+        if (const std::optional<std::string> fault = DocumentFault(d))
+            return "document COO " + std::to_string(d.coo) + ": " + *fault;
+        long long& day = (d.kind == DocKind::CupomFiscal ? fiscal : other)[d.crz];
+        day += d.GrossSale();
+        if (day > kMaxDayTotal) return "totals of day " + std::to_string(d.crz);
+    }
+    return std::nullopt;
 }
 
 int FiscalWord(const PrinterState& state) {
@@ -427,353 +575,6 @@ std::optional<std::string> ErrorMessage(const std::string& code) {
     if (value < 0 || value >= static_cast<long long>(sizeof(messages) / sizeof(messages[0])))
         return std::nullopt;
     return std::string(messages[value]);
-}
-
-// ---------------------------------------------------------------- serialization
-
-namespace {
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '|':
-                out += "\\p";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string Unescape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        out += next == 'p' ? '|' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return out;
-}
-
-std::string Join(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += '|';
-        out += Escape(fields[i]);
-    }
-    return out;
-}
-
-std::vector<std::string> Fields(const std::string& value, size_t count) {
-    std::vector<std::string> fields;
-    for (const std::string& part : Split(value, '|')) fields.push_back(Unescape(part));
-    fields.resize(count);
-    return fields;
-}
-
-long long Number(const std::string& text) {
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    return end && *end == '\0' ? value : 0;
-}
-
-int SmallNumber(const std::string& text) {
-    const long long value = Number(text);
-    return value > 2000000000LL || value < -2000000000LL ? 0 : static_cast<int>(value);
-}
-
-std::string Flag(bool value) { return value ? "1" : "0"; }
-
-struct TextKey {
-    const char* key;
-    std::string PrinterState::*member;
-    int part;
-};
-struct IntKey {
-    const char* key;
-    int PrinterState::*member;
-    int part;
-};
-struct BoolKey {
-    const char* key;
-    bool PrinterState::*member;
-    int part;
-};
-struct ListKey {
-    const char* key;
-    std::vector<std::string> PrinterState::*member;
-    bool fixedSize;
-    int part;
-};
-
-const TextKey kTextKeys[] = {
-    {"serial", &PrinterState::serial, kWithIdentity},
-    {"brand", &PrinterState::brand, kWithIdentity},
-    {"sw_version", &PrinterState::swVersion, kWithIdentity},
-    {"sw_date", &PrinterState::swDate, kWithIdentity},
-    {"sw_time", &PrinterState::swTime, kWithIdentity},
-    {"national_code", &PrinterState::nationalCode, kWithIdentity},
-    {"cnpj", &PrinterState::cnpj, kWithIdentity},
-    {"ie", &PrinterState::ie, kWithIdentity},
-    {"im", &PrinterState::im, kWithIdentity},
-    {"user_name", &PrinterState::userName, kWithIdentity},
-    {"user_address", &PrinterState::userAddress, kWithIdentity},
-    {"ecf_number", &PrinterState::ecfNumber, kWithIdentity},
-    {"store_number", &PrinterState::storeNumber, kWithIdentity},
-    {"operator", &PrinterState::operatorName, kWithIdentity},
-    {"clock", &PrinterState::clock, kWithIdentity},
-    {"period_date", &PrinterState::periodDate, kWithIdentity},
-    {"period_time", &PrinterState::periodTime, kWithIdentity},
-    {"last_command", &PrinterState::lastCommand, kWithDll},
-};
-
-const IntKey kIntKeys[] = {
-    {"port", &PrinterState::port, kWithIdentity},
-    {"speed", &PrinterState::speed, kWithIdentity},
-    {"user_number", &PrinterState::userNumber, kWithIdentity},
-    {"coo", &PrinterState::coo, kWithIdentity},
-    {"crz", &PrinterState::crz, kWithIdentity},
-    {"cro", &PrinterState::cro, kWithIdentity},
-    {"ccf", &PrinterState::ccf, kWithIdentity},
-    {"gnf", &PrinterState::gnf, kWithIdentity},
-    {"grg", &PrinterState::grg, kWithIdentity},
-    {"cdc", &PrinterState::cdc, kWithIdentity},
-    {"lx_count", &PrinterState::lxCount, kWithIdentity},
-    {"last_param", &PrinterState::lastParam, kWithDll},
-    {"last_field", &PrinterState::lastField, kWithDll},
-    {"last_comm", &PrinterState::lastComm, kWithDll},
-    {"last_result", &PrinterState::lastResult, kWithDll},
-    {"logo_mode", &PrinterState::logoMode, kWithDll},
-};
-
-const BoolKey kBoolKeys[] = {
-    {"period_open", &PrinterState::periodOpen, kWithIdentity},
-    {"cheque", &PrinterState::chequeInProgress, kWithIdentity},
-    {"ead", &PrinterState::ead, kWithDll},
-    {"log", &PrinterState::log, kWithDll},
-};
-
-const ListKey kListKeys[] = {
-    {"tax", &PrinterState::taxRates, false, kWithIdentity},
-    {"nonfiscal", &PrinterState::nonFiscal, false, kWithIdentity},
-    {"report", &PrinterState::reports, false, kWithIdentity},
-    {"logo", &PrinterState::logoBlocks, true, kWithDll},
-    {"sintegra", &PrinterState::sintegra, true, kWithDll},
-    {"sped", &PrinterState::sped, true, kWithDll},
-    {"pafecf", &PrinterState::pafEcf, true, kWithDll},
-};
-
-constexpr size_t kMaxListEntries = 64;
-
-// Index of "name.N" (N from 1) when the key has that form.
-std::optional<size_t> ListIndex(const std::string& key, const std::string& name) {
-    if (key.size() <= name.size() + 1 || key.compare(0, name.size(), name) != 0 ||
-        key[name.size()] != '.')
-        return std::nullopt;
-    const long long index = Counter(key.substr(name.size() + 1));
-    if (index < 1 || index > static_cast<long long>(kMaxListEntries)) return std::nullopt;
-    return static_cast<size_t>(index - 1);
-}
-
-// Damaged records keep a well-formed date and time, so every layout stays intact.
-std::string DateOr(const std::string& date) { return ValidDate(date) ? date : "01010001"; }
-std::string TimeOr(const std::string& time) { return ValidTime(time) ? time : "000000"; }
-
-bool ValidClock(const std::string& clock) {
-    return clock.size() == 14 && ValidDate(clock.substr(0, 8)) && ValidTime(clock.substr(8));
-}
-
-template <typename T>
-void Grow(std::vector<T>& list, size_t index) {
-    if (list.size() <= index) list.resize(index + 1);
-}
-
-void ApplyDocumentLine(PrinterState& state, const std::string& key, const std::string& value) {
-    if (key == "doc") {
-        const std::vector<std::string> f = Fields(value, 17);
-        Document document;
-        document.kind = f[0].size() == 1 ? static_cast<DocKind>(f[0][0]) : DocKind::CupomFiscal;
-        if (MirrorFlag(document.kind) == 0) return;
-        document.coo = SmallNumber(f[1]);
-        document.ccf = SmallNumber(f[2]);
-        document.gnf = SmallNumber(f[3]);
-        document.grg = SmallNumber(f[4]);
-        document.cdc = SmallNumber(f[5]);
-        document.crz = SmallNumber(f[6]);
-        document.date = DateOr(f[7]);
-        document.time = TimeOr(f[8]);
-        document.title = f[9];
-        document.consumerId = f[10];
-        document.consumerName = f[11];
-        document.amount = Number(f[12]);
-        document.discount = Number(f[13]);
-        document.surcharge = Number(f[14]);
-        document.cancelled = f[15] == "1";
-        document.open = f[16] == "1";
-        state.documents.push_back(document);
-        return;
-    }
-    if (key == "z") {
-        const std::vector<std::string> f = Fields(value, 9);
-        ZReduction z;
-        z.crz = SmallNumber(f[0]);
-        z.coo = SmallNumber(f[1]);
-        z.cro = SmallNumber(f[2]);
-        z.cooFirst = SmallNumber(f[3]);
-        z.movementDate = DateOr(f[4]);
-        z.date = DateOr(f[5]);
-        z.time = TimeOr(f[6]);
-        z.grossSales = Number(f[7]);
-        z.grandTotal = Number(f[8]);
-        state.reductions.push_back(z);
-        return;
-    }
-    if (key == "ztotal") {
-        if (state.reductions.empty()) return;
-        const std::vector<std::string> f = Fields(value, 2);
-        state.reductions.back().totals.push_back({f[0], Number(f[1])});
-        return;
-    }
-    if (state.documents.empty()) return;
-    Document& document = state.documents.back();
-    if (key == "item") {
-        const std::vector<std::string> f = Fields(value, 8);
-        Item item;
-        item.code = f[0];
-        item.description = f[1];
-        item.tax = f[2];
-        item.quantity = Number(f[3]);
-        item.unitPrice = Number(f[4]);
-        item.discount = Number(f[5]);
-        item.surcharge = Number(f[6]);
-        item.cancelledQuantity = Number(f[7]);
-        document.items.push_back(item);
-    } else if (key == "pay") {
-        const std::vector<std::string> f = Fields(value, 2);
-        document.payments.push_back({f[0], Number(f[1])});
-    } else if (key == "line") {
-        document.lines.push_back(Unescape(value));
-    }
-}
-
-}  // namespace
-
-std::string SerializeState(const PrinterState& state, int parts) {
-    std::string out;
-    auto put = [&](const std::string& key, const std::string& value) {
-        out += key + "=" + Escape(value) + "\n";
-    };
-    for (const TextKey& k : kTextKeys)
-        if (k.part & parts) put(k.key, state.*k.member);
-    for (const IntKey& k : kIntKeys)
-        if (k.part & parts) put(k.key, std::to_string(state.*k.member));
-    for (const BoolKey& k : kBoolKeys)
-        if (k.part & parts) put(k.key, Flag(state.*k.member));
-    if (parts & kWithIdentity) {
-        put("gt", std::to_string(state.grandTotal));
-        for (size_t i = 0; i < state.payments.size(); ++i)
-            out += "payment." + std::to_string(i + 1) + "=" +
-                   Join({state.payments[i].name, Flag(state.payments[i].flag)}) + "\n";
-    }
-    for (const ListKey& k : kListKeys) {
-        if (!(k.part & parts)) continue;
-        const std::vector<std::string>& list = state.*k.member;
-        for (size_t i = 0; i < list.size(); ++i)
-            put(std::string(k.key) + "." + std::to_string(i + 1), list[i]);
-    }
-    if (parts & kWithDll) {
-        for (const auto& setting : state.settings) put("setting." + setting.first, setting.second);
-        for (const auto& option : state.options) put("option." + option.first, option.second);
-    }
-    if (parts & kWithReductions) {
-        for (const ZReduction& z : state.reductions) {
-            out += "z=" +
-                   Join({std::to_string(z.crz), std::to_string(z.coo), std::to_string(z.cro),
-                         std::to_string(z.cooFirst), z.movementDate, z.date, z.time,
-                         std::to_string(z.grossSales), std::to_string(z.grandTotal)}) +
-                   "\n";
-            for (const ZTotal& total : z.totals)
-                out += "ztotal=" + Join({total.code, std::to_string(total.amount)}) + "\n";
-        }
-    }
-    if (parts & kWithDocuments) {
-        for (const Document& d : state.documents) {
-            out += "doc=" +
-                   Join({std::string(1, static_cast<char>(d.kind)), std::to_string(d.coo),
-                         std::to_string(d.ccf), std::to_string(d.gnf), std::to_string(d.grg),
-                         std::to_string(d.cdc), std::to_string(d.crz), d.date, d.time, d.title,
-                         d.consumerId, d.consumerName, std::to_string(d.amount),
-                         std::to_string(d.discount), std::to_string(d.surcharge), Flag(d.cancelled),
-                         Flag(d.open)}) +
-                   "\n";
-            for (const Item& i : d.items)
-                out += "item=" +
-                       Join({i.code, i.description, i.tax, std::to_string(i.quantity),
-                             std::to_string(i.unitPrice), std::to_string(i.discount),
-                             std::to_string(i.surcharge), std::to_string(i.cancelledQuantity)}) +
-                       "\n";
-            for (const Payment& p : d.payments)
-                out += "pay=" + Join({p.name, std::to_string(p.amount)}) + "\n";
-            for (const std::string& line : d.lines) put("line", line);
-        }
-    }
-    return out;
-}
-
-void ApplyStateLine(PrinterState& state, const std::string& key, const std::string& raw) {
-    const std::string value = Unescape(raw);
-    if (key == "clock" && !ValidClock(value)) return;
-    for (const TextKey& k : kTextKeys)
-        if (key == k.key) return void(state.*k.member = value);
-    for (const IntKey& k : kIntKeys)
-        if (key == k.key) return void(state.*k.member = SmallNumber(value));
-    for (const BoolKey& k : kBoolKeys)
-        if (key == k.key) return void(state.*k.member = value == "1");
-    if (key == "gt") return void(state.grandTotal = Number(value));
-    if (const std::optional<size_t> index = ListIndex(key, "payment")) {
-        const std::vector<std::string> f = Fields(raw, 2);
-        Grow(state.payments, *index);
-        state.payments[*index] = {f[0], f[1] == "1"};
-        return;
-    }
-    for (const ListKey& k : kListKeys) {
-        if (const std::optional<size_t> index = ListIndex(key, k.key)) {
-            std::vector<std::string>& list = state.*k.member;
-            if (k.fixedSize && *index >= list.size()) return;
-            Grow(list, *index);
-            list[*index] = value;
-            return;
-        }
-    }
-    if (key.compare(0, 8, "setting.") == 0 && key.size() > 8)
-        return StoreSetting(state.settings, key.substr(8), value);
-    if (key.compare(0, 7, "option.") == 0 && key.size() > 7)
-        return StoreSetting(state.options, key.substr(7), value);
-    ApplyDocumentLine(state, key, raw);
-}
-
-std::string EscapeStateValue(const std::string& value) { return Escape(value); }
-
-void ParseState(const std::string& text, PrinterState& state) {
-    for (const std::string& line : SplitLines(text)) {
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0) continue;
-        ApplyStateLine(state, line.substr(0, equals), line.substr(equals + 1));
-    }
 }
 
 // ---------------------------------------------------------------- history

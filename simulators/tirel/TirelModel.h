@@ -31,6 +31,23 @@ const char* DocTitle(DocKind kind);
 // Two-letter denomination of the non-fiscal documents in the official records.
 const char* DocDenomination(DocKind kind);
 
+// What the printer's fields hold; larger values are refused where they enter.
+constexpr long long kMaxQuantity = 9999999;         // thousandths: an item's 7 digits
+constexpr long long kMaxUnitPrice = 99999999;       // cents: an item's 8 digits
+constexpr long long kMaxItemAdjustment = 99999999;  // an item's discount or surcharge: 8 digits
+constexpr long long kMaxPercent = 9999;             // 99,99 %
+// The narrowest field that carries a day's total (SINTEGRA 60A, 12 digits):
+// no day's gross sale, nor its non-fiscal operations, may pass it.
+constexpr long long kMaxDayTotal = 999999999999;
+// What the memories hold.
+constexpr size_t kMaxItems = 999;  // items of a document: 3 digits
+constexpr size_t kMaxPayments = 20;
+constexpr size_t kMaxLines = 1000;
+constexpr size_t kMaxDocuments = 100000;
+constexpr size_t kMaxReductions = 1830;
+constexpr size_t kMaxTotalizers = 64;                     // totals of one Z reduction
+constexpr long long kMaxGrandTotal = 9999999999999999LL;  // 16 digits (SINTEGRA 60M)
+
 struct Item {
     std::string code;
     std::string description;
@@ -40,10 +57,21 @@ struct Item {
     long long discount = 0;
     long long surcharge = 0;
     long long cancelledQuantity = 0;
+    // Its share of the document's discount and surcharge on the subtotal.
+    long long subtotalDiscount = 0, subtotalSurcharge = 0;
 
     long long Gross() const { return quantity * unitPrice / 1000; }
+    bool Cancelled() const { return cancelledQuantity >= quantity; }
+    // The value of a partial cancellation.
     long long CancelledValue() const { return cancelledQuantity * unitPrice / 1000; }
+    // After its own discount and surcharge and what was cancelled; 0 once all of it is.
     long long Net() const;
+    // What it books to its totalizer: Net with its share of the subtotal adjustments.
+    long long Value() const;
+    // What a cancellation of all of it (or of its document) books: everything but the discounts.
+    long long ValueAtCancel() const;
+    // What it adds to the day's gross sale: its price and every surcharge on it.
+    long long GrossSale() const { return Gross() + surcharge + subtotalSurcharge; }
 };
 
 struct Payment {
@@ -69,11 +97,20 @@ struct Document {
     long long Subtotal() const;
     long long Total() const;
     long long Paid() const;
+    // What it registers, by its amount or its items with every surcharge; bounds the day's totals.
+    long long GrossSale() const;
 };
 
+// Shares the subtotal discount and surcharge of a document among its items in
+// proportion to their values, to the cent; the discount only among the items
+// that take one (ISSQN items only when issDiscount). False, with the shares
+// cleared, when the discount is larger than those items' value.
+bool Apportion(Document& document, bool issDiscount);
+
 struct ZTotal {
-    std::string code;  // totalizer; "Can-T", "DT", "AT", "OPNF" for cancels, discounts,
-                       // surcharges and non-fiscal operations
+    std::string code;  // totalizer: a tax one ("01T1800", "04S0500", "F1", "I1", "N1"),
+                       // "Can-T"/"Can-S", "DT"/"DS", "AT"/"AS" for the cancels, discounts
+                       // and surcharges of ICMS/ISSQN items, "OPNF" for non-fiscal operations
     long long amount = 0;
 };
 
@@ -81,6 +118,7 @@ struct ZReduction {
     int crz = 0, coo = 0, cro = 0, cooFirst = 0;
     std::string movementDate, date, time;
     long long grossSales = 0, grandTotal = 0;
+    bool issDiscount = false;  // discounts reached ISSQN items that day
     std::vector<ZTotal> totals;
 };
 
@@ -177,15 +215,30 @@ std::optional<std::string> ResolveTax(const PrinterState& state, const std::stri
 // Rate in hundredths of a percent of a totalizer ("01T1800" -> 1800), 0 otherwise.
 int TaxRate(const std::string& totalizer);
 bool IsIss(const std::string& totalizer);
+// A totalizer of sales: a rate ("01T1800", "04S0500") or "F1", "I1", "N1" ...
+bool IsTaxTotalizer(const std::string& code);
+// Whether discounts may reach ISSQN items (the printer's option "iss_discount").
+bool IssDiscountAllowed(const PrinterState& state);
 
+// A day's totals. The gross sale is everything the items registered, surcharges
+// included: it equals the tax totalizers plus the cancels and the discounts.
+// The surcharge totalizers tell how much of the tax totalizers came from surcharges.
 struct DayTotals {
     long long gross = 0, cancelled = 0, discounts = 0, surcharges = 0, nonFiscal = 0;
     long long icms = 0, iss = 0, icmsNet = 0, issNet = 0, change = 0;
     int items = 0;
     std::vector<ZTotal> byTotalizer;
 };
-// Totals of the fiscal day closed by Z reduction crz, over the documents before untilCoo.
+// Totals of the fiscal day closed by Z reduction crz, over the closed documents before untilCoo.
 DayTotals TotalsOfDay(const PrinterState& state, int crz, int untilCoo = 0x7FFFFFFF);
+// Why a memory read from outside (a state file, a dump) cannot be the
+// printer's: a value out of its fields or of the dates, a day past its totals,
+// more than the memories hold; nullopt when it is sound. What it accepts
+// keeps every total of the files within their fields.
+std::optional<std::string> MemoryFault(const PrinterState& state);
+// Whether the open day can take grossMore more gross sale and nonFiscalMore more
+// non-fiscal operations (the open document counted) without passing kMaxDayTotal.
+bool DayCanTake(const PrinterState& state, long long grossMore, long long nonFiscalMore);
 
 int FiscalWord(const PrinterState& state);
 // The 20-character status text: parameter check, field, communication,
@@ -194,14 +247,5 @@ std::string StatusText(const PrinterState& state, const Hardware& hardware);
 // The fiscal day's data, 66 characters; the 66th is "1" while a Z reduction pends.
 std::string FiscalDayText(const PrinterState& state);
 std::optional<std::string> ErrorMessage(const std::string& code);
-
-// The state as text lines "key=value" (values escaped), and back. Parsing
-// applies each line onto the target, so it also serves the "state" seeds.
-enum StateParts : int { kWithIdentity = 1, kWithReductions = 2, kWithDocuments = 4, kWithDll = 8 };
-std::string SerializeState(const PrinterState& state, int parts = 15);
-// A plain value in the escaped form that ApplyStateLine takes.
-std::string EscapeStateValue(const std::string& value);
-void ApplyStateLine(PrinterState& state, const std::string& key, const std::string& value);
-void ParseState(const std::string& text, PrinterState& state);
 
 }  // namespace tirelsim

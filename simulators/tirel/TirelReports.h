@@ -1,7 +1,7 @@
-// Files the simulated printer writes: document mirrors (fixed 58-byte lines),
-// Ato COTEPE 17/04 E-records, PAF-ECF R-records, SINTEGRA type 60 records,
-// SPED Fiscal C400-C490, the Leitura X and fiscal-memory mirrors, the binary
-// memory dumps and the per-day split of an Ato COTEPE file. Pure logic.
+// Readings of the simulated printer: ranges, document mirrors (fixed 58-byte
+// lines), the Leitura X and fiscal-memory mirrors, the files of one reading
+// (the fiscal ones are in TirelFiscalFiles) and the per-day split of an Ato
+// COTEPE file. Pure logic.
 #pragma once
 
 #include <string>
@@ -64,11 +64,6 @@ std::string DocumentMirror(const PrinterState& memory, const Hardware& hardware,
 std::string FiscalMemoryMirror(const PrinterState& memory, const Hardware& hardware,
                                const Range& range, bool simplified,
                                const std::vector<const ZReduction*>& reductions);
-
-// Binary memory images; the detail-tape one also carries the documents.
-std::string MemoryDump(const PrinterState& state, bool detailTape);
-// Reads an image back, checking its header, length and checksum.
-bool ReadMemoryDump(const std::string& bytes, bool detailTape, PrinterState& memory);
 
 // "EAD" and 256 hexadecimal digits signing content.
 std::string EadRecord(const std::string& content);

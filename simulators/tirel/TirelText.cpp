@@ -17,6 +17,14 @@ std::string Spread(const std::string& left, const std::string& right, size_t wid
     return left + std::string(width - left.size() - right.size(), ' ') + right;
 }
 
+std::string Quantity(long long thousandths) {
+    const long long magnitude = thousandths < 0 ? -thousandths : thousandths;
+    char text[40];
+    std::snprintf(text, sizeof(text), "%s%lld,%03lld", thousandths < 0 ? "-" : "",
+                  magnitude / 1000, magnitude % 1000);
+    return text;
+}
+
 bool ParseDecimal(const std::string& text, int decimals, long long& value) {
     long long whole = 0;
     long long fraction = 0;
@@ -46,6 +54,14 @@ bool ParseDecimal(const std::string& text, int decimals, long long& value) {
     for (int i = fractionDigits; i < decimals; ++i) fraction *= 10;
     value = whole * scale + fraction;
     return true;
+}
+
+long long ScaledShare(long long amount, long long part, long long whole) {
+    if (whole <= 0 || amount <= 0 || part <= 0) return 0;
+    // part = high * 2^20 + low keeps every product below 2^61.
+    const long long high = part >> 20, low = part & 0xFFFFF;
+    const long long upper = high * amount;
+    return ((upper / whole) << 20) + (((upper % whole) << 20) + low * amount) / whole;
 }
 
 long long Counter(const std::string& text) {

@@ -30,6 +30,10 @@ std::string Spread(const std::string& left, const std::string& right, size_t wid
 
 // "12,34", "12.34", "12" -> value with the given decimals; false when not a number.
 bool ParseDecimal(const std::string& text, int decimals, long long& value);
+// 1500 thousandths -> "1,500"; a negative value keeps its sign.
+std::string Quantity(long long thousandths);
+// floor(amount * part / whole), exact for 0 <= amount, whole < 2^40 and 0 <= part <= whole.
+long long ScaledShare(long long amount, long long part, long long whole);
 // Decimal value of a text of 1..9 digits; -1 otherwise.
 long long Counter(const std::string& text);
 

@@ -1,9 +1,4 @@
-// The simulated InterfaceTirel.dll as the programs see it: loaded by full path,
-// bound through BindPrinterDllTable, driven through its switches and journal.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
+// The simulated printer's calls, switches, journal and state.
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -12,86 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "SimControl.h"
-#include "TirelBinding.h"
+#include "TirelSimFixture.h"
 
 namespace {
 
-using tirelsim::SimFolder;
-
-const char kFolder[] = "tirel_sim_tests";
-const char kPrefix[] = "tirel_sim_tests\\TempDocs___";
-
-std::string Read(const std::string& path) {
-    std::string text;
-    tirelsim::ReadWholeFile(path, text);
-    return text;
-}
-
-bool Exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void Write(const std::string& path, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
-class TirelSimulator : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        SimFolder(kFolder).Reset();
-        SimFolder(kFolder).UseInThisProcess();
-        dll_ = LoadPrinterDllFromProgramFolder("InterfaceTirel.dll");
-        found_ = BindPrinterDllTable(dll_, &t_);
-    }
-
-    void SetUp() override {
-        ASSERT_NE(dll_, nullptr);
-        // The port is the process's; the call must come before the reset, since
-        // the first call after it creates the printer from the "state" seeds.
-        t_.TIREL_Serial_Fechar_Porta();
-        // Every test starts from a fresh printer in an empty folder.
-        WIN32_FIND_DATAA entry;
-        HANDLE find = ::FindFirstFileA((std::string(kFolder) + "\\*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    ::DeleteFileA((std::string(kFolder) + "\\" + entry.cFileName).c_str());
-            } while (::FindNextFileA(find, &entry));
-            ::FindClose(find);
-        }
-        sim_.Reset();
-    }
-
-    void TearDown() override { _putenv_s(tirelsim::kControlVariable, ""); }
-
-    int Open() { return t_.TIREL_Serial_Abrir_PortaEX(); }
-
-    std::string Status() {
-        char status[21] = {};
-        EXPECT_EQ(t_.TIREL_Obter_Estado_Impressora(status), 0);
-        return status;
-    }
-
-    // Reads everything the printer holds into the temporary outputs.
-    int ReadAll(int documentFlags, int memoryFlags, int fileFlags) {
-        char progress[12] = {};
-        return t_.TIREL_Obter_Dados_MF_MFD_Progresso("000001", "999999", 3, documentFlags,
-                                                     memoryFlags, fileFlags, kPrefix, progress);
-    }
-
-    static HMODULE dll_;
-    static int found_;
-    static PrinterDllTable t_;
-    SimFolder sim_{kFolder};
-};
-
-HMODULE TirelSimulator::dll_ = nullptr;
-int TirelSimulator::found_ = 0;
-PrinterDllTable TirelSimulator::t_ = {};
+using namespace tirelsimtest;
 
 TEST_F(TirelSimulator, BindsEveryExportAndStubsTheMissingOnes) {
     EXPECT_EQ(found_, kTirelExportCount);

@@ -1,0 +1,502 @@
+#include "TirelFiscalFiles.h"
+
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "TirelRecords.h"
+#include "TirelText.h"
+
+namespace tirelsim {
+
+std::pair<std::string, std::string> ReadingContext::Period() const {
+    if (request.range.type == 0) return {DateKey(request.range.start), DateKey(request.range.end)};
+    std::string first, last;
+    auto see = [&](const std::string& date) {
+        const std::string key = DateKey(date);
+        if (key.empty()) return;
+        if (first.empty() || key < first) first = key;
+        if (last.empty() || key > last) last = key;
+    };
+    for (const Document* d : selection.documents) see(d->date);
+    for (const ZReduction* z : selection.reductions) see(z->movementDate);
+    return {first, last};
+}
+
+std::vector<const Document*> ReadingContext::Coupons() const {
+    std::vector<const Document*> coupons;
+    for (const Document* d : selection.documents)
+        if (d->kind == DocKind::CupomFiscal) coupons.push_back(d);
+    return coupons;
+}
+
+namespace {
+
+std::string N(long long value) { return std::to_string(value); }
+
+// ICMS items are everything but ISSQN services; taxed ones carry a rate.
+bool IsIcms(const Item& item) { return !IsIss(item.tax); }
+bool IcmsTaxed(const Item& item) { return IsIcms(item) && TaxRate(item.tax) > 0; }
+long long IcmsBase(const Item& item) { return IcmsTaxed(item) ? item.Value() : 0; }
+long long Icms(const Item& item) { return IcmsBase(item) * TaxRate(item.tax) / 10000; }
+// A tax by its rate in hundredths of a percent, truncated as the printer does.
+long long Share(long long amount, long long rate) { return amount * rate / 10000; }
+
+// ---------------------------------------------------------------- Ato COTEPE and PAF-ECF
+
+// The layouts of one file's day records, in the order they are written.
+struct DayLayouts {
+    const RecordLayout& reductions;  // E12 / R02
+    const RecordLayout& totals;      // E13 / R03
+    const RecordLayout& coupons;     // E14 / R04
+    const RecordLayout& items;       // E15 / R05
+    const RecordLayout& others;      // E16 / R06
+    const RecordLayout& payments;    // E21 / R07
+};
+
+FieldValues Prefixed(const ReadingContext& c, FieldValues own) {
+    FieldValues values = {{"serial", c.memory.serial},
+                          {"model", ModelName(c.hardware)},
+                          {"user", N(c.memory.userNumber)}};
+    values.insert(values.end(), own.begin(), own.end());
+    return values;
+}
+
+// Only a partial cancel names the quantity and value; a whole one is "S".
+const char* ItemCancel(const Item& item) {
+    return item.Cancelled() ? "S" : item.cancelledQuantity > 0 ? "P" : "N";
+}
+
+std::string DayRecords(const ReadingContext& c, const DayLayouts& l, bool reductions,
+                       bool documents) {
+    std::string out;
+    if (reductions) {
+        for (const ZReduction* z : c.selection.reductions)
+            out += BuildRecord(l.reductions,
+                               Prefixed(c, {{"crz", N(z->crz)},
+                                            {"coo", N(z->coo)},
+                                            {"cro", N(z->cro)},
+                                            {"movement", DateKey(z->movementDate)},
+                                            {"issued", DateKey(z->date)},
+                                            {"time", z->time},
+                                            {"gross", N(z->grossSales)},
+                                            {"issDiscount", z->issDiscount ? "S" : "N"}}));
+        for (const ZReduction* z : c.selection.reductions)
+            for (const ZTotal& total : z->totals)
+                out += BuildRecord(l.totals, Prefixed(c, {{"crz", N(z->crz)},
+                                                          {"totalizer", total.code},
+                                                          {"amount", N(total.amount)}}));
+    }
+    if (!documents) return out;
+    for (const Document* d : c.Coupons())
+        out += BuildRecord(l.coupons,
+                           Prefixed(c, {{"ccf", N(d->ccf)},
+                                        {"coo", N(d->coo)},
+                                        {"date", DateKey(d->date)},
+                                        {"subtotal", N(d->Subtotal())},
+                                        {"discount", N(d->discount)},
+                                        {"discountKind", "V"},
+                                        {"surcharge", N(d->surcharge)},
+                                        {"surchargeKind", "V"},
+                                        {"total", N(d->Total())},
+                                        {"cancelled", d->cancelled ? "S" : "N"},
+                                        {"surchargeCancelled", N(d->cancelled ? d->surcharge : 0)},
+                                        {"order", "D"},
+                                        {"buyer", d->consumerName},
+                                        {"buyerId", d->consumerId}}));
+    for (const Document* d : c.Coupons())
+        for (size_t i = 0; i < d->items.size(); ++i) {
+            const Item& item = d->items[i];
+            const bool partial = !item.Cancelled() && item.cancelledQuantity > 0;
+            FieldValues values =
+                Prefixed(c, {{"coo", N(d->coo)},
+                             {"ccf", N(d->ccf)},
+                             {"item", N(static_cast<long long>(i + 1))},
+                             {"code", item.code},
+                             {"description", item.description},
+                             {"quantity", N(item.quantity)},
+                             {"unit", "UN"},
+                             {"price", N(item.unitPrice)},
+                             {"discount", N(item.discount)},
+                             {"surcharge", N(item.surcharge)},
+                             {"total", N(item.Net())},
+                             {"totalizer", item.tax},
+                             {"cancelled", ItemCancel(item)},
+                             {"cancelledQuantity", N(partial ? item.cancelledQuantity : 0)},
+                             {"cancelledAmount", N(partial ? item.CancelledValue() : 0)},
+                             {"surchargeCancelled", N(item.Cancelled() ? item.surcharge : 0)},
+                             {"iat", "T"},
+                             {"quantityDecimals", "3"},
+                             {"priceDecimals", "2"}});
+            // Goods made by others ("T"): the printer's manufacturing indicator.
+            if (l.items.Find("ippt")) values.push_back({"ippt", "T"});
+            out += BuildRecord(l.items, values);
+        }
+    for (const Document* d : c.selection.documents) {
+        if (d->kind == DocKind::CupomFiscal) continue;
+        FieldValues values = Prefixed(c, {{"coo", N(d->coo)},
+                                          {"gnf", N(d->gnf)},
+                                          {"grg", N(d->grg)},
+                                          {"cdc", N(d->cdc)},
+                                          {"denomination", DocDenomination(d->kind)},
+                                          {"date", DateKey(d->date)},
+                                          {"time", d->time}});
+        if (l.others.Find("crz")) values.push_back({"crz", N(d->crz)});
+        out += BuildRecord(l.others, values);
+    }
+    for (const Document* d : c.selection.documents)
+        for (const Payment& payment : d->payments)
+            out += BuildRecord(l.payments, Prefixed(c, {{"coo", N(d->coo)},
+                                                        {"ccf", N(d->ccf)},
+                                                        {"gnf", N(d->gnf)},
+                                                        {"payment", payment.name},
+                                                        {"amount", N(payment.amount)},
+                                                        {"reversed", "N"},
+                                                        {"reversedAmount", "0"}}));
+    return out;
+}
+
+// ---------------------------------------------------------------- SINTEGRA
+
+// Rate column: "1800", "F", "I", "N", "ISS".
+std::string SintegraRate(const std::string& totalizer) {
+    if (IsIss(totalizer)) return "ISS";
+    if (TaxRate(totalizer) > 0) return Digits(TaxRate(totalizer), 4);
+    return totalizer.substr(0, 1);
+}
+
+// The 60A lines of a Z reduction: each ICMS rate, "ISS" for every ISSQN
+// totalizer together, "CANC" and "DESC" for all cancels and discounts. The
+// surcharges are inside the rates and the non-fiscal operations no sale.
+std::vector<std::pair<std::string, long long>> AnalyticTotals(const ZReduction& z) {
+    std::vector<std::pair<std::string, long long>> lines;
+    auto add = [&](const std::string& rate, long long amount) {
+        for (auto& line : lines)
+            if (line.first == rate) return void(line.second += amount);
+        lines.emplace_back(rate, amount);
+    };
+    for (const ZTotal& t : z.totals) {
+        if (t.code == "Can-T" || t.code == "Can-S")
+            add("CANC", t.amount);
+        else if (t.code == "DT" || t.code == "DS")
+            add("DESC", t.amount);
+        else if (t.code != "AT" && t.code != "AS" && t.code != "OPNF")
+            add(SintegraRate(t.code), t.amount);
+    }
+    return lines;
+}
+
+struct ProductSum {
+    std::string description, tax;
+    long long quantity = 0, amount = 0, base = 0, icms = 0;
+
+    void Add(const Item& item) {
+        description = item.description;
+        tax = item.tax;
+        quantity += item.quantity - item.cancelledQuantity;
+        amount += item.Value();
+        base += IcmsBase(item);
+        icms += Icms(item);
+    }
+};
+
+// The ECF and its user, as E01 and R01 open the files.
+FieldValues Identified(const ReadingContext& c, FieldValues own) {
+    const PrinterState& m = c.memory;
+    FieldValues values = {{"serial", m.serial},
+                          {"kind", "ECF-IF"},
+                          {"brand", m.brand},
+                          {"model", ModelName(c.hardware)},
+                          {"swVersion", m.swVersion},
+                          {"swDate", DateKey(m.swDate)},
+                          {"swTime", m.swTime},
+                          {"ecf", m.ecfNumber},
+                          {"cnpj", m.cnpj}};
+    values.insert(values.end(), own.begin(), own.end());
+    return values;
+}
+
+}  // namespace
+
+std::string CotepeFile(const ReadingContext& c) {
+    const int memories = c.request.memoryFlags & 3;
+    const std::pair<std::string, std::string> period = c.Period();
+    const int crzFirst = c.selection.reductions.empty() ? 0 : c.selection.reductions.front()->crz;
+    const int crzLast = c.selection.reductions.empty() ? 0 : c.selection.reductions.back()->crz;
+    const PrinterState& m = c.memory;
+    const char* command = memories == 1 ? "MF" : memories == 2 ? "MFD" : "TDM";
+    std::string out = BuildRecord(kE01, Identified(c, {{"command", command},
+                                                       {"crzFirst", N(crzFirst)},
+                                                       {"crzLast", N(crzLast)},
+                                                       {"dateFirst", period.first},
+                                                       {"dateLast", period.second},
+                                                       {"library", "01.00.00"},
+                                                       {"act", "AC1704 01.00.00"}}));
+    out += BuildRecord(kE02, {{"serial", m.serial},
+                              {"model", ModelName(c.hardware)},
+                              {"cnpj", m.cnpj},
+                              {"ie", m.ie},
+                              {"name", m.userName},
+                              {"address", m.userAddress},
+                              {"date", DateKey(m.swDate)},
+                              {"time", m.swTime},
+                              {"cro", N(m.cro)},
+                              {"gt", N(m.grandTotal)},
+                              {"user", N(m.userNumber)}});
+    out += DayRecords(c, {kE12, kE13, kE14, kE15, kE16, kE21}, memories & 1, memories & 2);
+    return m.ead ? out + EadRecord(out) : out;
+}
+
+std::string PafFile(const ReadingContext& c) {
+    const PrinterState& m = c.memory;
+    const std::pair<std::string, std::string> period = c.Period();
+    std::string out = BuildRecord(kR01, Identified(c, {{"developerCnpj", m.pafEcf[0]},
+                                                       {"developerIe", m.pafEcf[1]},
+                                                       {"developerIm", m.pafEcf[2]},
+                                                       {"developer", m.pafEcf[3]},
+                                                       {"paf", m.pafEcf[4]},
+                                                       {"pafVersion", m.pafEcf[5]},
+                                                       {"md5", m.pafEcf[6]},
+                                                       {"dateFirst", period.first},
+                                                       {"dateLast", period.second},
+                                                       {"erVersion", m.pafEcf[7]}}));
+    out += DayRecords(c, {kR02, kR03, kR04, kR05, kR06, kR07}, true, true);
+    return m.ead ? out + EadRecord(out) : out;
+}
+
+std::string SintegraFile(const ReadingContext& c) {
+    const PrinterState& m = c.memory;
+    const int flags = c.request.fileFlags;
+    const std::pair<std::string, std::string> period = c.Period();
+    std::string out;
+    int type60 = 0, type75 = 0, total = 0;
+    auto add = [&](const std::string& record, int* counter) {
+        out += record;
+        ++total;
+        if (counter) ++*counter;
+    };
+    if (flags & 0x40) {
+        const std::vector<std::string>& s = m.sintegra;
+        add(BuildRecord(kS10, {{"cnpj", m.cnpj},
+                               {"ie", m.ie},
+                               {"name", s[0].empty() ? m.userName : s[0]},
+                               {"city", s[5]},
+                               {"uf", s[7]},
+                               {"fax", s[8]},
+                               {"dateFirst", period.first},
+                               {"dateLast", period.second},
+                               {"structure", "3"},
+                               {"nature", "3"},
+                               {"purpose", "1"}}),
+            nullptr);
+        add(BuildRecord(kS11, {{"street", s[1]},
+                               {"number", s[2]},
+                               {"complement", s[3]},
+                               {"district", s[4]},
+                               {"cep", s[6]},
+                               {"contact", s[10]},
+                               {"phone", s[9]}}),
+            nullptr);
+    }
+    // Each 60M with its 60A lines, then 60D, 60I and 60R, then 75.
+    for (const ZReduction* z : c.selection.reductions) {
+        const std::string date = DateKey(z->movementDate);
+        if (flags & 0x01)
+            add(BuildRecord(kS60M, {{"date", date},
+                                    {"serial", m.serial},
+                                    {"order", m.ecfNumber},
+                                    {"model", "2D"},
+                                    {"cooFirst", N(z->cooFirst)},
+                                    {"cooLast", N(z->coo)},
+                                    {"crz", N(z->crz)},
+                                    {"cro", N(z->cro)},
+                                    {"gross", N(z->grossSales)},
+                                    {"gt", N(z->grandTotal)}}),
+                &type60);
+        if (flags & 0x02)
+            for (const auto& line : AnalyticTotals(*z))
+                add(BuildRecord(kS60A, {{"date", date},
+                                        {"serial", m.serial},
+                                        {"rate", line.first},
+                                        {"amount", N(line.second)}}),
+                    &type60);
+    }
+    using ProductKey = std::tuple<std::string, std::string, std::string>;  // period, code, tax
+    std::map<ProductKey, ProductSum> byDay, byMonth;
+    std::map<std::pair<std::string, std::string>, ProductSum> products;
+    std::vector<std::string> items;
+    for (const Document* d : c.Coupons()) {
+        if (d->cancelled) continue;
+        for (size_t i = 0; i < d->items.size(); ++i) {
+            const Item& item = d->items[i];
+            if (item.Cancelled()) continue;
+            if (flags & 0x08) {
+                items.push_back(
+                    BuildRecord(kS60I, {{"date", DateKey(d->date)},
+                                        {"serial", m.serial},
+                                        {"model", "2D"},
+                                        {"coo", N(d->coo)},
+                                        {"item", N(static_cast<long long>(i + 1))},
+                                        {"code", item.code},
+                                        {"quantity", N(item.quantity - item.cancelledQuantity)},
+                                        {"amount", N(item.Value())},
+                                        {"base", N(IcmsBase(item))},
+                                        {"rate", SintegraRate(item.tax)},
+                                        {"icms", N(Icms(item))}}));
+            }
+            byDay[{DateKey(d->date), item.code, item.tax}].Add(item);
+            byMonth[{d->date.substr(2, 6), item.code, item.tax}].Add(item);
+            products[{item.code, item.tax}].Add(item);
+        }
+    }
+    if (flags & 0x04)
+        for (const auto& entry : byDay)
+            add(BuildRecord(kS60D, {{"date", std::get<0>(entry.first)},
+                                    {"serial", m.serial},
+                                    {"code", std::get<1>(entry.first)},
+                                    {"quantity", N(entry.second.quantity)},
+                                    {"amount", N(entry.second.amount)},
+                                    {"base", N(entry.second.base)},
+                                    {"rate", SintegraRate(entry.second.tax)},
+                                    {"icms", N(entry.second.icms)}}),
+                &type60);
+    for (const std::string& record : items) add(record, &type60);
+    if (flags & 0x10)
+        for (const auto& entry : byMonth)
+            add(BuildRecord(kS60R, {{"month", std::get<0>(entry.first)},
+                                    {"code", std::get<1>(entry.first)},
+                                    {"quantity", N(entry.second.quantity)},
+                                    {"amount", N(entry.second.amount)},
+                                    {"base", N(entry.second.base)},
+                                    {"rate", SintegraRate(entry.second.tax)}}),
+                &type60);
+    if (flags & 0x20)
+        for (const auto& entry : products)
+            add(BuildRecord(
+                    kS75, {{"dateFirst", period.first},
+                           {"dateLast", period.second},
+                           {"code", entry.first.first},
+                           {"description", entry.second.description},
+                           {"unit", "UN"},
+                           {"ipi", "0"},
+                           {"icms", N(IsIss(entry.first.second) ? 0 : TaxRate(entry.first.second))},
+                           {"reduction", "0"},
+                           {"stBase", "0"}}),
+                &type75);
+    if (flags & 0x40) {
+        std::string record = "90" + Field(m.cnpj, 14) + Field(m.ie, 14);
+        if (type60) record += "60" + Digits(type60, 8);
+        if (type75) record += "75" + Digits(type75, 8);
+        record += "99" + Digits(total + 1, 8);
+        out += Field(record, 125) + "1\r\n";
+    }
+    return out;
+}
+
+namespace {
+
+std::string Pipe(const std::vector<std::string>& fields) {
+    std::string line = "|";
+    for (const std::string& field : fields) line += field + "|";
+    return line + "\r\n";
+}
+
+const char* Cst(const std::string& tax) {
+    return tax[0] == 'F' ? "060" : tax[0] == 'I' ? "040" : tax[0] == 'N' ? "041" : "000";
+}
+
+struct SpedRates {
+    long long pis = 0, cofins = 0;  // hundredths of a percent
+};
+
+// An item's PIS and COFINS; every total of them is a sum of these.
+std::pair<long long, long long> Contributions(const Item& item, const SpedRates& rates) {
+    return {Share(item.Value(), rates.pis), Share(item.Value(), rates.cofins)};
+}
+
+}  // namespace
+
+// Block C holds what the ICMS sees: the ISSQN services stay in the Z
+// reduction's totalizers (C420) only. A cancelled coupon is named, nothing more.
+std::string SpedFile(const ReadingContext& c) {
+    const PrinterState& m = c.memory;
+    const int profile = c.request.fileFlags & 0xFF00;
+    const bool detailed = profile != 0x200;  // profile B summarises items per totalizer
+    const bool summarised = profile != 0x100;
+    SpedRates rates;
+    ParseDecimal(m.sped[1], 2, rates.pis);
+    ParseDecimal(m.sped[2], 2, rates.cofins);
+    std::vector<std::string> lines = {
+        Pipe({"C001", "0"}), Pipe({"C400", "2D", ModelName(c.hardware), m.serial, m.ecfNumber})};
+    for (const ZReduction* z : c.selection.reductions) {
+        std::vector<const Document*> coupons;
+        for (const Document* d : c.Coupons())
+            if (d->crz == z->crz) coupons.push_back(d);
+        long long dayPis = 0, dayCofins = 0;
+        for (const Document* d : coupons)
+            for (const Item& item : d->items)
+                if (!d->cancelled && IsIcms(item)) {
+                    dayPis += Contributions(item, rates).first;
+                    dayCofins += Contributions(item, rates).second;
+                }
+        lines.push_back(Pipe({"C405", z->movementDate, N(z->cro), N(z->crz), N(z->coo),
+                              Money(z->grandTotal), Money(z->grossSales)}));
+        lines.push_back(Pipe({"C410", Money(dayPis), Money(dayCofins)}));
+        for (const ZTotal& t : z->totals) {
+            if (t.amount == 0) continue;
+            lines.push_back(Pipe({"C420", t.code, Money(t.amount), "", ""}));
+            if (!summarised || !IsTaxTotalizer(t.code) || IsIss(t.code)) continue;
+            std::map<std::string, std::tuple<long long, long long, long long, long long>> items;
+            for (const Document* d : coupons)
+                for (const Item& item : d->items)
+                    if (!d->cancelled && !item.Cancelled() && item.tax == t.code) {
+                        auto& sum = items[item.code];
+                        std::get<0>(sum) += item.quantity - item.cancelledQuantity;
+                        std::get<1>(sum) += item.Value();
+                        std::get<2>(sum) += Contributions(item, rates).first;
+                        std::get<3>(sum) += Contributions(item, rates).second;
+                    }
+            for (const auto& item : items)
+                lines.push_back(
+                    Pipe({"C425", item.first, Quantity(std::get<0>(item.second)), "UN",
+                          Money(std::get<1>(item.second)), Money(std::get<2>(item.second)),
+                          Money(std::get<3>(item.second))}));
+        }
+        std::map<std::pair<std::string, int>, ProductSum> analytic;  // CST and rate
+        for (const Document* d : coupons) {
+            if (d->cancelled) {
+                if (detailed)
+                    lines.push_back(Pipe({"C460", "2D", "02", N(d->coo), "", "", "", "", "", ""}));
+                continue;
+            }
+            std::vector<std::string> children;
+            long long value = 0, pis = 0, cofins = 0;
+            for (const Item& item : d->items) {
+                if (!IsIcms(item)) continue;
+                const auto due = Contributions(item, rates);
+                value += item.Value();
+                pis += due.first;
+                cofins += due.second;
+                children.push_back(Pipe(
+                    {"C470", item.code, Quantity(item.quantity), Quantity(item.cancelledQuantity),
+                     "UN", Money(item.Value()), Cst(item.tax), m.sped[0], Money(TaxRate(item.tax)),
+                     Money(due.first), Money(due.second)}));
+                if (!item.Cancelled()) analytic[{Cst(item.tax), TaxRate(item.tax)}].Add(item);
+            }
+            if (children.empty() || !detailed) continue;
+            lines.push_back(Pipe({"C460", "2D", "00", N(d->coo), d->date, Money(value), Money(pis),
+                                  Money(cofins), d->consumerId, d->consumerName}));
+            lines.insert(lines.end(), children.begin(), children.end());
+        }
+        for (const auto& entry : analytic)
+            lines.push_back(Pipe({"C490", entry.first.first, m.sped[0], Money(entry.first.second),
+                                  Money(entry.second.amount), Money(entry.second.base),
+                                  Money(entry.second.icms), m.sped[3]}));
+    }
+    lines.push_back(Pipe({"C990", N(static_cast<long long>(lines.size() + 1))}));
+    std::string out;
+    for (const std::string& line : lines) out += line;
+    return out;
+}
+
+}  // namespace tirelsim
