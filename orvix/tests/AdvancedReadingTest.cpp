@@ -776,3 +776,50 @@ TEST_F(AdvancedReading, LeftoverThatCannotBeRemovedRefusesTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reading that fails half-way, through the simulated printer's switches: the
+// failure is told, nothing is renamed and the old target stays. fail_at shows
+// the progress up to 40 % and writes nothing; partial leaves half of the file
+// under the DLL's own temporary name.
+TEST_F(AdvancedReading, AReadingThatFailsHalfWayKeepsTheOldTarget) {
+    struct Case {
+        const char* switchName;
+        const char* value;
+        const char* progress;  // the last progress the DLL wrote; null: not looked at
+        bool temporaryLeft;
+    };
+    const std::string target = Out("Ato_COTEPE.txt");
+    const std::string temporary = data_.File("TempDocs___") + kSuffixCotepe;
+    for (const Case& c : {Case{"fail_at", "40", "4000", false}, Case{"partial", "50", nullptr, true}}) {
+        SCOPED_TRACE(c.switchName);
+        FILE* old = std::fopen(target.c_str(), "wb");
+        ASSERT_NE(old, nullptr);
+        std::fputs("antigo", old);
+        std::fclose(old);
+        printer_.Sim().ClearSwitches();
+        printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", c.switchName, c.value);
+        ScriptedFileDialogs choosers;
+        choosers.Choose(target);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        cReading_TDM dialog;
+        RunAtoCotepe(dialog);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Erro de leitura, verifique o range de leitura e o estado da impressora!");
+        EXPECT_EQ(boxes.Last().caption, "Erro");
+        EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(orvixtest::ReadFileText(target), "antigo");
+        EXPECT_EQ(dialog.m_bAtoCotepeReady, 0);
+        if (c.progress) {
+            EXPECT_STREQ(g_AdvancedJob.szProgress, c.progress);
+        }
+        EXPECT_EQ(FileExists(temporary.c_str()), c.temporaryLeft);
+        if (c.temporaryLeft) {
+            EXPECT_EQ(orvixtest::ReadFileText(temporary).substr(0, 3), "E01");
+        }
+    }
+}
+
+}  // namespace

@@ -65,6 +65,10 @@ ExportSwitches Controls::For(const std::string& exportName) const {
                 switches.block = IsTrue(entry.value);
             } else if (key == "omit") {
                 switches.omit = SplitList(entry.value);
+            } else if (key == "fail_at" || key == "partial") {
+                std::optional<int>& percent = key == "fail_at" ? switches.failAt : switches.partial;
+                percent.reset();
+                if (number) percent = std::clamp(*number, 0, 100);
             }
         }
     }

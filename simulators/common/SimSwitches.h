@@ -13,6 +13,10 @@
 //   progress_ms=MS   exports that report progress spread it over MS (default 200)
 //   block=1          waits until a release is granted for the export or the switch is removed
 //   omit=LIST        the call succeeds but leaves the listed outputs out
+//   fail_at=P        a long export (reading, dump, download, split) shows its
+//                    progress up to P percent, then writes nothing and returns fail_code
+//   partial=P        a long export writes the first P percent of its first output
+//                    straight to that output's name, then returns fail_code
 //
 // Journal lines look like Name("text", NULL, OUT, 12): texts quoted with the
 // escapes \" \\ and \xHH (bytes below 0x20); NULL is a null pointer; OUT is a
@@ -49,6 +53,8 @@ struct ExportSwitches {
     int progressMs = kDefaultProgressMs;
     bool block = false;
     std::vector<std::string> omit;
+    std::optional<int> failAt;   // percent, 0 to 100
+    std::optional<int> partial;  // percent, 0 to 100
 
     bool Omits(const std::string& output) const;
     bool FailsOn(int callNumber) const;

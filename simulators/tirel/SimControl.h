@@ -31,6 +31,12 @@
 //                     positions (1-based) of output buffers or target files, output
 //                     suffixes ("_CTP.TXT", "_ESP.TXT", "_SIN.TXT", "_SPED.TXT",
 //                     "_PAF.TXT"), or "*" for every output
+//     fail_at=P       the readings, dumps, reports to files and the Ato COTEPE split
+//                     show their progress up to P percent (P * 100 in a progress
+//                     text), then write nothing and return fail_code
+//     partial=P       the same exports write the first P percent of their first
+//                     output straight to its name (no temporary file), then return
+//                     fail_code
 //   Order inside a call: journal, delay, block, result / fail_on, then the work.
 //
 //   printer (the hardware, applied at every call):

@@ -585,18 +585,56 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// Keeps the progress text moving from 0 towards 10000 over the switch's duration.
-void RunProgress(char* progress, int progressField) {
-    const bool shown = progress && !Omits(progressField);
-    const int total = CurrentSwitches().progressMs;
-    for (int step = 0; step < kProgressSteps; ++step) {
-        if (shown) CopyBounded(progress, kProgress, std::to_string(step * 10000 / kProgressSteps));
-        Pause(total / kProgressSteps);
-    }
+// One file a long export writes.
+struct Output {
+    std::string path;
+    std::string content;
+    bool omitted = false;
+};
+
+// A half-written file, as a call that dies while writing leaves it.
+void WriteStart(const Output& output, int percent) {
+    FILE* file = std::fopen(output.path.c_str(), "wb");
+    if (!file) return;
+    std::fwrite(output.content.data(), 1, output.content.size() * percent / 100, file);
+    std::fclose(file);
 }
 
-void FinishProgress(char* progress, int progressField) {
-    if (progress && !Omits(progressField)) CopyBounded(progress, kProgress, "10000");
+// How every long export ends: its progress moves from 0 towards 10000 (over
+// progress_ms when there is a progress text to show), then each output
+// replaces its target. Under fail_at the progress stops at its share and the
+// call fails; under partial the start of the first output lands on its name
+// and the call fails.
+int FinishLongExport(const std::vector<Output>& outputs, char* progress, int progressField) {
+    const ExportSwitches& switches = CurrentSwitches();
+    const int failCode = switches.failCode.value_or(kTirelErrSimulated);
+    const bool shown = progress && !Omits(progressField);
+    auto show = [&](int value) {
+        if (shown) CopyBounded(progress, kProgress, std::to_string(value));
+    };
+    const int stop = switches.failAt ? *switches.failAt * 100 : 10001;
+    for (int step = 0; step < kProgressSteps; ++step) {
+        const int value = step * 10000 / kProgressSteps;
+        if (value >= stop) break;
+        show(value);
+        if (progress) Pause(switches.progressMs / kProgressSteps);
+    }
+    if (stop <= 10000) {
+        show(stop);
+        return failCode;
+    }
+    if (switches.partial) {
+        for (const Output& output : outputs)
+            if (!output.omitted) {
+                WriteStart(output, *switches.partial);
+                break;
+            }
+        return failCode;
+    }
+    for (const Output& output : outputs)
+        if (!output.omitted && !WriteFileReplacing(output.path, output.content)) return kTirelErrFile;
+    show(10000);
+    return kTirelOk;
 }
 
 // Every dump named is read and checked, so a damaged one fails the reading even
@@ -657,14 +695,12 @@ int Reading(const char* start, const char* end, int rangeType, int documentFlags
             return BuildReading(state, hardware, request, files);
         });
         if (result != kTirelOk) return result;
-        RunProgress(progress, 8);
     }
+    std::vector<Output> outputs;
     for (const OutputFile& file : files)
-        if (!CurrentSwitches().Omits(file.suffix) &&
-            !WriteFileReplacing(prefix + file.suffix, file.content))
-            return kTirelErrFile;
-    FinishProgress(progress, 8);
-    return kTirelOk;
+        outputs.push_back(
+            {prefix + file.suffix, file.content, CurrentSwitches().Omits(file.suffix)});
+    return FinishLongExport(outputs, progress, 8);
 }
 
 int FiscalMemoryReading(const char* start, const char* end, int type, const char* mirrorPath,
@@ -689,7 +725,9 @@ int FiscalMemoryReading(const char* start, const char* end, int type, const char
         return static_cast<int>(kTirelOk);
     });
     if (result != kTirelOk) return result;
-    if (mirror && !Omits(pathField) && !WriteFileReplacing(mirrorPath, text)) return kTirelErrFile;
+    std::vector<Output> outputs;
+    if (mirror) outputs.push_back({mirrorPath, text, Omits(pathField)});
+    if (const int r = FinishLongExport(outputs, nullptr, 0)) return r;
     if (reply && replySize > 0 && !Omits(pathField + 1))
         CopyBounded(reply, static_cast<size_t>(replySize),
                     "LMF|" + std::to_string(type) + "|" + Digits(static_cast<long long>(found), 4));
@@ -706,10 +744,7 @@ int SaveDump(const char* path, int field, MemoryKind kind, const Range& range = 
         return kTirelOk;
     });
     if (result != kTirelOk) return result;
-    if (progress) RunProgress(progress, field + 1);
-    if (!Omits(field) && !WriteFileReplacing(path, image)) return kTirelErrFile;
-    FinishProgress(progress, field + 1);
-    return kTirelOk;
+    return FinishLongExport({{path, image, Omits(field)}}, progress, field + 1);
 }
 
 int DetailTapeReport(const char* start, const char* end, int print, const char* fileName,
@@ -731,10 +766,12 @@ int DetailTapeReport(const char* start, const char* end, int print, const char* 
         folder = path ? *path : StateFolder();
         return static_cast<int>(kTirelOk);
     });
-    if (result != kTirelOk || print != 0) return result;
+    if (result != kTirelOk) return result;
     // A bare file name goes to the data folder.
     const std::string target = FolderOf(fileName).empty() ? folder + "\\" + fileName : fileName;
-    return Omits(5) || WriteFileReplacing(target, text) ? kTirelOk : kTirelErrFile;
+    std::vector<Output> outputs;
+    if (print == 0) outputs.push_back({target, text, Omits(5)});
+    return FinishLongExport(outputs, nullptr, 0);
 }
 
 int ReduceDay(const char* date, const char* time, char* reply) {
@@ -1214,7 +1251,7 @@ int TIREL_RelatorioFiscal_Salvar_LeituraX(const char* path) {
         return static_cast<int>(kTirelOk);
     });
     if (result != kTirelOk) return result;
-    return Omits(1) || WriteFileReplacing(path, text) ? kTirelOk : kTirelErrFile;
+    return FinishLongExport({{path, text, Omits(1)}}, nullptr, 0);
 }
 
 int TIREL_RelatorioFiscal_Abrir_Jornada() {
@@ -1551,17 +1588,17 @@ int TIREL_Obter_AtoCOTEPE_SeparadoEX(const char* path, int cat52Naming) {
     std::string content;
     if (!ReadFileLimited(path, kMaxInputFile, content)) return kTirelErrFile;
     bool ead = true;
-    WithState([&](PrinterState& state, const Hardware&) {
-        ead = state.ead;
-        return kTirelOk;
-    });
+    if (const int r = WithState([&](PrinterState& state, const Hardware&) {
+            ead = state.ead;
+            return kTirelOk;
+        }))
+        return r;
     std::vector<Piece> pieces;
     // Pieces go next to the source, under names built from checked fields only.
     if (const int r = SplitCotepe(content, StemOf(path), cat52Naming == 1, ead, pieces)) return r;
-    if (Omits(1)) return kTirelOk;
-    for (const Piece& piece : pieces)
-        if (!WriteFileReplacing(FolderOf(path) + piece.name, piece.content)) return kTirelErrFile;
-    return kTirelOk;
+    std::vector<Output> outputs;
+    for (const Piece& piece : pieces) outputs.push_back({FolderOf(path) + piece.name, piece.content, Omits(1)});
+    return FinishLongExport(outputs, nullptr, 0);
 }
 
 int TIREL_Obter_Arquivos_Binarios(const char* mfFile, const char* mfdFile, int rangeType,

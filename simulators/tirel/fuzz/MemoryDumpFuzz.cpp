@@ -1,5 +1,10 @@
 // libFuzzer target: the reader of binary memory dumps, which come from files
 // a user picks. What it accepts must write back to the same records.
+//
+// Built natively with libFuzzer from the window-free sources (the .cpp files of
+// tirel_sim_core and tirel_sim_control, and of simulators/common's sim_control);
+// seeds in corpus/dump.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,11 @@
 // libFuzzer target: the state file parser, and every file of a reading over
 // whatever state it accepts. What the parser accepts must read back to itself
 // and keep every total of the files within range.
+//
+// Built natively with libFuzzer from the window-free sources (the .cpp files of
+// tirel_sim_core and tirel_sim_control, and of simulators/common's sim_control);
+// seeds in corpus/state.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

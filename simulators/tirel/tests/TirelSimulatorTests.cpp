@@ -383,3 +383,110 @@ TEST_F(TirelSimulator, FileModeReadsTheDumpsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tirelsimtest;
+
+// Every long export under the switches that stop it half-way: fail_at shows
+// the progress up to its share and writes nothing; partial leaves the start of
+// the first output on its name. Both fail with fail_code.
+TEST_F(TirelSimulator, LongExportsFailHalfWayUnderTheirSwitches) {
+    const std::string mf = InFolder("memoria.mf"), mfd = InFolder("memoria.mfd");
+    const std::string ato = InFolder("Ato.txt"), mirror = InFolder("espelho.txt");
+    const std::string cotepe = std::string(kPrefix) + "_CTP.TXT";
+    struct Case {
+        const char* name;
+        std::string output;  // the first file it writes
+        bool progress;       // it has a progress text
+        std::function<int(char* progress)> call;
+    };
+    const PrinterDllTable& t = t_;
+    const std::vector<Case> cases = {
+        {"TIREL_Obter_Dados_MF_MFD_Progresso", cotepe, true,
+         [&](char* p) {
+             return t.TIREL_Obter_Dados_MF_MFD_Progresso("11032024", "14032024", 0, 0, 3, 0,
+                                                         kPrefix, p);
+         }},
+        {"TIREL_Obter_Dados_MF_MFD", cotepe, false,
+         [&](char*) {
+             return t.TIREL_Obter_Dados_MF_MFD("11032024", "14032024", 0, 0, 3, 0, kPrefix);
+         }},
+        {"TIREL_Obter_Dados_Arquivos_MF_MFD", cotepe, false,
+         [&](char*) {
+             return t.TIREL_Obter_Dados_Arquivos_MF_MFD("11032024", "14032024", 0, 0, 3, 0,
+                                                        kPrefix, InFolder("fonte.mf").c_str(),
+                                                        InFolder("fonte.mfd").c_str());
+         }},
+        {"TIREL_Obter_Arquivo_Binario_MFD_Progresso", mfd, true,
+         [&](char* p) { return t.TIREL_Obter_Arquivo_Binario_MFD_Progresso(mfd.c_str(), p); }},
+        {"TIREL_Obter_Arquivo_Binario_MFD", mfd, false,
+         [&](char*) { return t.TIREL_Obter_Arquivo_Binario_MFD(mfd.c_str()); }},
+        {"TIREL_Obter_Arquivo_Binario_MF", mf, false,
+         [&](char*) { return t.TIREL_Obter_Arquivo_Binario_MF(mf.c_str()); }},
+        {"TIREL_Salvar_Binario_MF", mf, false,
+         [&](char*) { return t.TIREL_Salvar_Binario_MF(mf.c_str()); }},
+        {"TIREL_Obter_Arquivos_Binarios", mf, false,
+         [&](char*) {
+             return t.TIREL_Obter_Arquivos_Binarios(mf.c_str(), mfd.c_str(), 3, "000001",
+                                                    "999999");
+         }},
+        {"TIREL_FM_Report", mirror, false,
+         [&](char*) {
+             char reply[64] = {};
+             return t.TIREL_FM_Report("11032024", "14032024", 17, 0, mirror.c_str(), reply, 64);
+         }},
+        {"TIREL_RelatorioFiscal_Leitura_MF", mirror, false,
+         [&](char*) {
+             return t.TIREL_RelatorioFiscal_Leitura_MF("11032024", "14032024", 17, mirror.c_str(),
+                                                       "", 0, 0);
+         }},
+        {"TIREL_EJ_Report_By_Date", mirror, false,
+         [&](char*) {
+             return t.TIREL_EJ_Report_By_Date("11032024", "14032024", 0, 0, mirror.c_str(), 0, 0,
+                                              0);
+         }},
+        {"TIREL_EJ_Report", mirror, false,
+         [&](char*) { return t.TIREL_EJ_Report("1", "29", 0, 0, mirror.c_str(), 0, 0, 0); }},
+        {"TIREL_RelatorioFiscal_Salvar_LeituraX", mirror, false,
+         [&](char*) { return t.TIREL_RelatorioFiscal_Salvar_LeituraX(mirror.c_str()); }},
+        {"TIREL_Obter_AtoCOTEPE_SeparadoEX", InFolder("Ato_11032024.txt"), false,
+         [&](char*) { return t.TIREL_Obter_AtoCOTEPE_SeparadoEX(ato.c_str(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(Open(), 0);
+        ASSERT_EQ(t_.TIREL_Obter_Arquivos_Binarios(InFolder("fonte.mf").c_str(),
+                                                   InFolder("fonte.mfd").c_str(), 3, "000001",
+                                                   "999999"),
+                  0);
+        ASSERT_EQ(ReadAll(0, 3, 0), 0);
+        Write(ato, Read(cotepe));
+        char progress[11] = {};
+        ASSERT_EQ(c.call(progress), 0);
+        const std::string full = Read(c.output);
+        ASSERT_GT(full.size(), 100u);
+
+        Write(c.output, "antigo");
+        sim_.Set(c.name, "fail_at", "40");
+        std::memset(progress, 0, sizeof(progress));
+        EXPECT_EQ(c.call(progress), 8);
+        EXPECT_EQ(Read(c.output), "antigo");
+        if (c.progress) {
+            EXPECT_STREQ(progress, "4000");
+        }
+
+        sim_.ClearSwitches();
+        sim_.Set(c.name, "partial", "50");
+        sim_.Set(c.name, "fail_code", "1");
+        EXPECT_EQ(c.call(progress), 1);
+        const std::string part = Read(c.output);
+        // The Leitura X is a new document each time: the same length, its own numbers.
+        EXPECT_EQ(part.size(), full.size() / 2);
+        EXPECT_EQ(part.substr(0, 56), full.substr(0, 56));
+        sim_.ClearSwitches();
+    }
+}
+
+}  // namespace
