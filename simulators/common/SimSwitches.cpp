@@ -1,10 +1,13 @@
 #include "SimSwitches.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #ifdef _WIN32
 #include <direct.h>
@@ -211,6 +214,32 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
+namespace {
+
+// The simulated DLL reads and appends these files from other threads and
+// processes, and Windows refuses to delete a file, or to open one being
+// deleted, while another handle holds it: the refusal lasts only as long as
+// the DLL's short read, so the test's change is tried again until it is made.
+constexpr int kFileAttempts = 2000;
+constexpr auto kFileRetryPause = std::chrono::milliseconds(5);
+
+void RemoveFile(const std::string& path) {
+    for (int attempt = 0; attempt < kFileAttempts; ++attempt) {
+        if (std::remove(path.c_str()) == 0 || errno == ENOENT) return;
+        std::this_thread::sleep_for(kFileRetryPause);
+    }
+}
+
+FILE* OpenForAppend(const std::string& path) {
+    for (int attempt = 0; attempt < kFileAttempts; ++attempt) {
+        if (FILE* file = std::fopen(path.c_str(), "ab")) return file;
+        std::this_thread::sleep_for(kFileRetryPause);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 SimFolder::SimFolder(std::string path, const SimNames& names)
     : path_(std::move(path)), names_(names) {
     while (path_.size() > 1 && (path_.back() == '\\' || path_.back() == '/')) path_.pop_back();
@@ -232,7 +261,7 @@ void SimFolder::Reset() const {
 #endif
     for (const char* file : {names_.stateFile, names_.controlFile, names_.journalFile,
                              names_.releaseFile, names_.releasedFile})
-        std::remove(FilePath(file).c_str());
+        RemoveFile(FilePath(file));
 }
 
 void SimFolder::UseInThisProcess() const {
@@ -246,7 +275,7 @@ void SimFolder::UseInThisProcess() const {
 }
 
 void SimFolder::Append(const char* file, const std::string& line) const {
-    FILE* out = std::fopen(FilePath(file).c_str(), "ab");
+    FILE* out = OpenForAppend(FilePath(file));
     if (!out) return;
     std::fputs((line + "\r\n").c_str(), out);
     std::fclose(out);
@@ -257,11 +286,11 @@ void SimFolder::Set(const std::string& target, const std::string& key,
     Append(names_.controlFile, target + "." + key + "=" + value);
 }
 
-void SimFolder::ClearSwitches() const { std::remove(FilePath(names_.controlFile).c_str()); }
+void SimFolder::ClearSwitches() const { RemoveFile(FilePath(names_.controlFile)); }
 
 void SimFolder::Release(const std::string& exportName) const { Append(names_.releaseFile, exportName); }
 
-void SimFolder::ClearJournal() const { std::remove(FilePath(names_.journalFile).c_str()); }
+void SimFolder::ClearJournal() const { RemoveFile(FilePath(names_.journalFile)); }
 
 std::vector<std::string> SimFolder::JournalLines() const {
     std::string text;
