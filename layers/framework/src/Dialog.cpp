@@ -23,7 +23,7 @@ void RemoveCreationHook() {
 INT_PTR CDialog::DoModal() {
     // Templates may hold common controls (progress bars ...), whose classes must exist first.
     static const BOOL commonControls = [] {
-        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
         return ::InitCommonControlsEx(&classes);
     }();
     (void)commonControls;
@@ -182,4 +182,15 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& value) {
         value = static_cast<int>(::SendMessageA(item, CB_GETCURSEL, 0, 0));
     else
         ::SendMessageA(item, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+}
+
+void DDX_DateTimeCtrl(CDataExchange* dx, int id, SYSTEMTIME& value) {
+    HWND item = dx->m_pDlgWnd->GetDlgItem(id);
+    if (!item) return;
+    if (dx->m_bSaveAndValidate) {
+        SYSTEMTIME shown = {};
+        if (::SendMessageA(item, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) == GDT_VALID) value = shown;
+    } else {
+        ::SendMessageA(item, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+    }
 }

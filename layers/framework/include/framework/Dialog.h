@@ -58,3 +58,5 @@ void DDX_Check(CDataExchange* dx, int id, int& value);
 // Index of the checked button in the radio group that starts at id (-1 when none).
 void DDX_Radio(CDataExchange* dx, int id, int& value);
 void DDX_CBIndex(CDataExchange* dx, int id, int& value);
+// The date and time of a date-time picker.
+void DDX_DateTimeCtrl(CDataExchange* dx, int id, SYSTEMTIME& value);
