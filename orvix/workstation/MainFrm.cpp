@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "BackgroundLayout.h"
+#include "COrvix_WizardDlg.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
@@ -191,7 +192,10 @@ void CMainFrame::OnSendCommands() {
     g_Printer.TIREL_Serial_Fechar_Porta();
 }
 
-void CMainFrame::OnStepByStepWizard() {}
+void CMainFrame::OnStepByStepWizard() {
+    COrvix_WizardDlg wizard;
+    wizard.DoModal();
+}
 
 void CMainFrame::OnAdvancedReading() {
     cReading_TDM reading;

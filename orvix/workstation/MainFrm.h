@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "resource.h"
+
 // The console's advanced mode: shows the commands marked advanced. Never stored.
 extern unsigned char g_bAdvancedMode;
 
@@ -34,7 +36,7 @@ public:
         COMMAND_ID_HANDLER(158, OnExit)
         COMMAND_ID_HANDLER(159, OnSaveReadingX)
         COMMAND_ID_HANDLER(197, OnFiscalMemoryMirror)
-        COMMAND_ID_HANDLER(237, OnStepByStepWizard)
+        COMMAND_ID_HANDLER(ID_STEP_BY_STEP_WIZARD, OnStepByStepWizard)
         COMMAND_ID_HANDLER(252, OnSaveBinaryMemories)
         COMMAND_ID_HANDLER(255, OnCat52)
         COMMAND_ID_HANDLER(256, OnAtoCotepe)
