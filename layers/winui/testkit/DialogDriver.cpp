@@ -72,7 +72,18 @@ void DialogHandle::Click(int id) const {
         ADD_FAILURE() << "control " << id << " of \"" << Caption() << "\" cannot be clicked";
         return;
     }
-    ::SendMessageA(item, BM_CLICK, 0, 0);
+    char kind[16] = {};
+    ::GetClassNameA(item, kind, sizeof(kind));
+    if (::lstrcmpiA(kind, "Static") != 0) {
+        ::SendMessageA(item, BM_CLICK, 0, 0);
+        return;
+    }
+    // A label that reports clicks (SS_NOTIFY) answers the mouse itself.
+    RECT rect;
+    ::GetClientRect(item, &rect);
+    const LPARAM point = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    ::SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::SendMessageA(item, WM_LBUTTONUP, 0, point);
 }
 
 void DialogHandle::SetChecked(int id, bool checked) const {

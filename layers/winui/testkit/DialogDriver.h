@@ -22,7 +22,8 @@ public:
     bool IsEnabled(int id) const;
     bool IsVisible(int id) const;
     bool IsChecked(int id) const;
-    // Clicks a button; a hidden or disabled button cannot be clicked and fails the test.
+    // Clicks a button, or a label that reports clicks; a hidden or disabled
+    // control cannot be clicked and fails the test.
     void Click(int id) const;
     void SetChecked(int id, bool checked) const;
     void SelectCombo(int id, int index) const;

@@ -158,4 +158,19 @@ void ScriptedCommonDialogs::OnDialog(const CommonDialogRequest& request, const C
     if (answer.accepted || request.kind != CommonDialogKind::Find) onAnswer(answer);
 }
 
+ScriptedShellOpens::ScriptedShellOpens() {
+    previous_ = SetShellOpenHandler([this](const ShellOpenCall& call) {
+        std::lock_guard<std::mutex> guard(lock_);
+        calls_.push_back(call);
+        return true;
+    });
+}
+
+ScriptedShellOpens::~ScriptedShellOpens() { SetShellOpenHandler(std::move(previous_)); }
+
+std::vector<ShellOpenCall> ScriptedShellOpens::Calls() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return calls_;
+}
+
 }  // namespace winui::test

@@ -5,6 +5,7 @@
 #include <winui/CommonDialogSeam.h>
 #include <winui/FileDialogSeam.h>
 #include <winui/MessageBoxSeam.h>
+#include <winui/ShellSeam.h>
 
 #include <deque>
 #include <functional>
@@ -84,6 +85,23 @@ private:
     std::deque<CommonDialogAnswer> answers_;
     std::vector<CommonDialogRequest> requests_;
     CommonDialogHandler previous_;
+};
+
+// Records what the program asks the shell to open; nothing is started. Each
+// open is answered as started.
+class ScriptedShellOpens {
+public:
+    ScriptedShellOpens();
+    ~ScriptedShellOpens();
+    ScriptedShellOpens(const ScriptedShellOpens&) = delete;
+    ScriptedShellOpens& operator=(const ScriptedShellOpens&) = delete;
+
+    std::vector<ShellOpenCall> Calls() const;
+
+private:
+    mutable std::mutex lock_;
+    std::vector<ShellOpenCall> calls_;
+    ShellOpenHandler previous_;
 };
 
 // Runs this thread's message queue for a while (timers, posted messages).
