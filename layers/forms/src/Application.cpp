@@ -33,15 +33,15 @@ void TApplication::Initialize(HINSTANCE instance) {
     helper_ = ::CreateWindowExA(0, kHelperClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 }
 
-std::string TApplication::ExeName() const {
+std::string TApplication::ExeName() {
     char path[MAX_PATH * 4] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
     return std::string(path, length < sizeof(path) ? length : 0);
 }
 
-void TApplication::Own(TForm* form) {
+void TApplication::Take(TForm* form, bool mayBeMain) {
     forms_.emplace_back(form);
-    if (!mainForm_) mainForm_ = form;
+    if (mayBeMain && !mainForm_) mainForm_ = form;
     form->Create();
 }
 

@@ -10,9 +10,18 @@
 namespace {
 
 const UINT_PTR kKeyFilterSubclass = 0x4B46;  // "KF"
+const UINT_PTR kCursorSubclass = 0x4355;     // "CU"
 
 LRESULT CALLBACK KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     if (msg == WM_CHAR && !reinterpret_cast<TKeyFilter>(data)(static_cast<char>(wParam))) return 0;
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK CursorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR cursor) {
+    if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(reinterpret_cast<HCURSOR>(cursor));
+        return TRUE;
+    }
     return ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
@@ -73,12 +82,19 @@ void TControl::BringToFront() const {
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TControl::SetFont(const std::string& face, int heightPixels, bool bold) const {
-    HFONT font = ::CreateFontA(-heightPixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+void TControl::SetFont(const std::string& face, int heightPixels, bool bold, bool underline) const {
+    HFONT font = ::CreateFontA(-heightPixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH, face.c_str());
-    form_->AdoptFont(font);
+    form_->AdoptObject(font);
     ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void TControl::SetColors(COLORREF text, COLORREF background) const { form_->SetControlColors(id_, text, background); }
+
+void TControl::SetCursor(LPCSTR systemCursor) const {
+    HCURSOR cursor = ::LoadCursorA(nullptr, systemCursor);
+    ::SetWindowSubclass(Handle(), &CursorProc, kCursorSubclass, reinterpret_cast<DWORD_PTR>(cursor));
 }
 
 void TEdit::SetMaxLength(int length) const { ::SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(length), 0); }

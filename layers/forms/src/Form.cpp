@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <winui/WindowQuery.h>
 
+#include <algorithm>
+
 #include "DialogTemplate.h"
 #include "FormsInternal.h"
 #include "forms/Application.h"
@@ -77,7 +79,7 @@ TForm::~TForm() {
         else
             ::DestroyWindow(hwnd);
     }
-    for (HFONT font : fonts_) ::DeleteObject(font);
+    for (HGDIOBJ object : objects_) ::DeleteObject(object);
 }
 
 void TForm::Create() {
@@ -243,7 +245,40 @@ void TForm::SetWindowState(TWindowState state) {
 
 HWND TForm::Control(int id) const { return winui::FindControl(client_, id); }
 
-void TForm::AdoptFont(HFONT font) { fonts_.push_back(font); }
+void TForm::AdoptObject(HGDIOBJ object) { objects_.push_back(object); }
+
+void TForm::FreeObject(HGDIOBJ object) {
+    const auto adopted = std::find(objects_.begin(), objects_.end(), object);
+    if (adopted == objects_.end()) return;
+    objects_.erase(adopted);
+    ::DeleteObject(object);
+}
+
+void TForm::SetControlColors(int id, COLORREF text, COLORREF background) {
+    HBRUSH brush = nullptr;
+    if (background != clDefault) {
+        brush = ::CreateSolidBrush(background);
+        AdoptObject(brush);
+    }
+    const auto same = std::find_if(colors_.begin(), colors_.end(), [id](const ControlColor& c) { return c.id == id; });
+    if (same != colors_.end()) {
+        if (same->brush) FreeObject(same->brush);
+        colors_.erase(same);
+    }
+    colors_.push_back(ControlColor{id, text, background, brush});
+    if (HWND control = Control(id)) ::InvalidateRect(control, nullptr, TRUE);
+}
+
+HBRUSH TForm::ControlColors(HWND control, HDC dc) const {
+    const int id = ::GetDlgCtrlID(control);
+    for (const ControlColor& color : colors_) {
+        if (color.id != id) continue;
+        ::SetTextColor(dc, color.text != clDefault ? color.text : ::GetSysColor(COLOR_BTNTEXT));
+        ::SetBkColor(dc, color.background != clDefault ? color.background : ::GetSysColor(COLOR_BTNFACE));
+        return color.brush ? color.brush : ::GetSysColorBrush(COLOR_BTNFACE);
+    }
+    return nullptr;
+}
 
 void TForm::AddLayoutStep(std::function<void()> step) { layoutSteps_.push_back(std::move(step)); }
 
@@ -458,6 +493,10 @@ INT_PTR CALLBACK TForm::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_NOTIFY:
             form->ControlNotify(reinterpret_cast<const NMHDR*>(lParam));
             return FALSE;
+        case WM_CTLCOLORSTATIC:
+            // A dialog procedure answers with the brush itself; null leaves the system's colours.
+            return reinterpret_cast<INT_PTR>(
+                form->ControlColors(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
         case WM_NCDESTROY:
             ::RemovePropA(hwnd, kPanelProperty);
             return FALSE;

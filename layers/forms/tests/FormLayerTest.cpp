@@ -10,6 +10,8 @@
 
 #include <TestFiles.h>
 
+#include <jpeglib.h>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -158,6 +160,78 @@ protected:
 private:
     bool* freed_;
 };
+
+// A picture and a label that reports clicks.
+class TPictureForm : public TForm {
+public:
+    TPictureForm() : TForm(IDD_TEST_PICTURE) {}
+    TImage Picture{this, IDC_T_PICTURE};
+    TLabel Link{this, IDC_T_LINK};
+    int clicks = 0;
+
+protected:
+    const TEventTable& Events() const override {
+        static const TEventTable table = {On(IDC_T_LINK, evClick, &TPictureForm::LinkClick)};
+        return table;
+    }
+
+private:
+    void LinkClick() { ++clicks; }
+};
+
+// A JPEG picture of `width` by `height` pixels whose left half is `left` and
+// right half `right` (RGB), or grey when it has one component.
+std::string EncodeJpeg(int width, int height, int components, COLORREF left, COLORREF right) {
+    jpeg_compress_struct info = {};
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width * components));
+    for (int x = 0; x < width; ++x) {
+        const COLORREF color = x < width / 2 ? left : right;
+        if (components == 1) {
+            row[static_cast<size_t>(x)] = GetRValue(color);
+            continue;
+        }
+        row[static_cast<size_t>(x * 3)] = GetRValue(color);
+        row[static_cast<size_t>(x * 3 + 1)] = GetGValue(color);
+        row[static_cast<size_t>(x * 3 + 2)] = GetBValue(color);
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    free(out);
+    return bytes;
+}
+
+// The colour of a pixel of a bitmap.
+COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const COLORREF color = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return color;
+}
+
+bool Near(COLORREF a, COLORREF b) {
+    auto close = [](int p, int q) { return p - q <= 24 && q - p <= 24; };
+    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
+}
 
 class FormLayer : public testing::Test {
 protected:
@@ -536,4 +610,67 @@ TEST_F(FormLayer, QueuedCallsRunOnTheInterfaceThread) {
     worker.join();
     EXPECT_TRUE(PumpUntil([&] { return ranOn != 0; }));
     EXPECT_EQ(ranOn, ::GetCurrentThreadId());
+}
+
+TEST_F(FormLayer, PicturesShowDecodedJpegsAndDamagedOnesLeaveTheControlEmpty) {
+    auto* form = new TPictureForm();
+    Application->Own(form);
+    const COLORREF red = RGB(220, 30, 30), blue = RGB(20, 40, 200), grey = RGB(128, 128, 128);
+    const std::string colour = EncodeJpeg(32, 16, 3, red, blue);
+    ASSERT_TRUE(form->Picture.LoadJpeg(colour));
+    EXPECT_EQ(form->Picture.PictureSize().cx, 32);
+    EXPECT_EQ(form->Picture.PictureSize().cy, 16);
+    EXPECT_TRUE(Near(PixelOf(form->Picture.Picture(), 4, 2), red));
+    EXPECT_TRUE(Near(PixelOf(form->Picture.Picture(), 28, 13), blue)) << "rows and colours in their places";
+    ASSERT_TRUE(form->Picture.LoadJpeg(EncodeJpeg(9, 5, 1, grey, grey)));
+    EXPECT_EQ(form->Picture.PictureSize().cx, 9) << "odd widths keep their rows";
+    EXPECT_TRUE(Near(PixelOf(form->Picture.Picture(), 8, 4), grey));
+
+    // A picture of more than 16 million pixels is refused before anything is made for it.
+    const std::string huge = EncodeJpeg(4097, 4097, 1, grey, grey);
+    const std::string damaged[] = {std::string(), "isto nao e uma figura", colour.substr(0, colour.size() / 2), huge};
+    for (const std::string& bytes : damaged) {
+        ASSERT_TRUE(form->Picture.LoadJpeg(colour));
+        EXPECT_FALSE(form->Picture.LoadJpeg(bytes)) << bytes.size();
+        EXPECT_EQ(form->Picture.Picture(), nullptr);
+        EXPECT_EQ(form->Picture.PictureSize().cx, 0);
+    }
+    EXPECT_FALSE(form->Picture.LoadJpegResource(IDD_TEST_PICTURE)) << "no such picture among the resources";
+    Application->Free(form);
+}
+
+TEST_F(FormLayer, LabelsTakeColoursFontsAndCursorsAndReportClicks) {
+    auto* form = new TPictureForm();
+    Application->Own(form);
+    form->Show();
+    HWND link = form->Link.Handle();
+    auto colours = [link] {
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        const LRESULT brush = ::SendMessageA(::GetParent(link), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                             reinterpret_cast<LPARAM>(link));
+        LOGBRUSH fill = {};
+        ::GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof(fill), &fill);
+        const std::vector<COLORREF> result = {::GetTextColor(dc), ::GetBkColor(dc), fill.lbColor};
+        ::DeleteDC(dc);
+        return result;
+    };
+    form->Link.SetColors(RGB(0, 0, 255), clDefault);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(colours(), (std::vector<COLORREF>{RGB(0, 0, 255), face, face}));
+    form->Link.SetColors(clDefault, RGB(255, 255, 255));
+    EXPECT_EQ(colours(), (std::vector<COLORREF>{::GetSysColor(COLOR_BTNTEXT), RGB(255, 255, 255), RGB(255, 255, 255)}));
+
+    form->Link.SetFont("Tahoma", 11, false, true);
+    LOGFONTA font = {};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(link, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_TRUE(font.lfUnderline);
+    EXPECT_EQ(font.lfHeight, -11);
+
+    form->Link.SetCursor(IDC_HAND);
+    EXPECT_EQ(::SendMessageA(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HAND));
+
+    DialogHandle(form->Handle()).Click(IDC_T_LINK);
+    EXPECT_EQ(form->clicks, 1);
+    Application->Free(form);
 }

@@ -23,18 +23,19 @@ public:
     // Call once, on the thread that runs the interface.
     void Initialize(HINSTANCE instance);
     HINSTANCE Instance() const { return instance_; }
-    // The program file's full path.
-    std::string ExeName() const;
+    // The program file's full path (known before the application object is set up).
+    static std::string ExeName();
 
     // Makes a form of class T, owned by the application, with its window
     // (hidden). The first form made becomes the main form: closing it ends Run.
     template <class T>
     void CreateForm(T*& form) {
         form = new T();
-        Own(form);
+        Take(form, true);
     }
-    // Takes a form made elsewhere (a window opened on demand) and creates its window.
-    void Own(TForm* form);
+    // Takes a form made elsewhere (a splash, a window opened on demand) and
+    // creates its window; it never becomes the main form.
+    void Own(TForm* form) { Take(form, false); }
     // Deletes a form the application owns (the end of TForm::Release).
     void Free(TForm* form);
     TForm* MainForm() const { return mainForm_; }
@@ -63,6 +64,7 @@ public:
     void Queue(std::function<void()> call);
 
 private:
+    void Take(TForm* form, bool mayBeMain);
     static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     HINSTANCE instance_ = nullptr;

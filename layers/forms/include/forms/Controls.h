@@ -25,7 +25,11 @@ public:
     void SetText(const std::string& text) const;
     void SetFocus() const;
     void BringToFront() const;
-    void SetFont(const std::string& face, int heightPixels, bool bold) const;
+    void SetFont(const std::string& face, int heightPixels, bool bold, bool underline = false) const;
+    // Text and background colours of a label (clDefault: the system's).
+    void SetColors(COLORREF text, COLORREF background) const;
+    // The mouse pointer over the control: a system cursor (IDC_HAND ...).
+    void SetCursor(LPCSTR systemCursor) const;
 
 protected:
     TForm* form_;

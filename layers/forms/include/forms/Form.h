@@ -22,6 +22,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // How a control follows its form's size.
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// A colour left to the system.
+constexpr COLORREF clDefault = CLR_INVALID;
+
 // Results of a modal form: the ids of the buttons that end it.
 constexpr int mrNone = 0;
 constexpr int mrOk = IDOK;
@@ -78,8 +81,11 @@ public:
 
     // A control of the form, wherever it lies (pages included); null when none.
     HWND Control(int id) const;
-    // Keeps a font alive as long as the form.
-    void AdoptFont(HFONT font);
+    // Keeps a font, brush or bitmap alive as long as the form, or until FreeObject.
+    void AdoptObject(HGDIOBJ object);
+    void FreeObject(HGDIOBJ object);
+    // Text and background colours of a static control (clDefault: the system's).
+    void SetControlColors(int id, COLORREF text, COLORREF background);
     // A panel of controls from a dialog template, inside `parent`, reporting to this form.
     HWND CreatePanel(int templateId, HWND parent, bool visible);
     // Runs after the form's controls were aligned to a new size.
@@ -126,6 +132,7 @@ private:
     void ControlCommand(int id, int code);
     void ControlNotify(const NMHDR* header);
     bool HasEvent(int id, TEventKind kind) const;
+    HBRUSH ControlColors(HWND control, HDC dc) const;
     void Layout();
     void PlaceOnShow();
     void SaveFocus();
@@ -143,5 +150,12 @@ private:
     bool modal_ = false;
     std::vector<std::pair<int, TAlign>> aligns_;
     std::vector<std::function<void()>> layoutSteps_;
-    std::vector<HFONT> fonts_;
+    std::vector<HGDIOBJ> objects_;
+    struct ControlColor {
+        int id;
+        COLORREF text;
+        COLORREF background;
+        HBRUSH brush;
+    };
+    std::vector<ControlColor> colors_;
 };

@@ -1,13 +1,14 @@
 #pragma once
 // The form library the Daxmon program is written against: the application
 // object, forms laid out from dialog templates, their controls, actions and
-// the main menu built from them, message dialogs and the common dialogs.
+// the main menu built from them, pictures, message dialogs and the common dialogs.
 #include "forms/Actions.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/DateTime.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "forms/Menus.h"
 #include "forms/PageControl.h"
 #include "forms/RichEdit.h"
