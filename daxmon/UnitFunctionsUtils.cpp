@@ -114,8 +114,10 @@ std::string DiretorioSistema() {
     return std::string(pasta, tamanho < kTamanhoPastaSistema ? ::strnlen(pasta, kTamanhoPastaSistema) : 0);
 }
 
+std::string PastaPrograma() { return PastaDe(TApplication::ExeName()); }
+
 std::string CaminhoArquivoIni() {
-    const std::string local = PastaDe(Application->ExeName()) + "\\" + kArquivoIni;
+    const std::string local = PastaPrograma() + "\\" + kArquivoIni;
     const DWORD atributos = ::GetFileAttributesA(local.c_str());
     if (atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
         if (g_avisoIniLocal) g_avisoIniLocal();

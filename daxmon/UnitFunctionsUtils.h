@@ -23,6 +23,8 @@ int LeRegistroInteiro(HKEY raiz, const std::string& chave, const std::string& no
 
 // The Windows system folder, without a trailing separator.
 std::string DiretorioSistema();
+// The program's folder, without a trailing separator.
+std::string PastaPrograma();
 
 // The "quorfi32.ini" in use: the copy in the program's folder when there is
 // one (and then the printer DLL is told, at every call, to use it and read it

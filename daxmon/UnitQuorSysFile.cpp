@@ -31,3 +31,13 @@ std::string DiretorioSistemaPorVersao() {
     return PastaSistemaPorVersao(versao.dwPlatformId == VER_PLATFORM_WIN32_NT, versao.dwMajorVersion, x86ouX64,
                                  DiretorioSistemaComBarra());
 }
+
+std::string ArquivoNasPastas(const TPastas& pastas, const std::string& nome) {
+    for (const std::string& pasta : pastas) {
+        if (pasta.empty()) continue;
+        const std::string arquivo = PastaComBarraFinal(pasta) + nome;
+        const DWORD atributos = ::GetFileAttributesA(arquivo.c_str());
+        if (atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY)) return arquivo;
+    }
+    return std::string();
+}

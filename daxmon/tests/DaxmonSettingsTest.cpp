@@ -17,6 +17,7 @@
 
 #include "BuscaTexto.h"
 #include "DaxmonSettingsTest.h"
+#include "DaxmonTestSupport.h"
 #include "FormsTestKit.h"
 #include "Caminhos.h"
 #include "ScriptedUi.h"
@@ -35,7 +36,6 @@ namespace {
 
 const char kChave[] = "\\Software\\Quorvane\\Daxmon\\";
 const char kChaveWin32[] = "Software\\Quorvane\\Daxmon";
-const char kTitulo[] = "Daxmon2";
 
 std::string ProgramFolder() { return PastaDe(Application->ExeName()); }
 std::string LocalIni() { return ProgramFolder() + "\\quorfi32.ini"; }
@@ -101,8 +101,7 @@ void Limpa() {
 }  // namespace
 
 void DaxmonSettings::SetUp() {
-    Application->Initialize(::GetModuleHandleA(nullptr));
-    Application->Title = kTitulo;
+    daxmontest::IniciaAplicacao();
     Limpa();
 }
 
@@ -258,7 +257,7 @@ TEST_F(DaxmonSettings, LogFailureOnAnotherThreadIsShownOnTheInterfaceThread) {
     Application->ProcessMessages();
     EXPECT_EQ(boxes.Count(), 1u) << "one box for failures while it is up";
     EXPECT_EQ(boxes.Last().text, "ERRO AO GERAR O ARQUIVO DE LOG");
-    EXPECT_EQ(boxes.Last().caption, kTitulo);
+    EXPECT_EQ(boxes.Last().caption, daxmontest::kTitulo);
     EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK));
     EXPECT_EQ(boxes.Last().threadId, ::GetCurrentThreadId());
     // Once it was answered, a later failure is told again; on this thread at once.

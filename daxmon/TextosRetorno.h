@@ -1,0 +1,10 @@
+#pragma once
+// The texts shown for the results of the QuorMFD DLLs. No window here.
+#include <string>
+
+// The text of a QuorMFD result code from 0 ("Retorno OK.") to 11; any other
+// code, the wrapper's -1 for a missing DLL or function included, gives
+// TextoRetornoDesconhecido.
+std::string TextoRetornoQuorMFD(int codigo);
+// "Erro desconhecido. iRetorno =" followed by the code in decimal between double quotes.
+std::string TextoRetornoDesconhecido(int codigo);
