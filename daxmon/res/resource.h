@@ -1,0 +1,31 @@
+#pragma once
+// Ids of Daxmon's form templates, their controls and their pictures.
+
+// FormSplash (UnitSplash)
+#define IDD_SPLASH 100
+#define IDC_SPLASH_PANEL 101
+#define IDC_SPLASH_IMAGE1 102
+#define IDC_SPLASH_LABEL1 103
+#define IDR_JPEG_SPLASH 104
+
+// FormAbout (UnitAbout); its OK button is IDOK
+#define IDD_ABOUT 110
+#define IDC_ABOUT_PANEL 111
+#define IDC_ABOUT_IMAGE1 112
+#define IDC_ABOUT_LABEL5 113
+#define IDC_ABOUT_VERSAOQUORFI 114
+#define IDC_ABOUT_VERSAOQUORMFD 115
+#define IDC_ABOUT_VERSAOQUORMFD2 116
+#define IDC_ABOUT_VERSAOQUORMFD3 117
+#define IDC_ABOUT_LABEL10 118
+#define IDC_ABOUT_LABEL11 119
+#define IDC_ABOUT_LABEL3 120
+#define IDC_ABOUT_LABEL14 121
+#define IDC_ABOUT_SITE 122
+#define IDC_ABOUT_LABEL12 123
+#define IDC_ABOUT_EMAIL 124
+#define IDR_JPEG_ABOUT 125
+
+// TFormTexto (UnitTexto)
+#define IDD_TEXTO 140
+#define IDC_TEXTO_RICHTEXTO 141
