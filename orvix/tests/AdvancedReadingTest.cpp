@@ -10,6 +10,7 @@
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ReadingChoices.h"
+#include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "cReading_TDM.h"
@@ -18,6 +19,8 @@ using winui::test::DialogHandle;
 using winui::test::ScriptedFileDialogs;
 using winui::test::ScriptedMessageBoxes;
 using winui::test::UiScript;
+using orvixtest::AsShown;
+using orvixtest::PumpUntil;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -408,31 +411,6 @@ namespace {
 
 const char kWaitBox[] = "";  // the wait box has no caption text
 const char kMirrorViewer[] = "Visualiação dos Espelhos";
-
-// The text as the report viewer shows it: every line, the last one too, ends in CR LF.
-std::string AsShown(const std::string& file) {
-    std::string shown, line;
-    for (char c : file) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            shown += line + "\r\n";
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) shown += line + "\r\n";
-    return shown;
-}
-
-// Pumps this thread's messages until `done` holds; false after a generous limit.
-bool PumpUntil(const std::function<bool()>& done) {
-    for (DWORD waited = 0; !done(); waited += 10) {
-        if (waited > 20000) return false;
-        winui::test::PumpMessages(10);
-    }
-    return true;
-}
 
 TEST_F(AdvancedReading, MirrorOfTheChosenDocumentsEndsInItsFileAndItsViewer) {
     ScriptedFileDialogs choosers;

@@ -121,6 +121,15 @@ std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Ki
     return run;
 }
 
+bool RefuseWithoutDataFolder(HWND owner) {
+    if (std::strncmp(g_szDataFolder, "??", 2) != 0) return false;
+    winui::ShowMessageBox(owner,
+                          "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem "
+                          "permissão de escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.",
+                          "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
+    return true;
+}
+
 void ReportRunNotStarted(HWND owner, const std::string& leftover) {
     if (leftover.empty()) {
         winui::ShowMessageBox(owner, "Erro de inicialização da thread!", "Erro!", MB_OK | MB_ICONERROR);
@@ -191,6 +200,7 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
         }
     }
     job.bPortOpened = 1;
+    run->m_bPortOpened = true;
     if (ReadingWorker::Configure(*run, "Erro ao configurar dados PAF-ECF")) {
         ReadingWorker::Read(*run);
         if (job.nResult != 0) {
@@ -283,10 +293,21 @@ OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const cha
                : OutputMove::Failed;
 }
 
+void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets) {
+    std::string text = "Não foi possível gravar os arquivos:";
+    for (const std::string& target : targets) text += "\n" + target;
+    winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
+}
+
 int ProgressValue(const char* text) { return std::atoi(text); }
 
 void FormatProgress(int value, char* text, size_t size) {
     value = std::clamp(value, 0, 10000);
     // "%d,%.2d%%" prints as "%d,%02.2d%%" does (the precision already pads with zeros).
     std::snprintf(text, size, "%d,%.2d%%", value / 100, value % 100);
+}
+
+std::string ConnectionText(int port, int speed) {
+    if (port == 0) return "Conectado na porta USB.";
+    return "Conectado na COM" + std::to_string(port) + " a " + std::to_string(speed) + "bps.";
 }

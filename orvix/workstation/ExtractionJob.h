@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FiscalParams.h"
 #include "ReadingFlags.h"
@@ -63,6 +64,9 @@ public:
     static std::shared_ptr<ExtractionRun> Start(const ExtractionJob& job, Kind kind, std::string* leftover = nullptr);
 
     bool IsDone() const { return m_bDone.load(); }
+    // The port step is over (the port open, or files read); the port and speed
+    // in Job() are then final.
+    bool IsPortOpened() const { return m_bPortOpened.load(); }
     // Progress in hundredths of a percent, as far as the DLL has written it.
     int Progress() const;
     // The worker's record; its results are final once IsDone.
@@ -88,6 +92,7 @@ private:
     Kind m_kind;
     unsigned m_workerRun = 0;
     std::atomic<bool> m_bDone{false};
+    std::atomic<bool> m_bPortOpened{false};
     std::atomic<bool> m_bAbandoned{false};
 };
 
@@ -108,6 +113,9 @@ bool IsFolderWritable(const char* folder);
 // prefix (1,025 bytes) = folder + "\TempDocs___"; false when it would not fit.
 bool BuildOutputPrefix(const char* folder, char* prefix);
 
+// Before a run: true, after the write-permission message, when there is no data folder ("??").
+bool RefuseWithoutDataFolder(HWND owner);
+
 // Says why a run did not start, after Start gave null: the leftover output
 // that could not be removed, or (none) the thread that could not be started.
 void ReportRunNotStarted(HWND owner, const std::string& leftover);
@@ -116,8 +124,12 @@ void ReportRunNotStarted(HWND owner, const std::string& leftover);
 // only once the new file is in place.
 enum class OutputMove { Moved, Missing, Failed };
 OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const char* target);
+// Names the targets that kept their old contents because the move failed.
+void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets);
 
 // Reads a progress text ("1234" = 12,34 %); anything else reads as 0.
 int ProgressValue(const char* text);
 // "12,34%" for 1234: whole and hundredths of a percent, kept within 0 to 100 %.
 void FormatProgress(int value, char* text, size_t size);
+// What a dialog says once the port is open: "Conectado na COM3 a 115200bps." or, port 0, "Conectado na porta USB.".
+std::string ConnectionText(int port, int speed);

@@ -11,12 +11,16 @@ namespace {
 
 void ShowReportNotFound(CWnd& owner) { owner.MessageBox("Leitura não encontrada!", "Erro", MB_OK | MB_ICONWARNING); }
 
+void EnterDataFolder() {
+    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
+}
+
 // The chosen path, or "ERROR" when the chooser was cancelled.
 std::string ChooseTextFile(CWnd* owner) {
     // 0x1006: the file must exist, overwrite prompt, read-only box hidden; the folder may change.
     CFileDialog chooser(TRUE, "*.txt", nullptr, 0x1006, "Arquivos Texto (*.txt)|*.txt||", owner);
     if (chooser.DoModal() != IDOK) return "ERROR";
-    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
+    EnterDataFolder();
     return chooser.GetPathName();
 }
 
@@ -35,6 +39,21 @@ AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]) {
     if (StoreViewerPath(path, chosen)) return AnotherReport::Chosen;
     ShowReportNotFound(owner);
     return AnotherReport::Refused;
+}
+
+bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
+                       char (&path)[1024]) {
+    std::string chosen = produced;
+    if (!ready) {
+        CFileDialog chooser(TRUE, defaultExt, nullptr,
+                            OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &owner);
+        if (chooser.DoModal() != IDOK) return false;
+        EnterDataFolder();
+        chosen = chooser.GetPathName();
+    }
+    if (StoreViewerPath(path, chosen)) return true;
+    ShowReportNotFound(owner);
+    return false;
 }
 
 ReportOpen OpenReportFile(CWnd& owner, char (&path)[1024], const char* caption, FILE*& file) {

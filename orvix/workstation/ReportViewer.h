@@ -28,6 +28,14 @@ enum class AnotherReport {
 // "Abrir outra leitura": the chooser, and the chosen file into `path`.
 AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]);
 
+// What a reading dialog's viewer button shows: `produced` when the dialog's
+// last run wrote it (`ready`), else a file picked with the open chooser for an
+// existing file (flags 0x100E, `defaultExt`, `filter`), after which the data
+// folder becomes current. False when the chooser was cancelled, or when the
+// path does not fit `path` (reported as not found).
+bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
+                       char (&path)[1024]);
+
 // Courier New, height 15: the reports are laid out in fixed columns.
 void CreateReportFont(CFont& font);
 

@@ -4,10 +4,13 @@
 
 #include <cstring>
 
+#include "BoundedText.h"
 #include "C_MIRRORview.h"
 #include "ProgressDlg.h"
+#include "ReportViewer.h"
 #include "SavePAFECFData.h"
 #include "SaveSPEDdata.h"
+#include "WindowEdge.h"
 #include "WorkerDone.h"
 #include "cSaveSintegraData.h"
 #include "c_COTEPEview.h"
@@ -337,12 +340,7 @@ void cReading_TDM::StartReading() {
         }
     }
 
-    if (std::strncmp(g_szDataFolder, "??", 2) == 0) {
-        MessageBox("A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
-                   "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.",
-                   "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
-        return;
-    }
+    if (RefuseWithoutDataFolder(m_hWnd)) return;
     // A worker given up earlier may still be inside the DLL, writing under the same prefix.
     if (!PrinterDllReadyForNewWork(this)) return;
     char tempBase[sizeof(m_szTempBase)];
@@ -407,12 +405,12 @@ LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
 }
 
 void cReading_TDM::OnReadingDone() {
-    std::string failed;
+    std::vector<std::string> failed;
     // A missing temporary file is skipped; one that cannot replace its target is reported.
     // A ready flag says the file at its name is this run's: only a moved output sets it.
     auto move = [&](const char* suffix, const std::string& target) {
         const OutputMove result = MoveTemporaryOutput(m_run.tempBase.c_str(), suffix, target.c_str());
-        if (result == OutputMove::Failed) failed += "\n" + target;
+        if (result == OutputMove::Failed) failed.push_back(target);
         return result;
     };
     if (m_run.documentos && move(kSuffixMirror, m_run.espelho) == OutputMove::Moved) m_bEspelhoReady = 1;
@@ -430,7 +428,7 @@ void cReading_TDM::OnReadingDone() {
     if (failed.empty())
         MessageBox("Leitura concluída com sucesso.", "Leitura Finalizada", MB_OK | MB_ICONINFORMATION);
     else
-        MessageBox(("Não foi possível gravar os arquivos:" + failed).c_str(), "Erro", MB_OK | MB_ICONERROR);
+        ReportOutputsNotSaved(m_hWnd, failed);
 }
 
 void cReading_TDM::OnCancelar() {
@@ -475,32 +473,15 @@ void cReading_TDM::EnableControls(BOOL enable) {
         EnableDlgItem(id, enable);
 }
 
-void cReading_TDM::ResizeBy(int delta) {
-    RECT rect;
-    ::GetWindowRect(m_hWnd, &rect);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top + delta,
-                   SWP_NOMOVE | SWP_NOZORDER);
-    Invalidate();
-}
+void cReading_TDM::ResizeBy(int delta) { MoveBottomEdgeBy(m_hWnd, delta); }
 
 void cReading_TDM::ShowViewer(bool ready, const char* file, const char* filter, const char* title, bool mirror) {
-    std::string path = file;
-    if (!ready) {
-        CFileDialog chooser(TRUE, "*.txt", nullptr, kOpenFlags, filter, this);
-        if (chooser.DoModal() != IDOK) return;
-        EnterDataFolder();
-        path = chooser.GetPathName();
-    }
-    if (mirror) {
-        C_MIRRORview viewer;
-        CopyBounded(viewer.m_szFilePath, path, sizeof(viewer.m_szFilePath));
-        viewer.DoModal();
-    } else {
-        c_COTEPEview viewer;
-        CopyBounded(viewer.m_szFilePath, path, sizeof(viewer.m_szFilePath));
-        viewer.SetTitle(title);
-        viewer.DoModal();
-    }
+    char path[1024];
+    if (!PickReadingToShow(*this, ready, file, "*.txt", filter, path)) return;
+    if (!mirror) return ShowTextReport(path, title);
+    C_MIRRORview viewer;
+    CopyText(viewer.m_szFilePath, path);
+    viewer.DoModal();
 }
 
 void cReading_TDM::OnViewEspelho() {

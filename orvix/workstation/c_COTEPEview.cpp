@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "BoundedText.h"
 #include "ReportViewer.h"
 #include "TextLineReader.h"
 
@@ -33,6 +34,13 @@ void c_COTEPEview::SetTitle(const char* title) {
     if (!title) return;
     std::memset(m_szTitle, 0, sizeof(m_szTitle));
     std::strncpy(m_szTitle, title, sizeof(m_szTitle) - 1);
+}
+
+void ShowTextReport(const char* path, const char* title) {
+    c_COTEPEview viewer;
+    CopyText(viewer.m_szFilePath, path);
+    viewer.SetTitle(title);
+    viewer.DoModal();
 }
 
 void c_COTEPEview::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_REPORT_TEXT, m_strText); }

@@ -47,3 +47,6 @@ private:
     char m_szTitle[128] = "Visualização Retatório";
     std::string m_strText;
 };
+
+// Shows a text report in the viewer, under `title`.
+void ShowTextReport(const char* path, const char* title);

@@ -1,0 +1,38 @@
+#pragma once
+// What the reading dialogs' tests share: the text as a viewer shows it, and
+// waiting, with the messages pumped, for what a run does.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ScriptedUi.h"
+
+namespace orvixtest {
+
+// The text as the report viewer shows it: every line, the last one too, ends in CR LF.
+inline std::string AsShown(const std::string& file) {
+    std::string shown, line;
+    for (char c : file) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            shown += line + "\r\n";
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) shown += line + "\r\n";
+    return shown;
+}
+
+// Pumps this thread's messages until `done` holds; false after a generous limit.
+inline bool PumpUntil(const std::function<bool()>& done) {
+    for (DWORD waited = 0; !done(); waited += 10) {
+        if (waited > 20000) return false;
+        winui::test::PumpMessages(10);
+    }
+    return true;
+}
+
+}  // namespace orvixtest
