@@ -11,6 +11,14 @@
 #define ID_TOGGLE_ADVANCED_MODE 306
 #define ID_APP_ABOUT 57664
 
+// Frame commands the launcher's buttons send too (and the wizard's, 237, below)
+#define ID_ADVANCED_READING 136
+#define ID_SAVE_BINARY_MEMORIES 252
+// Frame commands that no menu, bar item or key sends
+#define ID_CAT52_READING 255
+#define ID_ATO_COTEPE_READING 256
+#define ID_ASSISTANT 257
+
 // Wait box
 #define IDD_PROGRESS 4
 #define IDC_PROGRESS_BAR 1017
@@ -196,3 +204,32 @@
 #define IDC_WIZARD_SPED_NAME 2102
 #define IDC_WIZARD_SPED_SAVE_AS 2104
 #define IDC_WIZARD_SPED_LABEL 2105
+
+// About box (its number is also the OLE start-up string's: another kind of resource)
+#define IDD_ABOUT 100
+#define IDB_ABOUT 265
+#define IDC_ABOUT_PICTURE 1025
+#define IDC_ABOUT_DLL_VERSION 1163
+
+// Launcher
+#define IDD_LAUNCHER 253
+#define IDC_LAUNCHER_TITLE 2101
+#define IDC_LAUNCHER_ADVANCED 2102
+#define IDC_LAUNCHER_WIZARD 2103
+#define IDC_LAUNCHER_CAT52 2104
+#define IDC_LAUNCHER_ATO_COTEPE 2105
+#define IDC_LAUNCHER_DUMPS 2106
+
+// Ato COTEPE / CAT 52 reading
+#define IDD_CAT52 254
+#define IDC_CAT52_PROGRESS 1017
+#define IDC_CAT52_TITLE 2000
+#define IDC_CAT52_SAIR 2103
+#define IDC_CAT52_START 2104
+#define IDC_CAT52_START_DATE 2106
+#define IDC_CAT52_END_DATE 2107
+#define IDC_CAT52_START_LABEL 2108
+#define IDC_CAT52_END_LABEL 2109
+#define IDC_CAT52_CONNECTION 2111
+#define IDC_CAT52_OPEN_REPORT 2112
+#define IDC_CAT52_STATUS 2125

@@ -13,12 +13,10 @@
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "MainFrm.h"
-#include "OrvixApp.h"
-#include "OrvixDoc.h"
-#include "OrvixView.h"
 #include "PrinterDll.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
+#include "TestFrame.h"
 #include "resource.h"
 
 using winui::test::DialogHandle;
@@ -30,26 +28,11 @@ namespace {
 
 class MainFrame : public testing::Test {
 protected:
-    CMainFrame* OpenFrame() {
-        theApp.SetRegistryKey("Tirel");
-        theApp.AddDocTemplate(CSingleDocTemplate::Create<COrvixDoc, CMainFrame, COrvixView>(IDR_MAINFRAME));
-        CCommandLineInfo commandLine;
-        EXPECT_TRUE(theApp.ProcessShellCommand(commandLine));
-        frame_ = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-        if (frame_) {
-            frame_->ShowWindow(SW_SHOWMAXIMIZED);
-            frame_->UpdateWindow();
-        }
-        return frame_;
-    }
+    CMainFrame* OpenFrame() { return frame_ = testFrame_.Open(); }
 
     void CloseFrame() {
-        if (theApp.m_pMainWnd) theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+        testFrame_.Close();
         frame_ = nullptr;
-        // The closed main window ends the message loop; this test goes on.
-        MSG quit;
-        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
     }
 
     void TearDown() override {
@@ -58,7 +41,7 @@ protected:
         CloseFrame();
     }
 
-    void Command(UINT id) { frame_->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void Command(UINT id) { testFrame_.Command(id); }
 
     std::vector<std::string> ArgsOfLast(const char* exportName) {
         const auto calls = printer_.Sim().CallsTo(exportName);
@@ -66,6 +49,7 @@ protected:
     }
 
     orvixtest::SimulatedPrinter printer_;
+    orvixtest::TestFrame testFrame_;
     CMainFrame* frame_ = nullptr;
 };
 

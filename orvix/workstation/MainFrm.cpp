@@ -5,7 +5,9 @@
 
 #include "BackgroundLayout.h"
 #include "COrvix_WizardDlg.h"
+#include "Cat52.h"
 #include "ExtractionJob.h"
+#include "MainDlg.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "StartupFolder.h"
@@ -61,6 +63,13 @@ bool DrawPictureFile(HDC dc, const std::string& path, int x, int y, int width, i
     ::DeleteDC(source);
     ::DeleteObject(picture);
     return true;
+}
+
+// The Ato COTEPE / CAT 52 reading, its file proposed as a CAT 52 (1) or an Ato COTEPE (0) one.
+void RunCat52Reading(unsigned char mode) {
+    CCat52 reading;
+    g_bCat52Mode = mode;
+    reading.DoModal();
 }
 
 }  // namespace
@@ -200,6 +209,14 @@ void CMainFrame::OnStepByStepWizard() {
 void CMainFrame::OnAdvancedReading() {
     cReading_TDM reading;
     reading.DoModal();
+}
+
+void CMainFrame::OnCat52() { RunCat52Reading(1); }
+void CMainFrame::OnAtoCotepe() { RunCat52Reading(0); }
+
+void CMainFrame::OnAssistant() {
+    CMainDlg launcher;
+    launcher.DoModal();
 }
 
 void CMainFrame::OnClose() {

@@ -29,7 +29,7 @@ public:
         MESSAGE_HANDLER(WM_MEASUREITEM, OnMeasureItem)
         MESSAGE_HANDLER(WM_MENUCHAR, OnMenuChar)
         MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
-        COMMAND_ID_HANDLER(136, OnAdvancedReading)
+        COMMAND_ID_HANDLER(ID_ADVANCED_READING, OnAdvancedReading)
         COMMAND_ID_HANDLER(150, OnPrintReadingX)
         COMMAND_ID_HANDLER(151, OnPrintFiscalMemory)
         COMMAND_ID_HANDLER(152, OnPrintDetailTape)
@@ -37,10 +37,10 @@ public:
         COMMAND_ID_HANDLER(159, OnSaveReadingX)
         COMMAND_ID_HANDLER(197, OnFiscalMemoryMirror)
         COMMAND_ID_HANDLER(ID_STEP_BY_STEP_WIZARD, OnStepByStepWizard)
-        COMMAND_ID_HANDLER(252, OnSaveBinaryMemories)
-        COMMAND_ID_HANDLER(255, OnCat52)
-        COMMAND_ID_HANDLER(256, OnAtoCotepe)
-        COMMAND_ID_HANDLER(257, OnAssistant)
+        COMMAND_ID_HANDLER(ID_SAVE_BINARY_MEMORIES, OnSaveBinaryMemories)
+        COMMAND_ID_HANDLER(ID_CAT52_READING, OnCat52)
+        COMMAND_ID_HANDLER(ID_ATO_COTEPE_READING, OnAtoCotepe)
+        COMMAND_ID_HANDLER(ID_ASSISTANT, OnAssistant)
         COMMAND_ID_HANDLER(261, OnSplitCotepe)
         COMMAND_ID_HANDLER(262, OnToggleEad)
         COMMAND_ID_HANDLER(300, OnConfigureLogo)
@@ -71,14 +71,14 @@ private:
     void OnSaveReadingX() {}
     void OnFiscalMemoryMirror() {}
     void OnSaveBinaryMemories() {}
-    void OnCat52() {}
-    void OnAtoCotepe() {}
-    void OnAssistant() {}
     void OnSplitCotepe() {}
     void OnConfigureLogo() {}
     void OnPrinterStatus() {}
 
     void OnAdvancedReading();
+    void OnCat52();
+    void OnAtoCotepe();
+    void OnAssistant();
     void OnPrintReadingX();
     void OnExit();
     void OnToggleEad();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "About.h"
 #include "CommandLineRequest.h"
 #include "MainFrm.h"
 #include "OrvixDoc.h"
@@ -98,4 +99,9 @@ int COrvixApp::ExitInstance() {
     if (m_bChangedDisplayMode) RestoreDisplayMode();
     if (m_bOleInitialized) ::OleUninitialize();
     return CWinApp::ExitInstance();
+}
+
+void COrvixApp::OnAppAbout() {
+    CAbout about;
+    about.DoModal();
 }

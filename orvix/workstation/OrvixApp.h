@@ -2,6 +2,7 @@
 #include <framework/Framework.h>
 
 #include "DisplayMode.h"
+#include "resource.h"
 
 class COrvixApp : public CWinApp {
 public:
@@ -10,7 +11,7 @@ public:
     int ExitInstance() override;
 
     BEGIN_MSG_MAP(COrvixApp)
-        COMMAND_ID_HANDLER(57664, OnAppAbout)
+        COMMAND_ID_HANDLER(ID_APP_ABOUT, OnAppAbout)
         COMMAND_ID_HANDLER(57600, OnFileNew)
         COMMAND_ID_HANDLER(57601, OnFileOpen)
         COMMAND_ID_HANDLER(57606, OnFilePrintSetup)
@@ -20,7 +21,7 @@ public:
     DisplayMode m_displayMode;
 
 private:
-    void OnAppAbout() {}
+    void OnAppAbout();
     bool IsSecondInstance() const;
     void WriteRegistryDefaults();
     void AdjustScreenMode();
