@@ -334,9 +334,7 @@ TEST_F(AdvancedReading, NoDataFolderRefusesToStart) {
     RunAtoCotepe(dialog);  // refused: the dialog stays idle
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().caption, "Erro de permissão de escrita");
-    EXPECT_EQ(boxes.Last().text,
-              "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
-              "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.");
+    EXPECT_EQ(boxes.Last().text, orvixtest::kNoDataFolderText);
     EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty());
 }
 

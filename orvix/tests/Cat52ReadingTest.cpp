@@ -560,9 +560,7 @@ TEST_F(Cat52Reading, NoDataFolderRefusesAfterTheTargetIsAsked) {
     EXPECT_TRUE(idle);
     EXPECT_EQ(choosers.Requests().size(), 1u);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text,
-              "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
-              "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.");
+    EXPECT_EQ(boxes.Last().text, orvixtest::kNoDataFolderText);
     EXPECT_EQ(boxes.Last().caption, "Erro de permissão de escrita");
     EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(ReadingEntered());

@@ -10,6 +10,11 @@
 
 namespace orvixtest {
 
+// What every reading says when there is no data folder to run in.
+constexpr char kNoDataFolderText[] =
+    "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de escrita.\n"
+    "Por favor feche o ORVIX3, e execute-o novamente como administrador.";
+
 // The text as the report viewer shows it: every line, the last one too, ends in CR LF.
 inline std::string AsShown(const std::string& file) {
     std::string shown, line;

@@ -17,6 +17,7 @@
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "ProgramDriver.h"
+#include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 
@@ -561,9 +562,7 @@ TEST_F(WizardPages, FailedStartShowsThePortPageWithOnlyTheSourceToGoBackTo) {
         d.Click(2083);
         d.Click(IDC_WIZARD_NEXT);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text,
-                  "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
-                  "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.");
+        EXPECT_EQ(boxes.Last().text, orvixtest::kNoDataFolderText);
         EXPECT_EQ(boxes.Last().caption, "Erro de permissão de escrita");
         EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(VisiblePage(d), 2026);

@@ -7,6 +7,7 @@
 #include "ExtractionJob.h"
 #include "ReadingChoices.h"
 #include "SaveSPEDdata.h"
+#include "TitleFont.h"
 #include "cSaveSintegraData.h"
 
 namespace {
@@ -103,9 +104,7 @@ BOOL COrvix_WizardDlg::OnInitDialog() {
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, height,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    m_titleFont.CreateFont(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial");
-    ::SendMessageA(GetDlgItem(IDC_WIZARD_TITLE), WM_SETFONT, reinterpret_cast<WPARAM>(m_titleFont.m_hObject), TRUE);
+    SetTitleFont(m_hWnd, IDC_WIZARD_TITLE, m_titleFont);
 
     m_history.Clear();
     ShowPage(IDC_WIZARD_PAGE_SOURCE);
@@ -346,9 +345,7 @@ bool COrvix_WizardDlg::AskSpedData() {
 
 bool COrvix_WizardDlg::StartExtraction() {
     if (std::strncmp(g_szDataFolder, "??", 2) == 0 || !BuildOutputPrefix(g_szDataFolder, m_szOutputPrefix)) {
-        MessageBox("A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem permissão de "
-                   "escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.",
-                   "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
+        ReportNoDataFolder(m_hWnd);
         return false;
     }
     ExtractionJob& job = g_ExtractionJob;

@@ -7,6 +7,7 @@
 #include "ProgressDlg.h"
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
+#include "TitleFont.h"
 #include "WindowEdge.h"
 #include "c_COTEPEview.h"
 
@@ -44,10 +45,8 @@ void CCat52::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CCat52::OnInitDialog() {
-    m_titleFont.CreateFont(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, FF_SWISS, "Arial");
     CDialog::OnInitDialog();
-    ::SendMessageA(GetDlgItem(IDC_CAT52_TITLE), WM_SETFONT, reinterpret_cast<WPARAM>(m_titleFont.m_hObject), TRUE);
+    SetTitleFont(m_hWnd, IDC_CAT52_TITLE, m_titleFont);
     for (int edit : {IDC_CAT52_START_DATE, IDC_CAT52_END_DATE})
         ::SendMessageA(GetDlgItem(edit), EM_LIMITTEXT, kDateChars, 0);
     g_ExtractionJob.bDone = 1;
@@ -132,14 +131,8 @@ void CCat52::OnIniciarLeitura() {
     job.nMemoryFlags = kMemoryBoth;
     job.nDocumentFlags = 0;
     job.nFileFlags = 0;
-    std::string leftover;
-    m_pThread = ExtractionRun::Start(job, ExtractionRun::Kind::Extraction, &leftover);
-    if (!m_pThread) {
-        ReportRunNotStarted(m_hWnd, leftover);
-        job.bDone = 1;
-        job.nResult = 1;
-        return;
-    }
+    m_pThread = StartRunFromDialog(m_hWnd, job, ExtractionRun::Kind::Extraction);
+    if (!m_pThread) return;
     // The name becomes the dialog's with the run: the viewer opens without asking only what this run writes.
     CopyText(m_szTarget, target);
     m_bReportReady = 0;

@@ -121,12 +121,16 @@ std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Ki
     return run;
 }
 
-bool RefuseWithoutDataFolder(HWND owner) {
-    if (std::strncmp(g_szDataFolder, "??", 2) != 0) return false;
+void ReportNoDataFolder(HWND owner) {
     winui::ShowMessageBox(owner,
                           "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem "
                           "permissão de escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.",
                           "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
+}
+
+bool RefuseWithoutDataFolder(HWND owner) {
+    if (std::strncmp(g_szDataFolder, "??", 2) != 0) return false;
+    ReportNoDataFolder(owner);
     return true;
 }
 
@@ -138,6 +142,16 @@ void ReportRunNotStarted(HWND owner, const std::string& leftover) {
     const std::string text =
         "Não foi possível apagar o arquivo temporário de uma leitura anterior:\n" + leftover + "\nA leitura não foi iniciada.";
     winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
+}
+
+std::shared_ptr<ExtractionRun> StartRunFromDialog(HWND owner, ExtractionJob& job, ExtractionRun::Kind kind) {
+    std::string leftover;
+    std::shared_ptr<ExtractionRun> run = ExtractionRun::Start(job, kind, &leftover);
+    if (run) return run;
+    ReportRunNotStarted(owner, leftover);
+    job.bDone = 1;
+    job.nResult = 1;
+    return nullptr;
 }
 
 int ExtractionRun::Progress() const {

@@ -113,12 +113,17 @@ bool IsFolderWritable(const char* folder);
 // prefix (1,025 bytes) = folder + "\TempDocs___"; false when it would not fit.
 bool BuildOutputPrefix(const char* folder, char* prefix);
 
-// Before a run: true, after the write-permission message, when there is no data folder ("??").
+// The write-permission message: there is no data folder to run in.
+void ReportNoDataFolder(HWND owner);
+// Before a run: true, after that message, when there is no data folder ("??").
 bool RefuseWithoutDataFolder(HWND owner);
 
 // Says why a run did not start, after Start gave null: the leftover output
 // that could not be removed, or (none) the thread that could not be started.
 void ReportRunNotStarted(HWND owner, const std::string& leftover);
+// A dialog's start of a run from `job`: when it cannot start, says why and
+// marks the job ended as failed (done, result 1), and gives null.
+std::shared_ptr<ExtractionRun> StartRunFromDialog(HWND owner, ExtractionJob& job, ExtractionRun::Kind kind);
 
 // Moves one temporary output (prefix + suffix) over its target, replacing it
 // only once the new file is in place.

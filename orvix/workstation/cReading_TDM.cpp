@@ -358,14 +358,8 @@ void cReading_TDM::StartReading() {
     job.nFileFlags = m_nSintegra | m_nSped;
     job.bFromFiles = m_bLeituraPorArquivo ? 1 : 0;
 
-    std::string leftover;
-    m_pThread = ExtractionRun::Start(job, ExtractionRun::Kind::Advanced, &leftover);
-    if (!m_pThread) {
-        ReportRunNotStarted(m_hWnd, leftover);
-        job.bDone = 1;
-        job.nResult = 1;
-        return;
-    }
+    m_pThread = StartRunFromDialog(m_hWnd, job, ExtractionRun::Kind::Advanced);
+    if (!m_pThread) return;
     CommitRun(run);
     ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_SHOW);
     SetTimer(kPollTimer, 100);
