@@ -27,21 +27,22 @@ const char kAbout[] = "Sobre o Orvix";
 const UINT kLauncherCommand = 257;
 const UINT kAboutCommand = 57664;
 
+struct TextSearch {
+    const std::string* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchText(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<TextSearch*>(param);
+    if (TextOf(child) != *search->text) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 // The dialog's child with this text (a label has no id of its own).
 HWND ChildWithText(HWND dialog, const std::string& text) {
-    struct Search {
-        const std::string* text;
-        HWND found;
-    } search{&text, nullptr};
-    ::EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (TextOf(child) != *s->text) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TextSearch search{&text, nullptr};
+    ::EnumChildWindows(dialog, MatchText, reinterpret_cast<LPARAM>(&search));
     EXPECT_NE(search.found, nullptr) << "no \"" << text << "\" in \"" << TextOf(dialog) << "\"";
     return search.found;
 }
