@@ -412,7 +412,7 @@ TEST_F(Cat52Reading, PortAndProgressAreShownWhileItReads) {
         if (test.blocked)
             printer_.Sim().Set(kReading, "block", "1");
         else
-            printer_.Sim().Set(kReading, "progress_ms", "2000");
+            printer_.Sim().Set(kReading, "progress_ms", "1000");
         ScriptedFileDialogs choosers;
         choosers.Choose(Out("Ato_COTEPE.txt"));
         ScriptedMessageBoxes boxes;
@@ -562,6 +562,32 @@ TEST_F(Cat52Reading, NoDataFolderRefusesAfterTheTargetIsAsked) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, orvixtest::kNoDataFolderText);
     EXPECT_EQ(boxes.Last().caption, "Erro de permissão de escrita");
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_FALSE(ReadingEntered());
+}
+
+TEST_F(Cat52Reading, TargetNameTooLongToKeepIsRefused) {
+    // One character more than the target's 1,024: cut, it would name another file.
+    const std::string folder = output_.Path() + "\\";
+    const std::string tooLong = folder + std::string(1025 - folder.size() - 4, 'a') + ".txt";
+    ScriptedFileDialogs choosers;
+    choosers.Choose(tooLong);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    bool idle = false;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        StartMarch(d);
+        idle = Idle(d) && StripCut(d);
+        d.Click(IDC_CAT52_SAIR);
+    });
+    frame_.Command(kCat52Command);
+    EXPECT_TRUE(script.AllDone());
+
+    EXPECT_EQ(tooLong.size(), 1025u);
+    EXPECT_TRUE(idle);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Nome de arquivo muito longo.");
     EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(ReadingEntered());
 }
