@@ -1200,11 +1200,14 @@ int TIREL_NaoFiscal_Cancelar_Pagamento(const char* fromPayment, const char* toPa
 int TIREL_NaoFiscal_Nova_Parcela_CCD() { return VoucherLine("NOVA PARCELA"); }
 int TIREL_NaoFiscal_Nova_Via_CCD() { return VoucherLine("SEGUNDA VIA"); }
 
+// A reprint of the last document, a closed voucher, counts in option.ccd_reprints.
 int TIREL_NaoFiscal_Reimprimir_CCD() {
     return Printer([](PrinterState& state, const Hardware&) {
         const bool last = !state.documents.empty() && state.documents.back().kind == DocKind::Ccd &&
                           !state.documents.back().open;
-        return last ? kTirelOk : kTirelErrState;
+        if (!last) return static_cast<int>(kTirelErrState);
+        CountOption(state, "ccd_reprints", 1);
+        return static_cast<int>(kTirelOk);
     });
 }
 
@@ -1940,6 +1943,7 @@ int TIREL_Cheque_Imprimir_Endosso(const char* text) { return Endorse({text}, tru
 
 int TIREL_Cheque_Ejetar_Endosso() {
     return Printer([](PrinterState& state, const Hardware&) {
+        if (!state.chequeInProgress) return kTirelErrState;
         state.chequeInProgress = false;
         return kTirelOk;
     });
@@ -1959,9 +1963,12 @@ int TIREL_Cheque_Endosso_EstacaoEX(const char* line1, const char* line2, int, co
     return Endorse({line1, line2, line3}, false);
 }
 
+// The code line of the cheque in the station.
 int TIREL_Cheque_Ler_MICR(char* micr) {
-    return Value(micr, [](const PrinterState&, const Hardware&) {
-        return std::string("<00112345<0001000123>123456789012:");
+    return Query({{micr, kValue, 1}}, [](const PrinterState& s, const Hardware&, Texts& texts) {
+        if (!s.chequeInProgress) return static_cast<int>(kTirelErrState);
+        texts = {"<00112345<0001000123>123456789012:"};
+        return static_cast<int>(kTirelOk);
     });
 }
 
@@ -2008,9 +2015,12 @@ int TIREL_Autenticar_Imprimir(const char* text) {
     });
 }
 
+// Reprints count in option.authentication_reprints.
 int TIREL_Autenticar_Reimprimir() {
     return Printer([](PrinterState& state, const Hardware&) {
-        return FindSetting(state.options, "authentication") ? kTirelOk : kTirelErrState;
+        if (!FindSetting(state.options, "authentication")) return static_cast<int>(kTirelErrState);
+        CountOption(state, "authentication_reprints", 1);
+        return static_cast<int>(kTirelOk);
     });
 }
 
@@ -2100,12 +2110,18 @@ int TIREL_FM_Report(const char* start, const char* end, int type, int, const cha
 
 int TIREL_Salvar_Binario_MF(const char* path) { return SaveDump(path, 1, MemoryKind::Fiscal); }
 
+// A raw command line is "number|extension|parameter|...". The printer knows
+// two commands, each with the extension "0000": 0800, the communication test,
+// which takes no parameter, and 0801, which echoes its parameters. It answers
+// with its last return code, the command, the extension and the parameters;
+// any other line is refused as a bad value (4, argument 1).
 int TIREL_Send_From_FileEX(const char* commandLine, char* reply) {
     if (const int r = NonNull({{commandLine, 1}, {reply, 2}})) return r;
     const std::vector<std::string> parts = Split(commandLine, '|');
-    if (parts[0].size() != 4 || !AllDigits(parts[0])) return Fault(kParamBadValue, 1);
+    const bool known = parts.size() >= 2 && parts[1] == "0000" &&
+                       (parts[0] == "0801" || (parts[0] == "0800" && parts.size() == 2));
+    if (!known) return Fault(kParamBadValue, 1);
     return Query({{reply, kReply, 2}}, [&](const PrinterState& s, const Hardware&, Texts& texts) {
-        // The printer answers with its return code, the command and what it was given.
         Texts answer = {Digits(s.lastResult, 4)};
         answer.insert(answer.end(), parts.begin(), parts.end());
         texts = {Join(answer)};

@@ -269,4 +269,39 @@ TEST_F(TirelSimulator, DrawerPaperAndSwitchesActOnThePrinter) {
     EXPECT_NE(Read(std::string(kPrefix) + "_CTP.TXT").find("\r\nEAD"), std::string::npos);
 }
 
+TEST_F(TirelSimulator, ReprintsAndTheChequeStationNeedWhatTheyActOn) {
+    ASSERT_EQ(Open(), 0);
+    char micr[1025] = {};
+    // Nothing to reprint, no cheque in the station: refused, and nothing counted.
+    EXPECT_EQ(t_.TIREL_NaoFiscal_Reimprimir_CCD(), 3);
+    EXPECT_EQ(t_.TIREL_Autenticar_Reimprimir(), 3);
+    EXPECT_EQ(t_.TIREL_Cheque_Ejetar_Endosso(), 3);
+    EXPECT_EQ(t_.TIREL_Cheque_Ler_MICR(micr), 3);
+    EXPECT_STREQ(micr, "");
+    std::string state = Read(InFolder("tirel_state.txt"));
+    EXPECT_EQ(state.find("reprints="), std::string::npos);
+
+    ASSERT_EQ(t_.TIREL_Fiscal_Abrir_Cupom("", "", "", "", 0), 0);
+    ASSERT_EQ(t_.TIREL_Fiscal_Vender_Item("1", "CAFE", "01", 0, "1", "10,00", 0, "", 2), 0);
+    ASSERT_EQ(t_.TIREL_Fiscal_Pagamento("Cartão Crédito", "10,00", 0, "", ""), 0);
+    ASSERT_EQ(t_.TIREL_Fiscal_Fechar_Cupom(0, 0), 0);
+    ASSERT_EQ(t_.TIREL_NaoFiscal_Abrir_CCD("Cartão Crédito", "10,00", 1, ""), 0);
+    ASSERT_EQ(t_.TIREL_NaoFiscal_Fechar_CCD(0), 0);
+    EXPECT_EQ(t_.TIREL_NaoFiscal_Reimprimir_CCD(), 0);
+    EXPECT_EQ(t_.TIREL_NaoFiscal_Reimprimir_CCD(), 0);
+    ASSERT_EQ(t_.TIREL_Autenticar_Imprimir("AUTENTICADO"), 0);
+    EXPECT_EQ(t_.TIREL_Autenticar_Reimprimir(), 0);
+    state = Read(InFolder("tirel_state.txt"));
+    EXPECT_NE(state.find("\noption.ccd_reprints=2\n"), std::string::npos);
+    EXPECT_NE(state.find("\noption.authentication_reprints=1\n"), std::string::npos);
+
+    ASSERT_EQ(t_.TIREL_Cheque_Preparar_Endosso(), 0);
+    EXPECT_EQ(Status().substr(12, 4), "C089");  // the cheque station is busy
+    EXPECT_EQ(t_.TIREL_Cheque_Ler_MICR(micr), 0);
+    EXPECT_STREQ(micr, "<00112345<0001000123>123456789012:");
+    EXPECT_EQ(t_.TIREL_Cheque_Ejetar_Endosso(), 0);
+    EXPECT_EQ(Status().substr(12, 4), "C080");
+    EXPECT_EQ(t_.TIREL_Cheque_Ejetar_Endosso(), 3);
+}
+
 }  // namespace

@@ -236,6 +236,35 @@ TEST_F(TirelSimulator, OutputsStayWithinTheCallersBuffers) {
     }
 }
 
+TEST_F(TirelSimulator, RawLinesAreAnsweredForTheCommandsThePrinterKnows) {
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(t_.TIREL_Impressora_Cortar_Papel(), 0);
+    ASSERT_EQ(t_.TIREL_Config_Corte_Papel(0), 0);
+    ASSERT_EQ(t_.TIREL_Impressora_Cortar_Papel(), 3);
+    char reply[1027] = {};
+    // The last return code, the command, its extension and its parameters.
+    ASSERT_EQ(t_.TIREL_Send_From_FileEX("0800|0000", reply), 0);
+    EXPECT_STREQ(reply, "0003|0800|0000");
+    ASSERT_EQ(t_.TIREL_Send_From_FileEX("0801|0000|5|ABC||", reply), 0);
+    EXPECT_STREQ(reply, "0000|0801|0000|5|ABC||");
+    struct Case {
+        const char* line;
+        int result;
+    };
+    const Case refused[] = {
+        {"", 4}, {"0800", 4}, {"0800|", 4}, {"0800|0001", 4}, {"0800|0000|1", 4}, {"0802|0000", 4}, {"801|0000|5", 4},
+    };
+    for (const Case& c : refused) {
+        std::memset(reply, 'x', 8);
+        reply[8] = '\0';
+        EXPECT_EQ(t_.TIREL_Send_From_FileEX(c.line, reply), c.result) << c.line;
+        EXPECT_STREQ(reply, "xxxxxxxx") << c.line;
+        EXPECT_EQ(Status().substr(0, 4), "0701") << c.line;
+    }
+    t_.TIREL_Serial_Fechar_Porta();
+    EXPECT_EQ(t_.TIREL_Send_From_FileEX("0800|0000", reply), 1);
+}
+
 TEST_F(TirelSimulator, StatusFollowsCouponZReductionAndCancel) {
     ASSERT_EQ(Open(), 0);
     char day[100] = {};
