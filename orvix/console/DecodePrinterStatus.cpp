@@ -3,7 +3,7 @@
 #include "PrinterDll.h"
 #include "PrinterStatus.h"
 
-void DecodePrinterStatus(CommandResult& result) {
+bool DecodePrinterStatus(CommandResult& result) {
     PrinterStatusText status = {};
     const int queried = g_Printer.TIREL_Obter_Estado_Impressora(status);
     status[kPrinterStatusChars] = '\0';
@@ -15,4 +15,5 @@ void DecodePrinterStatus(CommandResult& result) {
                          return std::string(message);
                      },
                      result);
+    return queried == 0;
 }

@@ -3,5 +3,6 @@
 #include "CommandResult.h"
 
 // Queries the state text and its return code's message, and fills the result's
-// texts (see DecodeStatusText). Runs on the command's worker thread.
-void DecodePrinterStatus(CommandResult& result);
+// texts (see DecodeStatusText). Runs on the command's worker thread. False
+// when the printer did not answer the query.
+bool DecodePrinterStatus(CommandResult& result);

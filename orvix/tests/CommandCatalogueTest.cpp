@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommandFile.h"
+#include "DispatchTable.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 
@@ -421,22 +422,6 @@ TEST_F(CommandCatalogue, TheCatalogueLivesInTheProgramsFolder) {
     ASSERT_TRUE(GetCommandFilePath("comandos.xml", path));
     EXPECT_EQ(std::string(path), expected);
 }
-
-namespace {
-
-// The dispatch of each command code: its field arguments in call order (S text,
-// N number, B flag) and how many values it returns.
-struct Dispatch {
-    int code;
-    const char* fields;
-    int returned;
-};
-
-const Dispatch kDispatch[] = {
-#include "DispatchArguments.inc"
-};
-
-}  // namespace
 
 TEST_F(CommandCatalogue, TheShippedCatalogueDescribesEveryCommandOfThePrinter) {
     auto table = NewTable();

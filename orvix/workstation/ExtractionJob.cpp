@@ -136,7 +136,7 @@ bool RefuseWithoutDataFolder(HWND owner) {
 
 void ReportRunNotStarted(HWND owner, const std::string& leftover) {
     if (leftover.empty()) {
-        winui::ShowMessageBox(owner, "Erro de inicialização da thread!", "Erro!", MB_OK | MB_ICONERROR);
+        ReportWorkerNotStarted(owner);
         return;
     }
     const std::string text =

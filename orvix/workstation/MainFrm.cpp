@@ -6,6 +6,7 @@
 #include "BackgroundLayout.h"
 #include "COrvix_WizardDlg.h"
 #include "Cat52.h"
+#include "CommandDispatch.h"
 #include "ExtractionJob.h"
 #include "MainDlg.h"
 #include "PrinterDll.h"
@@ -200,6 +201,10 @@ void CMainFrame::OnSendCommands() {
     }
     g_Printer.TIREL_Serial_Fechar_Porta();
 }
+
+void CMainFrame::SendRawCommand(CommandJob& job) { RunCommandInWaitBox(job, &SendRawCommandThreadProc); }
+
+void CMainFrame::ExecuteCommand(CommandJob& job) { RunCommandInWaitBox(job, &ExecuteCommandThreadProc); }
 
 void CMainFrame::OnStepByStepWizard() {
     COrvix_WizardDlg wizard;

@@ -82,6 +82,10 @@ bool StartPrinterWorker(AFX_THREADPROC proc, LPVOID param) {
     return false;
 }
 
+void ReportWorkerNotStarted(HWND owner) {
+    winui::ShowMessageBox(owner, "Erro de inicialização da thread!", "Erro!", MB_OK | MB_ICONERROR);
+}
+
 bool IsPrinterDllInUse() { return PrinterDllUse::ActiveCount() > 0; }
 
 bool WaitUntilPrinterDllFree(DWORD timeoutMs) {

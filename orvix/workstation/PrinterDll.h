@@ -34,6 +34,8 @@ public:
 // it: the DLL cannot be released between the start and the worker's first
 // call. False when no thread could be started (the hold then ends here).
 bool StartPrinterWorker(AFX_THREADPROC proc, LPVOID param);
+// Says that a worker could not be started, so the work was not done.
+void ReportWorkerNotStarted(HWND owner);
 // Whether a worker still holds the DLL.
 bool IsPrinterDllInUse();
 // Blocks until no worker holds the DLL; false when that takes longer than timeoutMs.

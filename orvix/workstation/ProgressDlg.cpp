@@ -1,6 +1,7 @@
 #include "ProgressDlg.h"
 
 #include <commctrl.h>
+#include <framework/WinApp.h>
 #include <winui/MessageBoxSeam.h>
 
 #include "PrinterDll.h"
@@ -61,20 +62,30 @@ void CProgressDlg::OnCancelButton() {
 }
 
 bool WaitForWorker(std::function<void()> work) {
-    bool started = false;
+    bool started = false, failed = false;
     // Asked before the box and at every tick: the worker starts once the DLL is free.
     auto startWhenFree = [&] {
         if (started || IsPrinterDllInUse()) return started;
         started = true;
         auto* start = new WorkerStart{std::move(work), BeginWorkerRun()};
-        // A worker that could not start never sets the flag: the box then waits
-        // for the user to cancel it, like one whose worker hangs.
-        if (!StartPrinterWorker(&WaitBoxWorker, start)) delete start;
+        if (!StartPrinterWorker(&WaitBoxWorker, start)) {
+            EndWorkerRun(start->run);
+            delete start;
+            failed = true;
+        }
         return true;
     };
     startWhenFree();
-    CProgressDlg box([&] { return startWhenFree() && IsWorkerDone(); });
-    box.DoModal();
+    // A worker that could not start would never end the wait: the box closes at once and says so.
+    if (!failed) {
+        CProgressDlg box([&] { return startWhenFree() && (failed || IsWorkerDone()); });
+        box.DoModal();
+    }
+    if (failed) {
+        CWnd* main = AfxGetMainWnd();
+        ReportWorkerNotStarted(main && main->m_hWnd ? ::GetLastActivePopup(main->m_hWnd) : nullptr);
+        return false;
+    }
     // However the box was closed, the worker's record is read only once it has finished.
     return started && IsWorkerDone();
 }

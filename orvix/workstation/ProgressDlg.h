@@ -44,8 +44,9 @@ private:
 // holds the printer DLL, and waits in the wait box. While an earlier worker
 // still holds the DLL the box is shown already and `work` starts only once it
 // has left. Returns true when the worker has finished, false when the user
-// closed the box first; a started worker then runs on to its end, and whatever
-// `work` holds lives until then.
+// closed the box first (a started worker then runs on to its end, and whatever
+// `work` holds lives until then) or when no worker could be started, which a
+// message box says at once.
 bool WaitForWorker(std::function<void()> work);
 
 // Waits in the wait box (owned by `owner`, or by the main window's active
@@ -58,7 +59,8 @@ bool PrinterDllReadyForNewWork(CWnd* owner);
 
 // The usual way to run a job: the worker works on its own copy of `job`.
 // Returns that copy once the worker has finished, or `job` itself, with the
-// failure result the caller preset in it, when the user closed the box first;
+// failure result the caller preset in it, when the user closed the box first
+// or the worker could not start;
 // an abandoned worker therefore writes only into its own copy.
 template <class Job, class Work>
 Job RunJobInWaitBox(const Job& job, Work work) {

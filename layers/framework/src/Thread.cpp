@@ -2,7 +2,11 @@
 
 #include <process.h>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<bool> g_refuseStarts{false};
 
 struct ThreadStart {
     AFX_THREADPROC proc;
@@ -18,6 +22,7 @@ unsigned __stdcall ThreadEntry(void* raw) {
 }  // namespace
 
 DWORD AfxBeginThread(AFX_THREADPROC proc, LPVOID param) {
+    if (g_refuseStarts) return 0;
     auto* start = new ThreadStart{proc, param};
     unsigned id = 0;
     // _beginthreadex rather than CreateThread: the worker may use the C runtime.
@@ -29,3 +34,5 @@ DWORD AfxBeginThread(AFX_THREADPROC proc, LPVOID param) {
     ::CloseHandle(reinterpret_cast<HANDLE>(handle));
     return id;
 }
+
+bool framework::RefuseThreadStarts(bool refuse) { return g_refuseStarts.exchange(refuse); }

@@ -9,3 +9,10 @@ typedef UINT(__cdecl* AFX_THREADPROC)(LPVOID);
 // stack, running at once. Returns the thread's id, 0 when it could not be
 // created. No handle is kept: a worker is never suspended, stopped or joined.
 DWORD AfxBeginThread(AFX_THREADPROC proc, LPVOID param);
+
+namespace framework {
+// For tests of what follows a failed start: while refused, AfxBeginThread
+// creates no thread and returns 0, as when the system cannot create one.
+// Returns the previous setting.
+bool RefuseThreadStarts(bool refuse);
+}  // namespace framework
