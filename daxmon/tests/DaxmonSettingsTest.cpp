@@ -1,7 +1,6 @@
 // Daxmon's settings, log and system helpers against the real registry, real
 // files and a real rich edit.
 #include <windows.h>
-#include <sddl.h>
 
 #include <forms/Forms.h>
 #include <gtest/gtest.h>
@@ -26,6 +25,8 @@
 #include "UnitQuorSysFile.h"
 #include "res/daxmon_test_res.h"
 
+using daxmontest::GravaValorBruto;
+using daxmontest::LeValorBruto;
 using formstest::PumpUntil;
 using testsupport::ReadFileText;
 using testsupport::TempFolder;
@@ -35,30 +36,9 @@ using winui::test::ScriptedMessageBoxes;
 namespace {
 
 const char kChave[] = "\\Software\\Quorvane\\Daxmon\\";
-const char kChaveWin32[] = "Software\\Quorvane\\Daxmon";
 
 std::string ProgramFolder() { return PastaDe(Application->ExeName()); }
 std::string LocalIni() { return ProgramFolder() + "\\quorfi32.ini"; }
-
-// The raw value as the registry holds it.
-struct ValorBruto {
-    DWORD tipo = REG_NONE;
-    std::string dados;
-};
-
-ValorBruto LeBruto(const char* nome) {
-    ValorBruto valor;
-    char dados[256] = {};
-    DWORD tamanho = sizeof(dados);
-    if (::RegGetValueA(HKEY_LOCAL_MACHINE, kChaveWin32, nome, RRF_RT_ANY | RRF_NOEXPAND, &valor.tipo, dados,
-                       &tamanho) == ERROR_SUCCESS)
-        valor.dados.assign(dados, tamanho);
-    return valor;
-}
-
-void GravaBruto(const char* nome, DWORD tipo, const void* dados, DWORD tamanho) {
-    ::RegSetKeyValueA(HKEY_LOCAL_MACHINE, kChaveWin32, nome, tipo, dados, tamanho);
-}
 
 std::vector<std::string> Linhas(const std::string& texto) {
     std::vector<std::string> linhas;
@@ -75,24 +55,8 @@ public:
     TRichEdit Rich{this, IDC_TESTE_RICH};
 };
 
-// Replaces the rights on the Daxmon key (its owner may always do so).
-bool DefineDireitos(const char* sddl) {
-    PSECURITY_DESCRIPTOR descritor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descritor, nullptr))
-        return false;
-    HKEY chave = nullptr;
-    bool feito = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kChaveWin32, 0, WRITE_DAC, &chave) == ERROR_SUCCESS;
-    if (feito) {
-        feito = ::RegSetKeySecurity(chave, DACL_SECURITY_INFORMATION, descritor) == ERROR_SUCCESS;
-        ::RegCloseKey(chave);
-    }
-    ::LocalFree(descritor);
-    return feito;
-}
-
 void Limpa() {
-    DefineDireitos("D:(A;;KA;;;WD)");
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kChaveWin32);
+    daxmontest::ApagaChaveDaxmon();
     ::DeleteFileA(LocalIni().c_str());
     ::DeleteFileA(ArquivoLogDoPrograma(Application->ExeName()).c_str());
     DefineAvisoIniLocal(nullptr);
@@ -120,11 +84,11 @@ TEST_F(DaxmonSettings, RegistryValuesRoundTripWithTheirTypes) {
 
     // Stored as the other programs and the administrator see them.
     const DWORD um = 1, dez = 10;
-    EXPECT_EQ(LeBruto("GerarLog").tipo, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(LeBruto("GerarLog").dados, std::string(reinterpret_cast<const char*>(&um), 4));
-    EXPECT_EQ(LeBruto("ModeloImpressora").dados, std::string(reinterpret_cast<const char*>(&dez), 4));
-    EXPECT_EQ(LeBruto("RazaoSocial").tipo, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(LeBruto("RazaoSocial").dados, std::string("Padaria S\xE3o Jo\xE3o Ltda", 21) + '\0');
+    EXPECT_EQ(LeValorBruto("GerarLog").tipo, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(LeValorBruto("GerarLog").dados, std::string(reinterpret_cast<const char*>(&um), 4));
+    EXPECT_EQ(LeValorBruto("ModeloImpressora").dados, std::string(reinterpret_cast<const char*>(&dez), 4));
+    EXPECT_EQ(LeValorBruto("RazaoSocial").tipo, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(LeValorBruto("RazaoSocial").dados, std::string("Padaria S\xE3o Jo\xE3o Ltda", 21) + '\0');
 
     EXPECT_TRUE(GravaRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", false));
     EXPECT_FALSE(LeRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", true));
@@ -137,12 +101,12 @@ TEST_F(DaxmonSettings, RegistryReadersGiveTheDefaultForWhatIsNotThere) {
     EXPECT_TRUE(LeRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", true));
     EXPECT_EQ(LeRegistroString(HKEY_LOCAL_MACHINE, kChave, "Contato", "ninguém"), "ninguém");
     // An empty text, and values of another type.
-    GravaBruto("Contato", REG_SZ, "", 1);
-    GravaBruto("GerarLog", REG_SZ, "1", 2);
-    GravaBruto("ModeloImpressora", REG_SZ, "7", 2);
+    GravaValorBruto("Contato", REG_SZ, "", 1);
+    GravaValorBruto("GerarLog", REG_SZ, "1", 2);
+    GravaValorBruto("ModeloImpressora", REG_SZ, "7", 2);
     const DWORD cinco = 5;
-    GravaBruto("Municipio", REG_DWORD, &cinco, sizeof(cinco));
-    GravaBruto("Numero", REG_BINARY, "\x07\x00\x00\x00", 4);
+    GravaValorBruto("Municipio", REG_DWORD, &cinco, sizeof(cinco));
+    GravaValorBruto("Numero", REG_BINARY, "\x07\x00\x00\x00", 4);
     EXPECT_EQ(LeRegistroString(HKEY_LOCAL_MACHINE, kChave, "Contato", "padrão"), "padrão");
     EXPECT_FALSE(LeRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", false));
     EXPECT_EQ(LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", 1), 1);
@@ -153,7 +117,7 @@ TEST_F(DaxmonSettings, RegistryReadersGiveTheDefaultForWhatIsNotThere) {
 TEST_F(DaxmonSettings, RegistryWriteWithoutRightsIsReportedOnceAndWorkGoesOn) {
     // The key may be read but not written, as HKEY_LOCAL_MACHINE is for a plain user.
     ASSERT_TRUE(GravaRegistroString(HKEY_LOCAL_MACHINE, kChave, "Contato", "Maria"));
-    ASSERT_TRUE(DefineDireitos("D:(A;;KR;;;WD)"));
+    ASSERT_TRUE(daxmontest::DefineDireitosChaveDaxmon("D:(A;;KR;;;WD)"));
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     EXPECT_FALSE(GravaRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", false));

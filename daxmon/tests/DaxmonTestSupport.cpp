@@ -1,6 +1,7 @@
 #include "DaxmonTestSupport.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <forms/Forms.h>
 
@@ -18,8 +19,41 @@ ImpressoraSimulada::ImpressoraSimulada(const std::string& nome) : pasta_(nome), 
     sim_.UseInThisProcess();
 }
 
-bool CopiaDll(const std::string& dll, const testsupport::TempFolder& pasta) {
-    return ::CopyFileA((PastaPrograma() + "\\" + dll).c_str(), pasta.File(dll).c_str(), FALSE) != FALSE;
+bool CopiaDoPrograma(const std::string& arquivo, const testsupport::TempFolder& pasta) {
+    return ::CopyFileA((PastaPrograma() + "\\" + arquivo).c_str(), pasta.File(arquivo).c_str(), FALSE) != FALSE;
+}
+
+bool DefineDireitosChaveDaxmon(const char* sddl) {
+    PSECURITY_DESCRIPTOR descritor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descritor, nullptr))
+        return false;
+    HKEY chave = nullptr;
+    bool feito = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kChaveDaxmonWin32, 0, WRITE_DAC, &chave) == ERROR_SUCCESS;
+    if (feito) {
+        feito = ::RegSetKeySecurity(chave, DACL_SECURITY_INFORMATION, descritor) == ERROR_SUCCESS;
+        ::RegCloseKey(chave);
+    }
+    ::LocalFree(descritor);
+    return feito;
+}
+
+ValorBruto LeValorBruto(const char* nome) {
+    ValorBruto valor;
+    char dados[256] = {};
+    DWORD tamanho = sizeof(dados);
+    if (::RegGetValueA(HKEY_LOCAL_MACHINE, kChaveDaxmonWin32, nome, RRF_RT_ANY | RRF_NOEXPAND, &valor.tipo, dados,
+                       &tamanho) == ERROR_SUCCESS)
+        valor.dados.assign(dados, tamanho);
+    return valor;
+}
+
+void GravaValorBruto(const char* nome, DWORD tipo, const void* dados, DWORD tamanho) {
+    ::RegSetKeyValueA(HKEY_LOCAL_MACHINE, kChaveDaxmonWin32, nome, tipo, dados, tamanho);
+}
+
+void ApagaChaveDaxmon() {
+    DefineDireitosChaveDaxmon("D:(A;;KA;;;WD)");
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kChaveDaxmonWin32);
 }
 
 }  // namespace daxmontest

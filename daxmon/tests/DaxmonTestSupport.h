@@ -1,6 +1,8 @@
 #pragma once
 // What the Daxmon suites share: the application set up as the program sets
 // it up, a fresh simulated Quorvane printer, and copies of the printer DLLs.
+#include <windows.h>
+
 #include <QuorvaneSimControl.h>
 #include <TestFiles.h>
 
@@ -24,7 +26,22 @@ private:
     quorsim::SimFolder sim_;
 };
 
-// Copies the DLL from the program's folder into `pasta`; false when it cannot.
-bool CopiaDll(const std::string& dll, const testsupport::TempFolder& pasta);
+// Copies a file (a DLL, the program) from the test program's folder into `pasta`; false when it cannot.
+bool CopiaDoPrograma(const std::string& arquivo, const testsupport::TempFolder& pasta);
+
+// The program's registry key under HKEY_LOCAL_MACHINE, as the Win32 calls take it.
+constexpr char kChaveDaxmonWin32[] = "Software\\Quorvane\\Daxmon";
+// Replaces the rights on that key (its owner may always do so), as an SDDL text.
+bool DefineDireitosChaveDaxmon(const char* sddl);
+// Removes the key, whatever its rights.
+void ApagaChaveDaxmon();
+
+// A value of that key as the registry holds it (type REG_NONE when missing).
+struct ValorBruto {
+    DWORD tipo = REG_NONE;
+    std::string dados;
+};
+ValorBruto LeValorBruto(const char* nome);
+void GravaValorBruto(const char* nome, DWORD tipo, const void* dados, DWORD tamanho);
 
 }  // namespace daxmontest

@@ -134,7 +134,7 @@ TEST_F(DaxmonWindows, SplashWithADamagedPictureShowsWithoutIt) {
 TEST_F(DaxmonWindows, AboutShowsTheVersionsOfTheDllsItFindsAtEachShowing) {
     TempFolder programa("janelas-programa"), sistema("janelas-sistema");
     for (const char* dll : {"QuorMFD.dll", "QuorMFD2.dll", "QuorMFD3.dll"})
-        ASSERT_TRUE(daxmontest::CopiaDll(dll, programa)) << dll;
+        ASSERT_TRUE(daxmontest::CopiaDoPrograma(dll, programa)) << dll;
     TPrincipalTeste& principal = Principal();
     TFormAbout& about = Faz(new TFormAbout());
     EXPECT_EQ(about.PastasDLL, (TPastas{PastaPrograma(), DiretorioSistemaPorVersao()}));

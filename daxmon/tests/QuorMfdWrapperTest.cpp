@@ -48,7 +48,7 @@ protected:
     void SetUp() override { daxmontest::IniciaAplicacao(); }
 
     // Copies the DLL from the program's folder into the test's folder.
-    void Coloca(const char* dll) const { ASSERT_TRUE(daxmontest::CopiaDll(dll, pastaDlls_)) << dll; }
+    void Coloca(const char* dll) const { ASSERT_TRUE(daxmontest::CopiaDoPrograma(dll, pastaDlls_)) << dll; }
     void ColocaTodas() const {
         for (const char* dll : kDlls) Coloca(dll);
     }

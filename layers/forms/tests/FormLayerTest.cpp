@@ -22,6 +22,8 @@
 #include "ScriptedUi.h"
 #include "res/forms_test_res.h"
 
+using formstest::MenuText;
+using formstest::MenuTexts;
 using formstest::PumpUntil;
 using testsupport::ReadFileText;
 using testsupport::TempFolder;
@@ -38,18 +40,6 @@ const char kTitle[] = "Teste de Formulários";
 const char kFormCaption[] = "Formulário de Teste";
 
 bool DigitKeys(char key) { return key == 8 || key == 13 || (key >= '0' && key <= '9'); }
-
-std::string MenuText(HMENU menu, int position) {
-    char text[128] = {};
-    ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof(text), MF_BYPOSITION);
-    return text;
-}
-
-std::vector<std::string> MenuTexts(HMENU menu) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, i));
-    return texts;
-}
 
 class TTestMain : public TForm {
 public:
