@@ -50,7 +50,9 @@ private:
 template <>
 class Argumento<Saida> {
 public:
-    explicit Argumento(const Saida& saida) : saida_(saida), buffer_(saida.tamanho + 1, ' ') { buffer_.back() = '\0'; }
+    explicit Argumento(const Saida& saida) : saida_(saida), buffer_(saida.tamanho + 1, ' ') {
+        buffer_[saida.tamanho] = '\0';
+    }
     char* Valor() { return buffer_.data(); }
     void Devolve() { saida_.destino.assign(buffer_.data(), ::strnlen(buffer_.data(), saida_.tamanho)); }
 

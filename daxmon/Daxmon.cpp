@@ -1,13 +1,6 @@
-// The program file: initialises the application, creates the main form and runs.
+// The program file: everything starts in ExecutaPrograma.
 #include <windows.h>
 
-#include <forms/Forms.h>
+#include "Programa.h"
 
-#include "UnitPrincipal.h"
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    Application->Initialize(instance);
-    Application->Title = "Daxmon2";
-    Application->CreateForm(FormPrincipal);
-    return Application->Run();
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return ExecutaPrograma(instance); }

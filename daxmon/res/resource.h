@@ -29,3 +29,6 @@
 // TFormTexto (UnitTexto)
 #define IDD_TEXTO 140
 #define IDC_TEXTO_RICHTEXTO 141
+
+// The windows made at start-up whose contents come with their own commands (FormFixo.h)
+#define IDD_FORM_FIXO 160
