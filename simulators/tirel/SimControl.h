@@ -46,7 +46,9 @@
 //   state (seeds applied once, when a fresh state is created, i.e. by the first
 //     call after SimFolder::Reset): any key of tirel_state.txt, e.g. state.coo=120,
 //     state.period_open=1, state.period_date=14032024 (a Z reduction then pends),
-//     state.setting.Path=C:\data
+//     state.setting.Path=C:\data; and state.open=K, a document of kind K (F fiscal
+//     coupon, N non-fiscal voucher, G management report, C credit/debit voucher,
+//     E its reversal) left open, begun after the other seeds
 //
 // The fresh printer: serial TR081200000000001234, USB at 115200 bit/s, four days
 // of sales from 11 to 14 March 2024 closed by CRZ 1 to 4 (COO 1 to 29), clock at

@@ -109,9 +109,20 @@ std::optional<StateFault> LoadState(const std::string& folder, const Controls& c
         return ParseState(text, state);
     }
     state = DefaultState(folder);
-    for (const auto& seed : controls.StateSeeds())
+    std::string openKind;
+    for (const auto& seed : controls.StateSeeds()) {
+        if (seed.first == "open") {
+            openKind = seed.second;
+            continue;
+        }
         if (!ApplyStateLine(state, seed.first, EscapeStateValue(seed.second)))
             return StateFault{0, "seed state." + seed.first + " refused"};
+    }
+    // A document left open, begun after the other seeds as the printer would begin it.
+    if (!openKind.empty() &&
+        (openKind.size() != 1 || std::string("FNGCE").find(openKind[0]) == std::string::npos ||
+         Begin(state, static_cast<DocKind>(openKind[0]), "") != kTirelOk))
+        return StateFault{0, "seed state.open refused"};
     if (const std::optional<std::string> fault = MemoryFault(state)) return StateFault{0, *fault};
     return std::nullopt;
 }

@@ -286,6 +286,33 @@ TEST_F(TirelSimulator, StatusFollowsCouponZReductionAndCancel) {
     EXPECT_EQ(Status().substr(16), "0003");
 }
 
+TEST_F(TirelSimulator, SeededOpenDocumentShowsInTheFiscalWord) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"F", "C081"}, {"C", "C002"}, {"E", "C003"}, {"G", "C004"}, {"N", "C088"}};
+    for (const auto& [kind, word] : kinds) {
+        SCOPED_TRACE(kind);
+        sim_.Reset();
+        sim_.Set("state", "open", kind);
+        ASSERT_EQ(Open(), 0);
+        EXPECT_EQ(Status().substr(12, 4), word);
+    }
+    // A kind the printer has no open form of, or a document it cannot begin, spoils the seeds.
+    for (const char* kind : {"Z", "FF", "f"}) {
+        SCOPED_TRACE(kind);
+        sim_.Reset();
+        sim_.Set("state", "open", kind);
+        EXPECT_EQ(Open(), 5);
+        const std::vector<std::string> journal = sim_.JournalLines();
+        ASSERT_EQ(journal.size(), 2u);
+        EXPECT_EQ(journal[1], "# tirel_state.txt: seed state.open refused in TIREL_Serial_Abrir_PortaEX");
+    }
+    sim_.Reset();
+    sim_.Set("state", "period_open", "1");
+    sim_.Set("state", "period_date", "14032024");
+    sim_.Set("state", "open", "F");
+    EXPECT_EQ(Open(), 5);
+}
+
 TEST_F(TirelSimulator, PendingZReductionShowsAndBlocksSales) {
     sim_.Set("state", "period_open", "1");
     sim_.Set("state", "period_date", "14032024");
