@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "DetectedPort.h"
 #include "PrinterDll.h"
 #include "WorkerDone.h"
 
@@ -197,12 +198,11 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
     if (!job.bFromFiles) {
         int opened;
         if (job.nPort == 0) {
-            char speed[8] = {}, port[8] = {};
-            opened = g_Printer.TIREL_Serial_Abrir_PortaAD(speed, port);
+            DetectedPort found;
+            opened = OpenDetectedPort(found);
             if (opened == 0) {
-                speed[sizeof(speed) - 1] = port[sizeof(port) - 1] = '\0';
-                job.nSpeed = std::atoi(speed);
-                job.nPort = std::atoi(port);
+                job.nSpeed = std::atoi(found.szSpeed);
+                job.nPort = std::atoi(found.szPort);
             }
         } else {
             opened = g_Printer.TIREL_Serial_Abrir_Porta(job.nSpeed, static_cast<unsigned short>(job.nPort));
