@@ -43,17 +43,14 @@ const char* CommunicationText(int code) {
     }
 }
 
-std::string PrinterWordText(int word) {
-    static const int kSteps[] = {0x8000, 0x4000, 0x2000, 0x1000, 0x400, 0x200, 0x100,
-                                 0x80,   0x40,   0x20,   0x10,   0x8,   0x4,   0x2,   0x1};
-    static const char* const kAbove[] = {"Impressora(Offline) - ", "Erro de impressão - ", "Tampa superior aberta - ",
-                                         "Estado da gaveta = 1 - "};
-    // By the steps 400 and 200 together.
-    static const char* const kStation[2][2] = {
+// The console's texts each end with " - ".
+const PrinterWordTexts kPrinterWordTexts = {
+    {"Impressora(Offline) - ", "Erro de impressão - ", "Tampa superior aberta - ", "Estado da gaveta = 1 - "},
+    {
         {"Impressora Online - ", "Estação cheque - "},
         {"Estação Autenticação (LXH410 e LXU320) - ", "Leitura do MICR - "},
-    };
-    static const char* const kBelow[] = {
+    },
+    {
         "Aguardando retirada do papel - ",
         "Aguardando inserção do papel - ",
         "Estado do sensor inferior da estação de cheque = 1 - ",
@@ -63,17 +60,8 @@ std::string PrinterWordText(int word) {
         "Pouco papel - ",
         "Sem papel - ",
         "Pouco papel - ",
-    };
-    bool reached[std::size(kSteps)];
-    WalkThresholds(word, kSteps, reached);
-    std::string text;
-    for (size_t i = 0; i < std::size(kAbove); ++i)
-        if (reached[i]) text += kAbove[i];
-    text += kStation[reached[4]][reached[5]];
-    for (size_t i = 0; i < std::size(kBelow); ++i)
-        if (reached[6 + i]) text += kBelow[i];
-    return text;
-}
+    },
+};
 
 const char* OpenDocumentText(int rest) {
     switch (rest) {
@@ -97,7 +85,6 @@ const char* OpenDocumentText(int rest) {
 }
 
 std::string FiscalWordText(int word) {
-    static const int kSteps[] = {0x8000, 0x4000, 0x1000, 0x800, 0x400, 0x80};
     // By the steps 8000 and 4000, then by 800 and 400.
     static const char* const kMode[2][2] = {
         {"Modo bloqueado - ", ""},
@@ -107,13 +94,12 @@ std::string FiscalWordText(int word) {
         {"Memória Fiscal em operação normal - ", "Memória Fiscal em esgotamento - "},
         {"Memória Fiscal cheia - ", "Erro de leitura/escrita da Memória Fiscal - "},
     };
-    bool reached[std::size(kSteps)];
-    const int rest = WalkThresholds(word, kSteps, reached);
-    std::string text = kMode[reached[0]][reached[1]];
-    text += reached[2] ? "Modo de Intervenção Técnica - " : "Modo de operação normal - ";
-    text += kMemory[reached[3]][reached[4]];
-    text += reached[5] ? "Período de vendas aberto - " : "Período de vendas fechado - ";
-    return text + OpenDocumentText(rest);
+    const FiscalWordSteps steps = ReadFiscalWord(word);
+    std::string text = kMode[steps.at8000][steps.at4000];
+    text += steps.at1000 ? "Modo de Intervenção Técnica - " : "Modo de operação normal - ";
+    text += kMemory[steps.at800][steps.at400];
+    text += steps.at80 ? "Período de vendas aberto - " : "Período de vendas fechado - ";
+    return text + OpenDocumentText(steps.rest);
 }
 
 int HexDigit(char c) {
@@ -153,6 +139,27 @@ int HexToInt(const char* text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+std::string PrinterWordText(int word, const PrinterWordTexts& texts) {
+    static const int kSteps[] = {0x8000, 0x4000, 0x2000, 0x1000, 0x400, 0x200, 0x100,
+                                 0x80,   0x40,   0x20,   0x10,   0x8,   0x4,   0x2,   0x1};
+    bool reached[std::size(kSteps)];
+    WalkThresholds(word, kSteps, reached);
+    std::string text;
+    for (size_t i = 0; i < std::size(texts.above); ++i)
+        if (reached[i]) text += texts.above[i];
+    text += texts.station[reached[4]][reached[5]];
+    for (size_t i = 0; i < std::size(texts.below); ++i)
+        if (reached[6 + i]) text += texts.below[i];
+    return text;
+}
+
+FiscalWordSteps ReadFiscalWord(int word) {
+    static const int kSteps[] = {0x8000, 0x4000, 0x1000, 0x800, 0x400, 0x80};
+    bool reached[std::size(kSteps)];
+    const int rest = WalkThresholds(word, kSteps, reached);
+    return {reached[0], reached[1], reached[2], reached[3], reached[4], reached[5], rest};
+}
+
 void DecodeStatusText(int queryResult, const char* status, const ErrorMessageFn& messageOf, CommandResult& result) {
     if (queryResult != 0) {
         result.nResult = queryResult;
@@ -172,7 +179,7 @@ void DecodeStatusText(int queryResult, const char* status, const ErrorMessageFn&
     }
     CopyText(result.szParametros, text);
     CopyText(result.szComunicacao, CommunicationText(HexToInt(fields.szComunicacao)));
-    CopyText(result.szImpressora, PrinterWordText(HexToInt(fields.szImpressora)));
+    CopyText(result.szImpressora, PrinterWordText(HexToInt(fields.szImpressora), kPrinterWordTexts));
     CopyText(result.szFiscal, FiscalWordText(HexToInt(fields.szFiscal)));
 
     const bool noError = std::strcmp(returnCode, kNoError) == 0;

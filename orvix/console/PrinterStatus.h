@@ -40,6 +40,25 @@ int WalkThresholds(int value, const int (&thresholds)[N], bool (&reached)[N]) {
     return value;
 }
 
+// The texts of the printer word's steps, as a window words them.
+struct PrinterWordTexts {
+    const char* above[4];       // 8000, 4000, 2000, 1000
+    const char* station[2][2];  // by the steps 400 (first index) and 200 together
+    const char* below[9];       // 100, 80, 40, 20, 10, 8, 4, 2, 1
+};
+// The printer word read step by step: the text of each step it reaches, in order.
+std::string PrinterWordText(int word, const PrinterWordTexts& texts);
+
+// The fiscal word read step by step.
+struct FiscalWordSteps {
+    bool at8000, at4000;  // together: the mode
+    bool at1000;          // technical intervention
+    bool at800, at400;    // together: the fiscal memory
+    bool at80;            // the sales period is open
+    int rest;             // what is left names the open document
+};
+FiscalWordSteps ReadFiscalWord(int word);
+
 // The printer DLL's message for a 4-character return code ("" when it has none).
 using ErrorMessageFn = std::function<std::string(const char* returnCode)>;
 
