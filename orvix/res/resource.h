@@ -9,6 +9,7 @@
 #define AFX_IDS_APP_TITLE 57344
 #define ID_APP_EXIT_ORVIX 158
 #define ID_TOGGLE_ADVANCED_MODE 306
+#define ID_PRINTER_STATUS 303
 #define ID_APP_ABOUT 57664
 
 // Frame commands the launcher's buttons send too (and the wizard's, 237, below)
@@ -233,3 +234,10 @@
 #define IDC_CAT52_CONNECTION 2111
 #define IDC_CAT52_OPEN_REPORT 2112
 #define IDC_CAT52_STATUS 2125
+
+// Printer state
+#define IDD_PRINTER_INFO 110
+#define IDC_PRINTER_INFO_TEXT 1020  // also the SPED dialog's CFOP field, in a dialog of its own
+#define IDC_PRINTER_INFO_PRINT_Z 2133
+#define IDC_PRINTER_INFO_CANCEL_DOCUMENT 2134
+#define IDC_PRINTER_INFO_ATUALIZAR IDOK  // the default button; "Sair" is the dialog's cancel

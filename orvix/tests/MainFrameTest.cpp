@@ -406,6 +406,24 @@ TEST_F(MainFrame, ConsoleEntryOpensThePortOrSaysItCannot) {
     EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").empty());
 }
 
+TEST_F(MainFrame, PrinterStatusCommandOpensTheStateDialogOwnedByTheFrame) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    ScriptedMessageBoxes boxes;  // none
+    HWND owner = nullptr;
+    std::string text;
+    UiScript script;
+    script.OnWindow("Estado da Impressora", [&](DialogHandle& d) {
+        owner = ::GetWindow(d.Hwnd(), GW_OWNER);
+        text = d.Text(IDC_PRINTER_INFO_TEXT);
+        d.Close();
+    });
+    Command(303);
+    EXPECT_TRUE(script.AllDone());
+    EXPECT_EQ(owner, frame_->m_hWnd);
+    EXPECT_EQ(text.substr(0, 27), "Impressora na porta: USB \r\n");
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Abrir_PortaAD").size(), 1u);
+}
+
 TEST_F(MainFrame, SairClosesTheFrameAndReleasesTheDll) {
     ASSERT_NE(OpenFrame(), nullptr);
     ASSERT_NE(::GetModuleHandleA("InterfaceTirel.dll"), nullptr);

@@ -12,6 +12,7 @@
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "StartupFolder.h"
+#include "cPrinterInformationDlg.h"
 #include "cReading_TDM.h"
 #include "resource.h"
 
@@ -35,7 +36,7 @@ struct BarGroup {
 
 const BarGroup kBarGroups[] = {
     {"Configurações", IDI_BAR_SETTINGS, 256,
-     {{"Verificar estado da impressora", 303},
+     {{"Verificar estado da impressora", ID_PRINTER_STATUS},
       {"Habilitar / Desabilitar EAD", 262},
       {"Habilitar / Desabilitar Log do Sistema", 304},
       {"Configurar logotipo", 300}}},
@@ -222,6 +223,11 @@ void CMainFrame::OnAtoCotepe() { RunCat52Reading(0); }
 void CMainFrame::OnAssistant() {
     CMainDlg launcher;
     launcher.DoModal();
+}
+
+void CMainFrame::OnPrinterStatus() {
+    cPrinterInformationDlg state;
+    state.DoModal();
 }
 
 void CMainFrame::OnClose() {

@@ -51,7 +51,7 @@ public:
         COMMAND_ID_HANDLER(261, OnSplitCotepe)
         COMMAND_ID_HANDLER(262, OnToggleEad)
         COMMAND_ID_HANDLER(300, OnConfigureLogo)
-        COMMAND_ID_HANDLER(303, OnPrinterStatus)
+        COMMAND_ID_HANDLER(ID_PRINTER_STATUS, OnPrinterStatus)
         COMMAND_ID_HANDLER(304, OnToggleLog)
         COMMAND_ID_HANDLER(305, OnSendCommands)
         COMMAND_ID_HANDLER(306, OnToggleAdvancedMode)
@@ -80,12 +80,12 @@ private:
     void OnSaveBinaryMemories() {}
     void OnSplitCotepe() {}
     void OnConfigureLogo() {}
-    void OnPrinterStatus() {}
 
     void OnAdvancedReading();
     void OnCat52();
     void OnAtoCotepe();
     void OnAssistant();
+    void OnPrinterStatus();
     void OnPrintReadingX();
     void OnExit();
     void OnToggleEad();
