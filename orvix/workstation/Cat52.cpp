@@ -155,7 +155,7 @@ void CCat52::PollRun() {
     HWND bar = GetDlgItem(IDC_CAT52_PROGRESS);
     if (m_pThread && !m_pThread->IsDone()) {
         const int value = m_pThread->Progress();
-        ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(value / 100), 0);
+        ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(ProgressBarPosition(value)), 0);
         char text[16];
         FormatProgress(value, text, sizeof(text));
         SetStatus(value == 0 ? "Procurando dados na impressora..." : text);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "DetectedPort.h"
 #include "PrinterDll.h"
+#include "PrinterPort.h"
 #include "WorkerDone.h"
 
 const char* const kSuffixMirror = "_ESP.TXT";
@@ -34,9 +34,7 @@ const char* const kAllSuffixes[] = {kSuffixMirror, kSuffixCotepe, kSuffixPafEcf,
 bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck) {
     for (const char* suffix : kAllSuffixes) {
         const std::string path = std::string(prefix) + suffix;
-        if (::DeleteFileA(path.c_str())) continue;
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) continue;
+        if (RemoveLeftover(path)) continue;
         stuck = path;
         return false;
     }
@@ -44,6 +42,12 @@ bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck) {
 }
 
 }  // namespace
+
+bool RemoveLeftover(const std::string& path) {
+    if (::DeleteFileA(path.c_str())) return true;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 // The steps both workers share.
 struct ReadingWorker {
@@ -89,14 +93,6 @@ struct ReadingWorker {
                 job.szOutputPrefix, job.szProgress);
     }
 
-    // Takes over the run handed to a worker.
-    static std::shared_ptr<ExtractionRun> Take(LPVOID parameter) {
-        auto* handed = static_cast<std::shared_ptr<ExtractionRun>*>(parameter);
-        std::shared_ptr<ExtractionRun> run = std::move(*handed);
-        delete handed;
-        return run;
-    }
-
     static void Begin(ExtractionRun& run) {
         run.m_job.nResult = 1;
         std::strcpy(run.m_job.szProgress, "0%");
@@ -113,9 +109,7 @@ std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Ki
         return nullptr;
     }
     if (kind == Kind::Advanced) run->m_workerRun = BeginWorkerRun();
-    auto* handed = new std::shared_ptr<ExtractionRun>(run);
-    if (!StartPrinterWorker(kind == Kind::Advanced ? AdvancedReadingThreadProc : ExtractionThreadProc, handed)) {
-        delete handed;
+    if (!StartPrinterWorker(kind == Kind::Advanced ? AdvancedReadingThreadProc : ExtractionThreadProc, run)) {
         if (kind == Kind::Advanced) EndWorkerRun(run->m_workerRun);
         return nullptr;
     }
@@ -155,21 +149,9 @@ std::shared_ptr<ExtractionRun> StartRunFromDialog(HWND owner, ExtractionJob& job
     return nullptr;
 }
 
-int ExtractionRun::Progress() const {
-    char text[sizeof(m_job.szProgress)];
-    std::memcpy(text, m_job.szProgress, sizeof(text));
-    text[sizeof(text) - 1] = '\0';
-    return ProgressValue(text);
-}
+int ExtractionRun::Progress() const { return ReadProgress(m_job.szProgress); }
 
-void ExtractionRun::CopyResultsTo(ExtractionJob& job) const {
-    job.nResult = m_job.nResult;
-    job.nPort = m_job.nPort;
-    job.nSpeed = m_job.nSpeed;
-    job.bPortOpened = m_job.bPortOpened;
-    std::memcpy(job.szProgress, m_job.szProgress, sizeof(job.szProgress));
-    job.bDone = 1;
-}
+void ExtractionRun::CopyResultsTo(ExtractionJob& job) const { CopyRunResults(m_job, job); }
 
 void ExtractionRun::Abandon() {
     m_bAbandoned = true;
@@ -192,26 +174,13 @@ void ExtractionRun::MarkDone() {
 }
 
 UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
-    const std::shared_ptr<ExtractionRun> run = ReadingWorker::Take(parameter);
+    const std::shared_ptr<ExtractionRun> run = TakeHandedRun<ExtractionRun>(parameter);
     ExtractionJob& job = run->m_job;
     ReadingWorker::Begin(*run);
-    if (!job.bFromFiles) {
-        int opened;
-        if (job.nPort == 0) {
-            DetectedPort found;
-            opened = OpenDetectedPort(found);
-            if (opened == 0) {
-                job.nSpeed = std::atoi(found.szSpeed);
-                job.nPort = std::atoi(found.szPort);
-            }
-        } else {
-            opened = g_Printer.TIREL_Serial_Abrir_Porta(job.nSpeed, static_cast<unsigned short>(job.nPort));
-        }
-        if (opened != 0) {
-            run->Report("Erro na abertura da porta de comunicação!", "Orvix");
-            run->MarkDone();
-            return 0;
-        }
+    if (!job.bFromFiles && OpenPrinterPort(job.nPort == 0, job.nSpeed, job.nPort) != 0) {
+        run->Report("Erro na abertura da porta de comunicação!", "Orvix");
+        run->MarkDone();
+        return 0;
     }
     job.bPortOpened = 1;
     run->m_bPortOpened = true;
@@ -234,7 +203,7 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
 }
 
 UINT __cdecl AdvancedReadingThreadProc(LPVOID parameter) {
-    const std::shared_ptr<ExtractionRun> run = ReadingWorker::Take(parameter);
+    const std::shared_ptr<ExtractionRun> run = TakeHandedRun<ExtractionRun>(parameter);
     ExtractionJob& job = run->m_job;
     ReadingWorker::Begin(*run);
     if (!job.bFromFiles && g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
@@ -314,6 +283,8 @@ void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets) 
 }
 
 int ProgressValue(const char* text) { return std::atoi(text); }
+
+int ProgressBarPosition(int value) { return std::clamp(value, 0, 10000) / 100; }
 
 void FormatProgress(int value, char* text, size_t size) {
     value = std::clamp(value, 0, 10000);

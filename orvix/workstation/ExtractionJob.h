@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,21 @@ void ReportNoDataFolder(HWND owner);
 // Before a run: true, after that message, when there is no data folder ("??").
 bool RefuseWithoutDataFolder(HWND owner);
 
+// What a worker leaves in its own record for its starter (result, port, speed,
+// progress), copied into the starter's job, which is then done.
+template <class Job>
+void CopyRunResults(const Job& record, Job& job) {
+    job.nResult = record.nResult;
+    job.nPort = record.nPort;
+    job.nSpeed = record.nSpeed;
+    job.bPortOpened = record.bPortOpened;
+    std::memcpy(job.szProgress, record.szProgress, sizeof(job.szProgress));
+    job.bDone = 1;
+}
+
+// Removes a file an earlier run left behind; true when it is gone or was never there.
+bool RemoveLeftover(const std::string& path);
+
 // Says why a run did not start, after Start gave null: the leftover output
 // that could not be removed, or (none) the thread that could not be started.
 void ReportRunNotStarted(HWND owner, const std::string& leftover);
@@ -134,7 +150,16 @@ void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets);
 
 // Reads a progress text ("1234" = 12,34 %); anything else reads as 0.
 int ProgressValue(const char* text);
+// A worker's progress buffer, which the DLL may be rewriting, read from a terminated copy.
+template <size_t N>
+int ReadProgress(const char (&buffer)[N]) {
+    char text[N + 1] = {};
+    std::memcpy(text, buffer, N);
+    return ProgressValue(text);
+}
 // "12,34%" for 1234: whole and hundredths of a percent, kept within 0 to 100 %.
 void FormatProgress(int value, char* text, size_t size);
+// Where a bar of 0 to 100 stands for a progress value: the whole percent.
+int ProgressBarPosition(int value);
 // What a dialog says once the port is open: "Conectado na COM3 a 115200bps." or, port 0, "Conectado na porta USB.".
 std::string ConnectionText(int port, int speed);

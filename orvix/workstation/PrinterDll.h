@@ -7,6 +7,8 @@
 
 #include <InterfaceTirel.h>
 
+#include <memory>
+
 extern HMODULE g_hPrinterDll;
 extern PrinterDllTable g_Printer;
 
@@ -34,6 +36,22 @@ public:
 // it: the DLL cannot be released between the start and the worker's first
 // call. False when no thread could be started (the hold then ends here).
 bool StartPrinterWorker(AFX_THREADPROC proc, LPVOID param);
+// The same for a worker that shares a record with its starter: proc gets a new
+// std::shared_ptr<Run> to `run` and takes it over with TakeHandedRun.
+template <class Run>
+bool StartPrinterWorker(AFX_THREADPROC proc, const std::shared_ptr<Run>& run) {
+    auto* handed = new std::shared_ptr<Run>(run);
+    if (StartPrinterWorker(proc, handed)) return true;
+    delete handed;
+    return false;
+}
+template <class Run>
+std::shared_ptr<Run> TakeHandedRun(LPVOID parameter) {
+    auto* handed = static_cast<std::shared_ptr<Run>*>(parameter);
+    std::shared_ptr<Run> run = std::move(*handed);
+    delete handed;
+    return run;
+}
 // Says that a worker could not be started, so the work was not done.
 void ReportWorkerNotStarted(HWND owner);
 // Whether a worker still holds the DLL.

@@ -44,8 +44,7 @@ LRESULT CProgressDlg::OnCreate(WPARAM, LPARAM) {
 }
 
 LRESULT CProgressDlg::OnTimer(WPARAM, LPARAM) {
-    g_nProgressTick += 5;
-    if (g_nProgressTick > 100) g_nProgressTick = 0;
+    g_nProgressTick = NextCyclingPosition(g_nProgressTick);
     ::SendMessageA(m_hProgressBar, PBM_SETPOS, static_cast<WPARAM>(g_nProgressTick), 0);
     if (m_done()) EndDialog(IDOK);
     return 0;
@@ -60,6 +59,8 @@ void CProgressDlg::OnCancelButton() {
     // The same question for every kind of work.
     if (MessageBox("Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION) == IDYES) EndDialog(IDCANCEL);
 }
+
+int NextCyclingPosition(int position) { return position + 5 > 100 ? 0 : position + 5; }
 
 bool WaitForWorker(std::function<void()> work) {
     bool started = false, failed = false;

@@ -383,8 +383,7 @@ LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
     if (wParam != kPollTimer) return DefWindowProc(WM_TIMER, wParam, lParam);
     const bool done = !m_pThread || m_pThread->IsDone() || m_pThread->IsAbandoned();
     if (!done) {
-        g_nProgressTick += 5;
-        if (g_nProgressTick > 100) g_nProgressTick = 0;
+        g_nProgressTick = NextCyclingPosition(g_nProgressTick);
         ::SendMessageA(GetDlgItem(IDC_READING_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(g_nProgressTick), 0);
         return 0;
     }
