@@ -113,6 +113,7 @@ TEST_F(LauncherAbout, LauncherHidesWhileADialogItOpenedIsUpAndComesBack) {
         {IDC_LAUNCHER_ATO_COTEPE, "Gerar CAT52  /  Ato/COTEPE 17/04", 0},
         {IDC_LAUNCHER_ADVANCED, "Leituras Seriais", -1},
         {IDC_LAUNCHER_WIZARD, "Orvix passo-a-passo", -1},
+        {IDC_LAUNCHER_DUMPS, "Salvar arquivos binários das memorias", -1},
         {IDC_LAUNCHER_CAT52, "Gerar CAT52  /  Ato/COTEPE 17/04", 1},
     };
     HWND launcher = nullptr;

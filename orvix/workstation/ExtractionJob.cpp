@@ -292,7 +292,7 @@ void FormatProgress(int value, char* text, size_t size) {
     std::snprintf(text, size, "%d,%.2d%%", value / 100, value % 100);
 }
 
-std::string ConnectionText(int port, int speed) {
+std::string ConnectionText(int port, int speed, const char* serialLead) {
     if (port == 0) return "Conectado na porta USB.";
-    return "Conectado na COM" + std::to_string(port) + " a " + std::to_string(speed) + "bps.";
+    return serialLead + std::to_string(port) + " a " + std::to_string(speed) + "bps.";
 }

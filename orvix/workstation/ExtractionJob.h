@@ -162,4 +162,5 @@ void FormatProgress(int value, char* text, size_t size);
 // Where a bar of 0 to 100 stands for a progress value: the whole percent.
 int ProgressBarPosition(int value);
 // What a dialog says once the port is open: "Conectado na COM3 a 115200bps." or, port 0, "Conectado na porta USB.".
-std::string ConnectionText(int port, int speed);
+// The fiscal-memory dump words a serial port its own way ("Conectado em COM").
+std::string ConnectionText(int port, int speed, const char* serialLead = "Conectado na COM");

@@ -5,6 +5,7 @@
 
 #include "BackgroundLayout.h"
 #include "COrvix_WizardDlg.h"
+#include "CSaveFM.h"
 #include "Cat52.h"
 #include "CommandDispatch.h"
 #include "ExtractionJob.h"
@@ -228,6 +229,11 @@ void CMainFrame::OnAssistant() {
 void CMainFrame::OnPrinterStatus() {
     cPrinterInformationDlg state;
     state.DoModal();
+}
+
+void CMainFrame::OnSaveBinaryMemories() {
+    CSaveFM dumps;
+    dumps.DoModal();
 }
 
 void CMainFrame::OnClose() {

@@ -77,11 +77,11 @@ private:
     void OnPrintDetailTape() {}
     void OnSaveReadingX() {}
     void OnFiscalMemoryMirror() {}
-    void OnSaveBinaryMemories() {}
     void OnSplitCotepe() {}
     void OnConfigureLogo() {}
 
     void OnAdvancedReading();
+    void OnSaveBinaryMemories();
     void OnCat52();
     void OnAtoCotepe();
     void OnAssistant();
