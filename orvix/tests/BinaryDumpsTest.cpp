@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "BinaryDumpJob.h"
+#include "BoundedText.h"
 #include "CSaveFM.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
@@ -53,7 +53,7 @@ class BinaryDumps : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(LoadPrinterDll());
-        std::strcpy(g_szDataFolder, data_.Path().c_str());
+        ASSERT_TRUE(CopyText(g_szDataFolder, data_.Path()));
     }
     void TearDown() override {
         // A worker a failed test left blocked in the DLL goes on, so that the DLL can go.
@@ -93,12 +93,12 @@ protected:
     // An Ato COTEPE 17/04 of the March days, from the printer or from its dumps.
     std::string AtoCotepe(const std::string& mf, const std::string& mfd) {
         ExtractionJob job = {};
-        std::strcpy(job.szStart, "11032024");
-        std::strcpy(job.szEnd, "14032024");
+        CopyText(job.szStart, "11032024");
+        CopyText(job.szEnd, "14032024");
         job.nMemoryFlags = 3;
         job.bFromFiles = mf.empty() ? 0 : 1;
-        std::strcpy(job.szMfFile, mf.c_str());
-        std::strcpy(job.szMfdFile, mfd.c_str());
+        CopyText(job.szMfFile, mf);
+        CopyText(job.szMfdFile, mfd);
         EXPECT_TRUE(BuildOutputPrefix(data_.Path().c_str(), job.szOutputPrefix));
         auto run = ExtractionRun::Start(job, ExtractionRun::Kind::Extraction);
         EXPECT_NE(run, nullptr);
@@ -112,7 +112,7 @@ protected:
     // Starts a dump run directly, as the wizard does, and waits for its end.
     BinaryDumpJob RunToEnd(DumpMemory memory, int speed, int port, const std::string& target) {
         BinaryDumpJob job = {};
-        std::strcpy(job.szPath, target.c_str());
+        CopyText(job.szPath, target);
         job.nSpeed = speed;
         job.nPort = static_cast<unsigned short>(port);
         auto run = BinaryDumpRun::Start(job, memory);

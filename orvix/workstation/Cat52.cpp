@@ -7,6 +7,7 @@
 #include "ProgressDlg.h"
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
+#include "RunButtons.h"
 #include "TitleFont.h"
 #include "WindowEdge.h"
 #include "c_COTEPEview.h"
@@ -57,13 +58,7 @@ BOOL CCat52::OnInitDialog() {
 
 void CCat52::ShowState() {
     const bool running = m_pThread != nullptr;
-    SetDlgItemText(IDC_CAT52_SAIR, running ? "Cancelar" : "Sair");
-    // The focus leaves a button that is about to be disabled, for the one that still works.
-    const HWND focus = ::GetFocus();
-    if (running && (focus == GetDlgItem(IDC_CAT52_START) || focus == GetDlgItem(IDC_CAT52_OPEN_REPORT)))
-        ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_CAT52_SAIR)), TRUE);
-    EnableDlgItem(IDC_CAT52_START, !running);
-    EnableDlgItem(IDC_CAT52_OPEN_REPORT, !running);
+    ShowRunButtons(m_hWnd, running, IDC_CAT52_SAIR, {IDC_CAT52_START, IDC_CAT52_OPEN_REPORT});
     if (running != m_bStripShown) ResizeBy(running ? kStripHeight : -kStripHeight);
     m_bStripShown = running;
 }
