@@ -703,6 +703,14 @@ int Reading(const char* start, const char* end, int rangeType, int documentFlags
     return FinishLongExport(outputs, progress, 8);
 }
 
+// Every report the printer prints counts in option.prints; option.last_print
+// says what the last one was and for which range: "LMF|type|start|end" (the
+// fiscal-memory reading), "MFD|COO|start|end" or "MFD|DATA|start|end" (the detail tape).
+void RecordPrint(PrinterState& state, const Texts& what) {
+    CountOption(state, "prints", 1);
+    StoreSetting(state.options, "last_print", Join(what));
+}
+
 int FiscalMemoryReading(const char* start, const char* end, int type, const char* mirrorPath,
                         int pathField, char* reply, int replySize) {
     if (const int r = NonNull({{start, 1}, {end, 2}, {mirrorPath, pathField}})) return r;
@@ -720,7 +728,11 @@ int FiscalMemoryReading(const char* start, const char* end, int type, const char
         const Selection selection = Select(state, range);
         found = selection.reductions.size();
         if (found == 0) return static_cast<int>(kTirelErrRange);
-        if (!mirror) return Emit(state, DocKind::LeituraMf, "", 0);
+        if (!mirror) {
+            if (const int r = Emit(state, DocKind::LeituraMf, "", 0)) return r;
+            RecordPrint(state, {"LMF", std::to_string(type), start, end});
+            return static_cast<int>(kTirelOk);
+        }
         text = FiscalMemoryMirror(state, hardware, range, (type & 2) != 0, selection.reductions);
         return static_cast<int>(kTirelOk);
     });
@@ -764,6 +776,7 @@ int DetailTapeReport(const char* start, const char* end, int print, const char* 
             text += DocumentMirror(state, hardware, *document);
         const std::string* path = FindSetting(state.settings, "Path");
         folder = path ? *path : StateFolder();
+        if (print != 0) RecordPrint(state, {"MFD", byDate ? "DATA" : "COO", start, end});
         return static_cast<int>(kTirelOk);
     });
     if (result != kTirelOk) return result;

@@ -1,6 +1,7 @@
 // The printer's memories outside the printer: the binary dumps and the state
 // file, and what happens when either is damaged; and the mechanics' trace.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,50 @@ TEST_F(TirelSimulator, ReprintsAndTheChequeStationNeedWhatTheyActOn) {
     EXPECT_EQ(t_.TIREL_Cheque_Ejetar_Endosso(), 0);
     EXPECT_EQ(Status().substr(12, 4), "C080");
     EXPECT_EQ(t_.TIREL_Cheque_Ejetar_Endosso(), 3);
+}
+
+TEST_F(TirelSimulator, PrintsAreCountedWithWhatAndWhichRange) {
+    ASSERT_EQ(Open(), 0);
+    char reply[64] = {};
+    const std::string mirror = InFolder("lmf.txt");
+    // Mirrors, files and refused reports print nothing.
+    ASSERT_EQ(t_.TIREL_FM_Report("1", "4", 16, 0, mirror.c_str(), reply, sizeof(reply)), 0);
+    ASSERT_EQ(t_.TIREL_EJ_Report("1", "29", 0, 0, mirror.c_str(), 0, 0, 0), 0);
+    EXPECT_NE(t_.TIREL_EJ_Report("29", "1", 0, 1, "Teste.txt", 0, 0, 0), 0);
+    EXPECT_NE(t_.TIREL_FM_Report("0", "4", 4, 0, "", reply, sizeof(reply)), 0);
+    std::string state = Read(InFolder("tirel_state.txt"));
+    EXPECT_EQ(state.find("\noption.prints="), std::string::npos);
+    EXPECT_EQ(state.find("\noption.last_print="), std::string::npos);
+
+    // The state file writes "|" as "\p".
+    struct Case {
+        std::function<int()> print;
+        const char* recorded;
+    };
+    const Case cases[] = {
+        {[&] { return t_.TIREL_FM_Report("0002", "3", 6, 0, "", reply, sizeof(reply)); },
+         "LMF\\p6\\p0002\\p3"},
+        {[&] { return t_.TIREL_EJ_Report("5", "10", 0, 1, "Teste.txt", 0, 0, 0); },
+         "MFD\\pCOO\\p5\\p10"},
+        {[&] {
+             return t_.TIREL_EJ_Report_By_Date("11032024", "12032024", 0, 1, "Teste.txt", 0, 0, 0);
+         },
+         "MFD\\pDATA\\p11032024\\p12032024"},
+        {[&] {
+             return t_.TIREL_RelatorioFiscal_Leitura_MF("11032024", "14032024", 5, "", "", 0, 0);
+         },
+         "LMF\\p5\\p11032024\\p14032024"},
+    };
+    int printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        ASSERT_EQ(c.print(), 0);
+        state = Read(InFolder("tirel_state.txt"));
+        EXPECT_NE(state.find("\noption.prints=" + std::to_string(++printed) + "\n"),
+                  std::string::npos);
+        EXPECT_NE(state.find(std::string("\noption.last_print=") + c.recorded + "\n"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace
