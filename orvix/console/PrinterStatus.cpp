@@ -160,6 +160,8 @@ FiscalWordSteps ReadFiscalWord(int word) {
     return {reached[0], reached[1], reached[2], reached[3], reached[4], reached[5], rest};
 }
 
+bool ReturnCodeIsZero(const char* status) { return std::strcmp(SplitPrinterStatus(status).szRetorno, kNoError) == 0; }
+
 void DecodeStatusText(int queryResult, const char* status, const ErrorMessageFn& messageOf, CommandResult& result) {
     if (queryResult != 0) {
         result.nResult = queryResult;

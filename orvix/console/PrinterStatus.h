@@ -59,6 +59,10 @@ struct FiscalWordSteps {
 };
 FiscalWordSteps ReadFiscalWord(int word);
 
+// Whether the return code of a state text (characters 17-20, a decimal number)
+// is 0. A return code that is short or not four decimal digits is not.
+bool ReturnCodeIsZero(const char* status);
+
 // The printer DLL's message for a 4-character return code ("" when it has none).
 using ErrorMessageFn = std::function<std::string(const char* returnCode)>;
 

@@ -242,3 +242,19 @@ TEST_F(StatusDecoder, AClosedPortIsAPrinterThatDoesNotAnswer) {
     EXPECT_STREQ(result.szExecucao, "ERRO - IMPRESSORA OFFLINE OU DESCONECTADA");
     EXPECT_STREQ(result.szFiscal, "");
 }
+
+TEST_F(StatusDecoder, OnlyReturnCode0000ConfirmsACall) {
+    struct Case {
+        const char* status;
+        bool zero;
+    };
+    const Case cases[] = {
+        {"00000000000000000000", true},  {"0203000000000C810000", true},  {"00000000000000000001", false},
+        {"00000000000000001000", false}, {"0000000000000000000A", false}, {"0000000000000000 000", false},
+        {"0000000000000000000", false},  {"", false},                      {"000000000000000000000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(ReturnCodeIsZero(c.status), c.zero);
+    }
+}
