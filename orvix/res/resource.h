@@ -15,6 +15,12 @@
 // Frame commands the launcher's buttons send too (and the wizard's, 237, below)
 #define ID_ADVANCED_READING 136
 #define ID_SAVE_BINARY_MEMORIES 252
+// The print commands; 152 is sent by no menu, bar item or key
+#define ID_PRINT_READING_X 150
+#define ID_PRINT_FISCAL_MEMORY 151
+#define ID_PRINT_DETAIL_TAPE 152
+#define ID_SAVE_READING_X 159
+#define ID_FISCAL_MEMORY_MIRROR 197
 // Frame commands that no menu, bar item or key sends
 #define ID_CAT52_READING 255
 #define ID_ATO_COTEPE_READING 256
@@ -251,3 +257,23 @@
 #define IDC_PRINTER_INFO_PRINT_Z 2133
 #define IDC_PRINTER_INFO_CANCEL_DOCUMENT 2134
 #define IDC_PRINTER_INFO_ATUALIZAR IDOK  // the default button; "Sair" is the dialog's cancel
+
+// Fiscal-memory and detail-tape prints: the range edits both take
+#define IDC_PRINT_START 1020
+#define IDC_PRINT_END 1065
+// Fiscal-memory print and mirror
+#define IDD_FISCAL_MEMORY_PRINT 161
+#define IDC_FM_DATA 1090
+#define IDC_FM_CRZ 1091
+#define IDC_FM_SIMPLIFICADO 1110
+#define IDC_FM_HINT 1157
+#define IDC_FM_VISUALIZAR 1185
+// Detail-tape print
+#define IDD_EJ_READING 162
+#define IDC_EJ_DATA 1088
+#define IDC_EJ_COO 1089
+// Leitura X mirror ("&Sair" has the number of the wait box's "Cancelar", in a dialog of its own)
+#define IDD_SAVE_REPORT_X 165
+#define IDC_LX_SAIR 1121
+#define IDC_LX_INICIAR 1122
+#define IDC_LX_VISUALIZAR 1123

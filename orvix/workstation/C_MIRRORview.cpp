@@ -1,5 +1,6 @@
 #include "C_MIRRORview.h"
 
+#include "BoundedText.h"
 #include "ExtractionJob.h"
 #include "MirrorFileReader.h"
 #include "ReportViewer.h"
@@ -27,6 +28,12 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 C_MIRRORview::~C_MIRRORview() { g_MirrorReader.Close(); }
+
+void ShowMirrorReport(const char* path) {
+    C_MIRRORview viewer;
+    CopyText(viewer.m_szFilePath, path);
+    viewer.DoModal();
+}
 
 void C_MIRRORview::DoDataExchange(CDataExchange* dx) {
     DDX_Text(dx, IDC_MIRROR_PAGE, m_strPage);

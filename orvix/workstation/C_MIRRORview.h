@@ -52,3 +52,6 @@ private:
     std::string m_strPage;
     std::string m_strSearch;
 };
+
+// Shows a mirror file in the viewer.
+void ShowMirrorReport(const char* path);

@@ -1,13 +1,13 @@
 #include "Cat52.h"
 
 #include <commctrl.h>
-#include <framework/FileDialog.h>
 
 #include "BoundedText.h"
 #include "ProgressDlg.h"
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
 #include "RunButtons.h"
+#include "SaveTarget.h"
 #include "TitleFont.h"
 #include "WindowEdge.h"
 #include "c_COTEPEview.h"
@@ -78,11 +78,9 @@ void CCat52::OnChangeDataInicial() {
 
 bool CCat52::AskTarget(std::string& target) {
     const Naming& naming = CurrentNaming();
-    CFileDialog chooser(FALSE, nullptr, naming.initialName,
-                        OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, naming.filter,
-                        this);
-    if (chooser.DoModal() != IDOK) return false;
-    target = chooser.GetPathName();
+    const std::optional<std::string> chosen = ChooseSaveTarget(*this, naming.initialName, naming.filter);
+    if (!chosen) return false;
+    target = *chosen;
     // A name cut to fit would be another file.
     if (target.size() < sizeof(m_szTarget)) return true;
     MessageBox("Nome de arquivo muito longo.", "Orvix", MB_OK | MB_ICONERROR);
@@ -177,9 +175,7 @@ void CCat52::SaveReport(const char* prefix) {
             MessageBox("Leitura concluída com sucesso.", "Leitura Finalizada", MB_OK | MB_ICONINFORMATION);
             break;
         case OutputMove::Missing:
-            MessageBox((std::string("A impressora não gerou o arquivo da leitura. Nada foi gravado em:\n") + m_szTarget)
-                           .c_str(),
-                       "Erro", MB_OK | MB_ICONERROR);
+            ReportOutputMissing(m_hWnd, m_szTarget);
             break;
         case OutputMove::Failed:
             ReportOutputsNotSaved(m_hWnd, {m_szTarget});

@@ -17,6 +17,8 @@ const char* const kSuffixCotepe = "_CTP.TXT";
 const char* const kSuffixPafEcf = "_PAF.TXT";
 const char* const kSuffixSintegra = "_SIN.TXT";
 const char* const kSuffixSped = "_SPED.TXT";
+const char* const kSuffixFiscalMemoryMirror = "_LMF.TXT";
+const char* const kSuffixReadingXMirror = "_LX.TXT";
 const char* const kFallbackDataFolder = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
 
 ExtractionJob g_ExtractionJob = {};
@@ -27,10 +29,12 @@ namespace {
 
 const char kPrefixName[] = "\\TempDocs___";
 const size_t kFolderBuffer = sizeof(g_szDataFolder);
-const char* const kAllSuffixes[] = {kSuffixMirror, kSuffixCotepe, kSuffixPafEcf, kSuffixSintegra, kSuffixSped};
+const char* const kAllSuffixes[] = {kSuffixMirror,        kSuffixCotepe, kSuffixPafEcf,
+                                    kSuffixSintegra,      kSuffixSped,   kSuffixFiscalMemoryMirror,
+                                    kSuffixReadingXMirror};
 
-// A leftover that stays (read-only, in use) would be taken for an output the
-// DLL did not write this time: false, with its path, when one cannot be removed.
+}  // namespace
+
 bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck) {
     for (const char* suffix : kAllSuffixes) {
         const std::string path = std::string(prefix) + suffix;
@@ -40,8 +44,6 @@ bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck) {
     }
     return true;
 }
-
-}  // namespace
 
 bool RemoveLeftover(const std::string& path) {
     if (::DeleteFileA(path.c_str())) return true;
@@ -279,6 +281,11 @@ OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const cha
 void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets) {
     std::string text = "Não foi possível gravar os arquivos:";
     for (const std::string& target : targets) text += "\n" + target;
+    winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
+}
+
+void ReportOutputMissing(HWND owner, const std::string& target) {
+    const std::string text = "A impressora não gerou o arquivo da leitura. Nada foi gravado em:\n" + target;
     winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
 }
 

@@ -18,6 +18,10 @@ extern const char* const kSuffixCotepe;    // "_CTP.TXT"
 extern const char* const kSuffixPafEcf;    // "_PAF.TXT"
 extern const char* const kSuffixSintegra;  // "_SIN.TXT"
 extern const char* const kSuffixSped;      // "_SPED.TXT"
+// The mirror files of the fiscal-memory reading and of the Leitura X, written
+// under the same prefix by their print dialogs.
+extern const char* const kSuffixFiscalMemoryMirror;  // "_LMF.TXT"
+extern const char* const kSuffixReadingXMirror;      // "_LX.TXT"
 
 struct ExtractionJob {
     int nResult;                  // 1 until a configuration or reading call returns, then its result
@@ -141,12 +145,19 @@ void ReportRunNotStarted(HWND owner, const std::string& leftover);
 // marks the job ended as failed (done, result 1), and gives null.
 std::shared_ptr<ExtractionRun> StartRunFromDialog(HWND owner, ExtractionJob& job, ExtractionRun::Kind kind);
 
+// Removes what an earlier run left under the prefix. A leftover that stays
+// (read-only, in use) would be taken for an output the DLL did not write this
+// time: false, with its path, when one cannot be removed.
+bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck);
+
 // Moves one temporary output (prefix + suffix) over its target, replacing it
 // only once the new file is in place.
 enum class OutputMove { Moved, Missing, Failed };
 OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const char* target);
 // Names the targets that kept their old contents because the move failed.
 void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets);
+// Says that the DLL reported success but wrote no file, so the target was left as it was.
+void ReportOutputMissing(HWND owner, const std::string& target);
 
 // Reads a progress text ("1234" = 12,34 %); anything else reads as 0.
 int ProgressValue(const char* text);

@@ -8,10 +8,14 @@
 #include "CSaveFM.h"
 #include "Cat52.h"
 #include "CommandDispatch.h"
+#include "EJReading.h"
 #include "ExtractionJob.h"
+#include "FiscalMemoryPrint.h"
 #include "MainDlg.h"
+#include "PrintRun.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
+#include "SaveReportX.h"
 #include "StartupFolder.h"
 #include "cPrinterInformationDlg.h"
 #include "cReading_TDM.h"
@@ -42,14 +46,14 @@ const BarGroup kBarGroups[] = {
       {"Habilitar / Desabilitar Log do Sistema", 304},
       {"Configurar logotipo", 300}}},
     {"Leituras Seriais", IDI_BAR_READINGS, 16,
-     {{"Espelho da Leitura X", 159},
-      {"Espelho da L.M.F.", 197},
+     {{"Espelho da Leitura X", ID_SAVE_READING_X},
+      {"Espelho da L.M.F.", ID_FISCAL_MEMORY_MIRROR},
       {"Gerar relatórios modo avançado", 136},
       {"Gerar relatórios passo-a-passo", 237},
       {"Salvar arquivos binários das Memórias", 252},
       {"Separar CAT52 / Ato COTEPE 17/04", 261}}},
     {"Impressões", IDI_BAR_PRINTS, 16,
-     {{"Imprimir Leitura X", 150}, {"Imprimir Leitura Memória Fiscal", 151}}},
+     {{"Imprimir Leitura X", ID_PRINT_READING_X}, {"Imprimir Leitura Memória Fiscal", ID_PRINT_FISCAL_MEMORY}}},
     {"Comandos", IDI_BAR_COMMANDS, 256, {{"Envio de Comandos", 305}}},
 };
 
@@ -66,6 +70,13 @@ bool DrawPictureFile(HDC dc, const std::string& path, int x, int y, int width, i
     ::DeleteDC(source);
     ::DeleteObject(picture);
     return true;
+}
+
+// The fiscal-memory reading, printed (0) or written as a mirror file (1).
+void RunFiscalMemoryPrint(unsigned char mirror) {
+    CFiscalMemoryPrint print;
+    print.m_bMirror = mirror;
+    print.DoModal();
 }
 
 // The Ato COTEPE / CAT 52 reading, its file proposed as a CAT 52 (1) or an Ato COTEPE (0) one.
@@ -181,10 +192,7 @@ void CMainFrame::OnToggleAdvancedMode() {
 }
 
 void CMainFrame::OnPrintReadingX() {
-    if (g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
-        MessageBox("Erro na abertura da porta de comunicação!", "Orvix", MB_OK | MB_ICONERROR);
-        return;
-    }
+    if (!OpenPortForPrint(*this)) return;
     if (MessageBox("Deseja imprimir uma Leitura X?", "Confirmação", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         g_Printer.TIREL_Serial_Fechar_Porta();
         return;
@@ -194,6 +202,19 @@ void CMainFrame::OnPrintReadingX() {
     else
         MessageBox("Falha na impressão da Leitura X", "Impressão da Leitura X", MB_OK | MB_ICONERROR);
     g_Printer.TIREL_Serial_Fechar_Porta();
+}
+
+void CMainFrame::OnPrintFiscalMemory() { RunFiscalMemoryPrint(0); }
+void CMainFrame::OnFiscalMemoryMirror() { RunFiscalMemoryPrint(1); }
+
+void CMainFrame::OnPrintDetailTape() {
+    CEJReading print;
+    print.DoModal();
+}
+
+void CMainFrame::OnSaveReadingX() {
+    CSaveReportX save;
+    save.DoModal();
 }
 
 void CMainFrame::OnSendCommands() {

@@ -37,12 +37,12 @@ public:
         MESSAGE_HANDLER(WM_MENUCHAR, OnMenuChar)
         MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
         COMMAND_ID_HANDLER(ID_ADVANCED_READING, OnAdvancedReading)
-        COMMAND_ID_HANDLER(150, OnPrintReadingX)
-        COMMAND_ID_HANDLER(151, OnPrintFiscalMemory)
-        COMMAND_ID_HANDLER(152, OnPrintDetailTape)
+        COMMAND_ID_HANDLER(ID_PRINT_READING_X, OnPrintReadingX)
+        COMMAND_ID_HANDLER(ID_PRINT_FISCAL_MEMORY, OnPrintFiscalMemory)
+        COMMAND_ID_HANDLER(ID_PRINT_DETAIL_TAPE, OnPrintDetailTape)
         COMMAND_ID_HANDLER(158, OnExit)
-        COMMAND_ID_HANDLER(159, OnSaveReadingX)
-        COMMAND_ID_HANDLER(197, OnFiscalMemoryMirror)
+        COMMAND_ID_HANDLER(ID_SAVE_READING_X, OnSaveReadingX)
+        COMMAND_ID_HANDLER(ID_FISCAL_MEMORY_MIRROR, OnFiscalMemoryMirror)
         COMMAND_ID_HANDLER(ID_STEP_BY_STEP_WIZARD, OnStepByStepWizard)
         COMMAND_ID_HANDLER(ID_SAVE_BINARY_MEMORIES, OnSaveBinaryMemories)
         COMMAND_ID_HANDLER(ID_CAT52_READING, OnCat52)
@@ -73,10 +73,6 @@ private:
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
     // The dialogs these open are added unit by unit.
-    void OnPrintFiscalMemory() {}
-    void OnPrintDetailTape() {}
-    void OnSaveReadingX() {}
-    void OnFiscalMemoryMirror() {}
     void OnSplitCotepe() {}
     void OnConfigureLogo() {}
 
@@ -87,6 +83,10 @@ private:
     void OnAssistant();
     void OnPrinterStatus();
     void OnPrintReadingX();
+    void OnPrintFiscalMemory();
+    void OnFiscalMemoryMirror();
+    void OnPrintDetailTape();
+    void OnSaveReadingX();
     void OnExit();
     void OnToggleEad();
     void OnToggleLog();

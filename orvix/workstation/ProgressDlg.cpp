@@ -62,7 +62,7 @@ void CProgressDlg::OnCancelButton() {
 
 int NextCyclingPosition(int position) { return position + 5 > 100 ? 0 : position + 5; }
 
-bool WaitForWorker(std::function<void()> work) {
+bool WaitForWorker(std::function<void()> work, WorkerWait* ended) {
     bool started = false, failed = false;
     // Asked before the box and at every tick: the worker starts once the DLL is free.
     auto startWhenFree = [&] {
@@ -82,13 +82,16 @@ bool WaitForWorker(std::function<void()> work) {
         CProgressDlg box([&] { return startWhenFree() && (failed || IsWorkerDone()); });
         box.DoModal();
     }
+    // However the box was closed, the worker's record is read only once it has finished.
+    const WorkerWait how = failed || !started ? WorkerWait::NotStarted
+                           : IsWorkerDone()   ? WorkerWait::Finished
+                                              : WorkerWait::GivenUp;
+    if (ended) *ended = how;
     if (failed) {
         CWnd* main = AfxGetMainWnd();
         ReportWorkerNotStarted(main && main->m_hWnd ? ::GetLastActivePopup(main->m_hWnd) : nullptr);
-        return false;
     }
-    // However the box was closed, the worker's record is read only once it has finished.
-    return started && IsWorkerDone();
+    return how == WorkerWait::Finished;
 }
 
 bool WaitForPrinterDll(CWnd* owner) {

@@ -49,8 +49,13 @@ private:
 // has left. Returns true when the worker has finished, false when the user
 // closed the box first (a started worker then runs on to its end, and whatever
 // `work` holds lives until then) or when no worker could be started, which a
-// message box says at once.
-bool WaitForWorker(std::function<void()> work);
+// message box says at once. `ended`, when given, receives how the wait ended.
+enum class WorkerWait {
+    Finished,    // the worker has finished: its record is final
+    GivenUp,     // the user closed the box while the worker ran: it runs on to its end
+    NotStarted,  // no worker ran: it could not be started, or the box was closed before it could
+};
+bool WaitForWorker(std::function<void()> work, WorkerWait* ended = nullptr);
 
 // Waits in the wait box (owned by `owner`, or by the main window's active
 // popup) while an earlier worker still holds the printer DLL; no box when none
@@ -66,8 +71,8 @@ bool PrinterDllReadyForNewWork(CWnd* owner);
 // or the worker could not start;
 // an abandoned worker therefore writes only into its own copy.
 template <class Job, class Work>
-Job RunJobInWaitBox(const Job& job, Work work) {
+Job RunJobInWaitBox(const Job& job, Work work, WorkerWait* ended = nullptr) {
     auto record = std::make_shared<Job>(job);
-    if (!WaitForWorker([record, work] { work(*record); })) return job;
+    if (!WaitForWorker([record, work] { work(*record); }, ended)) return job;
     return *record;
 }

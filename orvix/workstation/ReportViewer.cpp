@@ -56,6 +56,14 @@ bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char
     return false;
 }
 
+bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[1024]) {
+    FILE* file = last.empty() ? nullptr : std::fopen(last.c_str(), "rb");
+    if (file) std::fclose(file);
+    if (!PickReadingToShow(owner, file != nullptr, last.c_str(), "*.txt", filter, path)) return false;
+    last = path;
+    return true;
+}
+
 ReportOpen OpenReportFile(CWnd& owner, char (&path)[1024], const char* caption, FILE*& file) {
     file = std::fopen(path, "rb");
     if (file) return ReportOpen::Opened;

@@ -9,6 +9,7 @@
 #include <framework/Font.h>
 
 #include <cstdio>
+#include <string>
 
 enum class ReportOpen {
     Opened,     // `file` is open for reading (binary)
@@ -35,6 +36,9 @@ AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]);
 // path does not fit `path` (reported as not found).
 bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
                        char (&path)[1024]);
+// The same for a dialog that keeps the last file it wrote or showed: that file
+// while it opens for reading, else one picked ("*.txt"), which becomes `last`.
+bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[1024]);
 
 // Courier New, height 15: the reports are laid out in fixed columns.
 void CreateReportFont(CFont& font);

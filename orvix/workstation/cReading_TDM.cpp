@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "BoundedText.h"
 #include "C_MIRRORview.h"
 #include "ProgressDlg.h"
 #include "ReportViewer.h"
@@ -472,9 +471,7 @@ void cReading_TDM::ShowViewer(bool ready, const char* file, const char* filter, 
     char path[1024];
     if (!PickReadingToShow(*this, ready, file, "*.txt", filter, path)) return;
     if (!mirror) return ShowTextReport(path, title);
-    C_MIRRORview viewer;
-    CopyText(viewer.m_szFilePath, path);
-    viewer.DoModal();
+    ShowMirrorReport(path);
 }
 
 void cReading_TDM::OnViewEspelho() {
