@@ -1,6 +1,9 @@
 #include "DialogDriver.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <winui/WindowQuery.h>
 
 #include "ScriptedUi.h"
@@ -22,6 +25,41 @@ BOOL CALLBACK MatchCaption(HWND hwnd, LPARAM param) {
         return FALSE;
     }
     return TRUE;
+}
+
+std::string TreeItemText(HWND tree, HTREEITEM item) {
+    char text[512] = {};
+    TVITEMA query = {};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = sizeof(text) - 1;
+    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+    return text;
+}
+
+HTREEITEM TreeChild(HWND tree, HTREEITEM parent) {
+    return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT,
+                                                      reinterpret_cast<LPARAM>(parent)));
+}
+
+HTREEITEM TreeNext(HWND tree, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+}
+
+// The item at the end of the path of texts; nullptr (and a failure) when there is none.
+HTREEITEM FindTreeItem(HWND tree, const std::vector<std::string>& path) {
+    HTREEITEM item = nullptr;
+    for (const std::string& text : path) {
+        HTREEITEM child = TreeChild(tree, item);
+        while (child && TreeItemText(tree, child) != text) child = TreeNext(tree, child);
+        if (!child) {
+            ADD_FAILURE() << "no tree item \"" << text << "\"";
+            return nullptr;
+        }
+        item = child;
+    }
+    return item;
 }
 
 }  // namespace
@@ -136,6 +174,50 @@ std::vector<std::string> DialogHandle::SelectedListItems(int id) const {
         texts.push_back(text);
     }
     return texts;
+}
+
+std::vector<std::string> DialogHandle::TreeItems(int id, const std::vector<std::string>& path) const {
+    std::vector<std::string> texts;
+    HWND tree = Item(id);
+    HTREEITEM parent = tree ? FindTreeItem(tree, path) : nullptr;
+    if (!tree || (!path.empty() && !parent)) return texts;
+    for (HTREEITEM child = TreeChild(tree, parent); child; child = TreeNext(tree, child))
+        texts.push_back(TreeItemText(tree, child));
+    return texts;
+}
+
+bool DialogHandle::IsTreeItemExpanded(int id, const std::vector<std::string>& path) const {
+    HWND tree = Item(id);
+    HTREEITEM item = tree ? FindTreeItem(tree, path) : nullptr;
+    return item && (::SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) &
+                    TVIS_EXPANDED) != 0;
+}
+
+void DialogHandle::SelectTreeItem(int id, const std::vector<std::string>& path) const {
+    HWND tree = Item(id);
+    if (HTREEITEM item = tree ? FindTreeItem(tree, path) : nullptr)
+        ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+void DialogHandle::ClickTreeItem(int id, const std::vector<std::string>& path) const {
+    HWND tree = Item(id);
+    HTREEITEM item = tree ? FindTreeItem(tree, path) : nullptr;
+    if (!item) return;
+    if (!::IsWindowVisible(tree) || !::IsWindowEnabled(tree)) {
+        ADD_FAILURE() << "tree " << id << " of \"" << Caption() << "\" cannot be clicked";
+        return;
+    }
+    ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    // The rectangle's place first holds the item asked about.
+    RECT rect = {};
+    std::memcpy(&rect, &item, sizeof(item));
+    ::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    // The button comes up where it went down: the tree, which watches for a
+    // drag after the press, finds the release already queued.
+    ::PostMessageA(tree, WM_LBUTTONUP, 0, point);
+    ::SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PumpMessages(20);
 }
 
 void DialogHandle::Activate() const {

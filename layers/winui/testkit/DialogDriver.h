@@ -32,6 +32,14 @@ public:
     // Clicks a list box item as the mouse does (toggling it in a multiple-selection list).
     void ClickListItem(int id, const std::string& text) const;
     std::vector<std::string> SelectedListItems(int id) const;
+    // A tree view's items, each named by its path of texts from the top level
+    // down (an empty path: the top level). The texts of the item's children:
+    std::vector<std::string> TreeItems(int id, const std::vector<std::string>& path = {}) const;
+    bool IsTreeItemExpanded(int id, const std::vector<std::string>& path) const;
+    // Selects the item, as the arrow keys do: the tree tells its parent.
+    void SelectTreeItem(int id, const std::vector<std::string>& path) const;
+    // Clicks the item's text with the mouse.
+    void ClickTreeItem(int id, const std::vector<std::string>& path) const;
     void Close() const;
     // Brings the window to the front and makes it the active one, as a user's
     // click on it would, before keys are sent to it (other programs' windows

@@ -51,9 +51,9 @@ public:                                                                         
         return true;                                                                          \
     }
 
-#define NOTIFY_HANDLER(id, code, func)                                                      \
+#define NOTIFY_HANDLER(id, notifyCode, func)                                                \
     if (uMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->idFrom == (UINT_PTR)(id) && \
-        reinterpret_cast<NMHDR*>(lParam)->code == (UINT)(code)) {                           \
+        reinterpret_cast<NMHDR*>(lParam)->code == (UINT)(notifyCode)) {                     \
         lResult = this->func(reinterpret_cast<NMHDR*>(lParam));                            \
         return true;                                                                        \
     }
