@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kFirstCommandCode = 5000;
 constexpr int kLastCommandCode = 5169;
 constexpr int kCodeWithoutFunction = 5081;
 

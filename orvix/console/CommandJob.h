@@ -7,6 +7,10 @@
 
 #include "CommandResult.h"
 
+// Numbers from here on are command codes, each calling a function of the DLL;
+// lower numbers are sent as raw command lines.
+constexpr int kFirstCommandCode = 5000;
+
 constexpr size_t kCommandLineSize = 1025;
 constexpr size_t kCommandReplySize = 1027;  // what TIREL_Send_From_FileEX writes
 constexpr int kCommandFieldSlots = 32;      // only the first 16 are ever written

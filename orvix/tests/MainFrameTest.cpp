@@ -389,7 +389,10 @@ TEST_F(MainFrame, ConsoleEntryOpensThePortOrSaysItCannot) {
     ASSERT_NE(OpenFrame(), nullptr);
     {
         ScriptedMessageBoxes boxes;  // none
+        UiScript script;
+        script.OnWindow("Envio de comandos para impressoras fiscais Tirel", [](DialogHandle& d) { d.Close(); });
         Command(305);
+        EXPECT_TRUE(script.AllDone());
         EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Abrir_PortaEX").size(), 1u);
         EXPECT_EQ(printer_.Sim().Journal().back().name, "TIREL_Serial_Fechar_Porta");
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "BackgroundLayout.h"
 #include "COrvix_WizardDlg.h"
@@ -16,6 +17,7 @@
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "SaveReportX.h"
+#include "ScriptDlg.h"
 #include "StartupFolder.h"
 #include "cPrinterInformationDlg.h"
 #include "cReading_TDM.h"
@@ -222,7 +224,13 @@ void CMainFrame::OnSendCommands() {
         MessageBox("Erro na abertura da porta de comunicação!", "Orvix", MB_OK | MB_ICONERROR);
         return;
     }
-    g_Printer.TIREL_Serial_Fechar_Porta();
+    // The console carries the whole command table: on the heap.
+    auto console = std::make_unique<CScriptDlg>();
+    console->SetAdvancedMode(g_bAdvancedMode);
+    console->DoModal();
+    console.reset();
+    // A command whose wait was given up may still be using the port: it is closed once that command has ended.
+    if (WaitForPrinterDll(this)) g_Printer.TIREL_Serial_Fechar_Porta();
 }
 
 void CMainFrame::SendRawCommand(CommandJob& job) { RunCommandInWaitBox(job, &SendRawCommandThreadProc); }
