@@ -16,20 +16,23 @@
 #include "COrvix_WizardDlg.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
+#include "PrinterDll.h"
 #include "ProgramDriver.h"
 #include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
+#include "WizardTestSupport.h"
 
 using winui::test::DialogHandle;
 using winui::test::ScriptedFileDialogs;
 using winui::test::ScriptedMessageBoxes;
 using winui::test::UiScript;
+using orvixtest::SetDate;
 using Pages = std::vector<int>;
 
 namespace {
 
-const char kWizard[] = "Orvix passo-a-passo";
+const char* const kWizard = orvixtest::kWizardCaption;
 const int kPageIds[] = {2018, 2026, 2036, 2042, 2045, 2050, 2054, 2059, 2061, 2072, 2077};
 const UINT kSaveFlags = 0x80E;
 const UINT kOpenFlags = 0x100E;
@@ -48,14 +51,6 @@ int VisiblePage(DialogHandle& d) {
 bool Shown(DialogHandle& d, int id) { return d.IsVisible(id) && d.IsEnabled(id); }
 bool Hidden(DialogHandle& d, int id) { return !d.IsVisible(id) && !d.IsEnabled(id); }
 
-void SetDate(DialogHandle& d, int picker, WORD day, WORD month, WORD year) {
-    SYSTEMTIME date = {};
-    date.wDay = day;
-    date.wMonth = month;
-    date.wYear = year;
-    ::SendMessageA(d.Item(picker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
-}
-
 // Enter as the user presses it: to the control with the focus, else to the dialog.
 void PressEnter(DialogHandle& d) {
     d.Activate();
@@ -64,19 +59,20 @@ void PressEnter(DialogHandle& d) {
     winui::test::PumpMessages(100);
 }
 
-template <class Record>
-void WriteRecord(const std::string& path, const Record& record) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(&record), static_cast<std::streamsize>(sizeof(record)));
-}
-
 class WizardPages : public testing::Test {
 protected:
     void SetUp() override {
         ::GetCurrentDirectoryA(sizeof(startFolder_), startFolder_);
         CopyText(g_szDataFolder, data_.Path());
+        // The port page looks for the printer: the simulated one, on USB.
+        ASSERT_TRUE(LoadPrinterDll());
     }
-    void TearDown() override { ::SetCurrentDirectoryA(startFolder_); }
+    void TearDown() override {
+        // A reading a test started ends before the next test.
+        printer_.Sim().ClearSwitches();
+        EXPECT_TRUE(WaitUntilPrinterDllFree(20000));
+        ::SetCurrentDirectoryA(startFolder_);
+    }
 
     // Runs the wizard with `act` on its first showing, then closes it if still open.
     static void Run(const std::function<void(COrvix_WizardDlg&, DialogHandle&)>& act) {
@@ -91,6 +87,7 @@ protected:
 
     std::string Out(const char* name) const { return output_.File(name); }
 
+    orvixtest::SimulatedPrinter printer_;
     orvixtest::TempFolder data_{"wizard-data"};
     orvixtest::TempFolder output_{"wizard-out"};
     char startFolder_[MAX_PATH] = {};
@@ -133,9 +130,9 @@ struct Flow {
 TEST_F(WizardPages, EveryPageFlowOfTheTablesThereAndBack) {
     const Flow flows[] = {
         {"printer, Sintegra", false, {IDC_WIZARD_SINTEGRA}, 0,
-         {2018, 2026, 2036, 2059, 2077}, {2018, 2026, 2036, 2054, 2059, 2077}, {2059, 2036, 2026, 2018}},
+         {2018, 2036, 2059, 2077}, {2018, 2026, 2036, 2054, 2059, 2077}, {2059, 2036, 2026, 2018}},
         {"printer, SPED profile C", false, {IDC_WIZARD_SPED}, IDC_WIZARD_SPED_C,
-         {2018, 2026, 2036, 2042, 2059, 2077}, {2018, 2026, 2036, 2042, 2054, 2059, 2077}, {2059, 2036, 2026, 2018}},
+         {2018, 2036, 2042, 2059, 2077}, {2018, 2026, 2036, 2042, 2054, 2059, 2077}, {2059, 2036, 2026, 2018}},
         {"files, mirrors", true, {IDC_WIZARD_MIRRORS}, 0,
          {2018, 2036, 2050, 2059, 2077}, {2018, 2036, 2050, 2054, 2059, 2077}, {2059, 2050, 2036, 2018}},
         {"files, TDM/CAT52 and SPED profile A", true, {IDC_WIZARD_CAT52, IDC_WIZARD_SPED}, IDC_WIZARD_SPED_A,
@@ -152,8 +149,8 @@ TEST_F(WizardPages, EveryPageFlowOfTheTablesThereAndBack) {
                 d.Click(id);
                 seen.push_back(VisiblePage(d));
             };
+            // Reading from the printer, the port page finds it and moves on by itself.
             click(flow.fromFiles ? IDC_WIZARD_FROM_FILES : IDC_WIZARD_FROM_PRINTER);
-            if (!flow.fromFiles) click(IDC_WIZARD_NEXT);
             for (int output : flow.outputs) d.Click(output);
             click(IDC_WIZARD_NEXT);
             if (flow.profile) click(flow.profile);
@@ -231,7 +228,6 @@ TEST_F(WizardPages, OutputsSetTheirFlagsMarksAndNext) {
 TEST_F(WizardPages, EnterOnTheSpedPageDoesNothingWithoutAProfile) {
     Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
         d.Click(IDC_WIZARD_FROM_PRINTER);
-        d.Click(IDC_WIZARD_NEXT);
         d.Click(IDC_WIZARD_SPED);
         d.Click(IDC_WIZARD_NEXT);
         ASSERT_EQ(VisiblePage(d), 2042);
@@ -326,7 +322,6 @@ TEST_F(WizardPages, SourceFilesPageAsksForTheFilesTheOutputsNeed) {
 // Goes from the start to the names page with these outputs, reading from the printer.
 void ToNamesPage(DialogHandle& d, const std::vector<int>& outputs, int profile = IDC_WIZARD_SPED_A) {
     d.Click(IDC_WIZARD_FROM_PRINTER);
-    d.Click(IDC_WIZARD_NEXT);
     for (int output : outputs) d.Click(output);
     d.Click(IDC_WIZARD_NEXT);
     if (VisiblePage(d) == 2042) d.Click(profile);
@@ -444,26 +439,9 @@ TEST_F(WizardPages, EveryEditIsLimitedToItsBuffer) {
 }
 
 TEST_F(WizardPages, ParameterDialogsComeInTurnAndTheChoicesBecomeTheJob) {
-    SintegraParams sintegra = {};
-    CopyText(sintegra.szRazaoSocial, "Mercado Alfa");
-    CopyText(sintegra.szLogradouro, "Rua B");
-    CopyText(sintegra.szNumero, "12");
-    CopyText(sintegra.szComplemento, "sala 3");
-    CopyText(sintegra.szBairro, "Centro");
-    CopyText(sintegra.szMunicipio, "Campinas");
-    CopyText(sintegra.szUf, "SP");
-    CopyText(sintegra.szTelefone, "1932220000");
-    CopyText(sintegra.szFax, "1932221111");
-    CopyText(sintegra.szContato, "Ana");
-    CopyText(sintegra.szCep, "13010000");
-    SpedParams sped = {};
-    CopyText(sped.szCfop, "5405");
-    CopyText(sped.szAliquotaPis, "1,65");
-    CopyText(sped.szAliquotaCofins, "7,60");
-    CopyText(sped.szCodigoObs, "OBS01");
-    CopyText(sped.szUf, "MG");
-    WriteRecord(data_.File("sintegra.dat"), sintegra);
-    WriteRecord(data_.File("sped.dat"), sped);
+    const SintegraParams sintegra = orvixtest::SampleSintegraParams();
+    const SpedParams sped = orvixtest::SampleSpedParams();
+    orvixtest::WriteParamFiles(data_);
 
     ExtractionJob& job = g_ExtractionJob;
     std::memset(&job.sintegraParams, 0, sizeof(job.sintegraParams));
@@ -479,7 +457,6 @@ TEST_F(WizardPages, ParameterDialogsComeInTurnAndTheChoicesBecomeTheJob) {
     UiScript script;
     script.OnWindow(kWizard, [&](DialogHandle& d) {
         d.Click(IDC_WIZARD_FROM_PRINTER);
-        d.Click(IDC_WIZARD_NEXT);
         for (int output : {IDC_WIZARD_SPED, IDC_WIZARD_SINTEGRA, IDC_WIZARD_MIRRORS, IDC_WIZARD_CAT52}) d.Click(output);
         d.Click(IDC_WIZARD_NEXT);
         d.Click(IDC_WIZARD_SPED_B);
@@ -491,6 +468,8 @@ TEST_F(WizardPages, ParameterDialogsComeInTurnAndTheChoicesBecomeTheJob) {
         EXPECT_STREQ(wizard.m_szStart, "15032024");
         EXPECT_STREQ(wizard.m_szEnd, "11032024");
         for (int saveAs : {2104, 2085, 2083, 2079}) d.Click(saveAs);
+        // The reading does not start: the printer no longer answers.
+        printer_.Sim().Set("printer", "connected", "0");
         d.Click(IDC_WIZARD_NEXT);
     });
     // Cancelled, the Sintegra data stops everything: no SPED data, no job.
@@ -519,11 +498,13 @@ TEST_F(WizardPages, ParameterDialogsComeInTurnAndTheChoicesBecomeTheJob) {
         EXPECT_EQ(std::string(job.szOutputPrefix), data_.Path() + "\\TempDocs___");
         EXPECT_EQ(std::memcmp(&job.sintegraParams, &sintegra, sizeof(sintegra)), 0);
         EXPECT_EQ(std::memcmp(&job.spedParams, &sped, sizeof(sped)), 0);
-        EXPECT_EQ(job.bDone, 1) << "nothing runs yet";
+        EXPECT_EQ(job.bDone, 1) << "nothing runs";
         d.Close();
     });
+    boxes.Answer(IDOK);
     wizard.DoModal();
-    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Erro ao tentar comunicação com o ECF. Verifique se está ligado e conectado ao PC.");
 }
 
 TEST_F(WizardPages, FilesAsTheSourceGoToTheJob) {
@@ -531,6 +512,10 @@ TEST_F(WizardPages, FilesAsTheSourceGoToTheJob) {
     job.bFromFiles = 0;
     ScriptedFileDialogs choosers;
     choosers.Choose(Out("fita.mfd")).Choose(Out("MFD.txt"));
+    // The reading itself fails: the job is what this test looks at.
+    printer_.Sim().Set("TIREL_Obter_Dados_Arquivos_MF_MFD", "result", "8");
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
     Run([&](COrvix_WizardDlg&, DialogHandle& d) {
         d.Click(IDC_WIZARD_FROM_FILES);
         d.Click(IDC_WIZARD_CAT52);
@@ -542,7 +527,10 @@ TEST_F(WizardPages, FilesAsTheSourceGoToTheJob) {
         d.Click(IDC_WIZARD_NEXT);
         d.Click(2098);
         d.Click(IDC_WIZARD_NEXT);
+        EXPECT_TRUE(orvixtest::PumpUntil([&] { return d.IsVisible(2059); }));
     });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Erro de leitura, verifique o range de leitura e o arquivo Binário!");
     EXPECT_EQ(job.bFromFiles, 1);
     EXPECT_EQ(job.nMemoryFlags, 2);
     EXPECT_EQ(job.nDocumentFlags, 0);
@@ -560,6 +548,8 @@ TEST_F(WizardPages, FailedStartShowsThePortPageWithOnlyTheSourceToGoBackTo) {
     Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
         ToNamesPage(d, {IDC_WIZARD_MIRRORS});
         d.Click(2083);
+        // The port page looks for the printer again, and now finds none: it stays.
+        printer_.Sim().Set("printer", "connected", "0");
         d.Click(IDC_WIZARD_NEXT);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, orvixtest::kNoDataFolderText);
@@ -576,7 +566,8 @@ TEST_F(WizardPages, FailedStartShowsThePortPageWithOnlyTheSourceToGoBackTo) {
 TEST_F(WizardPages, NextOnThePortPageWithFilesAsTheSourceGoesBackToTheStart) {
     CopyText(g_szDataFolder, "??");
     ScriptedFileDialogs choosers;
-    choosers.Choose(Out("fita.mfd")).Choose(Out("Espelho.txt"));
+    // The fiscal-memory dump asked for by the port page is not wanted: its chooser is cancelled.
+    choosers.Choose(Out("fita.mfd")).Choose(Out("Espelho.txt")).Cancel();
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
@@ -587,8 +578,14 @@ TEST_F(WizardPages, NextOnThePortPageWithFilesAsTheSourceGoesBackToTheStart) {
         d.Click(IDC_WIZARD_NEXT);
         d.Click(IDC_WIZARD_NEXT);
         d.Click(2083);
+        // With no printer the port page stays, and Next waits for a port that answers.
+        printer_.Sim().Set("printer", "connected", "0");
         d.Click(IDC_WIZARD_NEXT);
         ASSERT_EQ(VisiblePage(d), 2026);
+        EXPECT_FALSE(d.IsEnabled(IDC_WIZARD_NEXT));
+        printer_.Sim().ClearSwitches();
+        d.SelectComboText(IDC_WIZARD_PORT, "USB");
+        d.Click(IDC_WIZARD_TEST_PORT);
         d.Click(IDC_WIZARD_NEXT);
         EXPECT_EQ(VisiblePage(d), 2018);
         EXPECT_EQ(wizard.History(), Pages{2018});
@@ -605,7 +602,6 @@ TEST_F(WizardPages, NextOnThePortPageWithFilesAsTheSourceGoesBackToTheStart) {
 TEST_F(WizardPages, HistoryStaysInItsPlacesOverManyRoundTrips) {
     Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
         d.Click(IDC_WIZARD_FROM_PRINTER);
-        d.Click(IDC_WIZARD_NEXT);
         for (int round = 0; round < 15; ++round) {
             d.Click(IDC_WIZARD_SPED);
             d.Click(IDC_WIZARD_NEXT);
@@ -661,6 +657,8 @@ bool Inside(const RECT& inner, const RECT& outer) {
 }
 
 TEST_F(WizardPages, EveryPageReadsWellWithTheDialogFont) {
+    // No printer: the port page stays as it is shown.
+    printer_.Sim().Set("printer", "connected", "0");
     Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
         RECT client;
         ::GetClientRect(d.Hwnd(), &client);

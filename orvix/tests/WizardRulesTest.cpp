@@ -3,12 +3,15 @@
 // the range. Expected values are written as the pages, flags and texts read.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "BoundedText.h"
 #include "WizardChoices.h"
 #include "WizardPages.h"
+#include "WizardPort.h"
 
 namespace {
 
@@ -215,7 +218,7 @@ TEST(WizardPagesRules, NavigationButtonsOfEachPage) {
     // The mirrors chosen, no file and no name yet.
     const WizardChoices mirrors = Toggled({WizardOutput::Mirrors});
     const Case cases[] = {
-        {2018, false, false, false, true}, {2026, true, true, true, true},     {2036, true, true, true, true},
+        {2018, false, false, false, true}, {2026, true, true, false, true},    {2036, true, true, true, true},
         {2042, true, false, false, true},  {2050, true, true, false, true},    {2054, true, false, false, true},
         {2059, true, true, true, true},    {2061, false, false, false, false}, {2072, false, false, false, true},
         {2077, true, true, false, true},
@@ -229,6 +232,9 @@ TEST(WizardPagesRules, NavigationButtonsOfEachPage) {
         EXPECT_EQ(buttons.exit, c.exit);
     }
     // Next on the pages whose choices it waits for.
+    WizardChoices found = mirrors;
+    found.m_foundPort = FoundPort{true, 38400, 3};
+    EXPECT_TRUE(NavigationOn(2026, found).nextEnabled);
     EXPECT_FALSE(NavigationOn(2036, WizardChoices{}).nextEnabled);
     WizardChoices cat52 = Toggled({WizardOutput::Cat52});
     EXPECT_TRUE(NavigationOn(2036, cat52).nextEnabled);
@@ -281,6 +287,58 @@ TEST(WizardPagesRules, RangeChecksOfTheDatePickers) {
         {"11o32024", "14032024", RangeProblem::BadDates},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckDateRange(c.start, c.end), c.problem) << c.start << " " << c.end;
+}
+
+TEST(WizardPagesRules, ADumpRunningHoldsTheNavigationButtons) {
+    WizardChoices files = Toggled({WizardOutput::Mirrors});
+    CopyText(files.m_szMfdFile, "Z:\\mfd.bin");
+    const NavigationButtons idle = NavigationOn(2050, files);
+    EXPECT_TRUE(idle.backEnabled && idle.nextEnabled && idle.exitEnabled);
+    const NavigationButtons busy = NavigationOn(2050, files, true);
+    EXPECT_TRUE(busy.back && busy.next && busy.exit) << "still shown";
+    EXPECT_FALSE(busy.backEnabled || busy.nextEnabled || busy.exitEnabled);
+}
+
+TEST(WizardPagesRules, PortListsAndWhenAPortCanBeTested) {
+    const std::vector<std::string> ports(std::begin(kWizardPortNames), std::end(kWizardPortNames));
+    EXPECT_EQ(ports, (std::vector<std::string>{"USB", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
+    const std::vector<std::string> speeds(std::begin(kWizardSpeedNames), std::end(kWizardSpeedNames));
+    EXPECT_EQ(speeds, (std::vector<std::string>{"9600", "19200", "38400", "115200"}));
+    const struct {
+        int index, speed;
+    } entries[] = {{-1, 0}, {0, 9600}, {1, 19200}, {2, 38400}, {3, 115200}, {4, 0}};
+    for (const auto& e : entries) EXPECT_EQ(SpeedOfEntry(e.index), e.speed) << e.index;
+    const struct {
+        int speed, entry;
+    } speedEntries[] = {{9600, 0}, {19200, 1}, {38400, 2}, {115200, 3}, {57600, -1}, {1920, -1}, {0, -1}};
+    for (const auto& e : speedEntries) EXPECT_EQ(EntryOfSpeed(e.speed), e.entry) << e.speed;
+    const struct {
+        int port, entry;
+    } portEntries[] = {{0, 0}, {1, 1}, {8, 8}, {9, -1}, {-1, -1}};
+    for (const auto& e : portEntries) EXPECT_EQ(EntryOfPort(e.port), e.entry) << e.port;
+    const struct {
+        int port, speed;
+        bool testable;
+    } tests[] = {{0, 0, true}, {0, 9600, true}, {8, 115200, true}, {8, 0, false}, {-1, 9600, false}, {9, 9600, false}};
+    for (const auto& t : tests) EXPECT_EQ(CanTestPort(t.port, t.speed), t.testable) << t.port << " " << t.speed;
+}
+
+TEST(WizardPagesRules, RealProgressOnlyWithTheMarkerInsideTheBuffer) {
+    const struct {
+        const char* text;
+        bool real;
+    } cases[] = {{"TIREL ZQRVX-1 FAB:1", true}, {"ZQRVX", true}, {"TIREL TR-1 FAB:1", false}, {"ZQRV", false},
+                 {"zqrvx", false}, {"", false}};
+    for (const auto& c : cases) {
+        char buffer[116] = {};
+        CopyText(buffer, c.text);
+        EXPECT_EQ(ReportsRealProgress(buffer, sizeof(buffer)), c.real) << c.text;
+    }
+    // A text that fills its buffer is read within it: the marker cut by the end does not count.
+    char full[8];
+    std::memcpy(full, "abcZQRVX", 8);
+    EXPECT_TRUE(ReportsRealProgress(full, sizeof(full)));
+    EXPECT_FALSE(ReportsRealProgress(full, 7));
 }
 
 }  // namespace

@@ -180,6 +180,9 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
     ExtractionJob& job = run->m_job;
     ReadingWorker::Begin(*run);
     if (!job.bFromFiles && OpenPrinterPort(job.nPort == 0, job.nSpeed, job.nPort) != 0) {
+        // A cached port that does not open is forgotten: the next run looks for the printer.
+        job.nPort = 0;
+        job.nSpeed = 0;
         run->Report("Erro na abertura da porta de comunicação!", "Orvix");
         run->MarkDone();
         return 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "WizardPort.h"
+
 constexpr size_t kWizardPathSize = 1025;  // a chosen path: up to 1024 characters
 constexpr size_t kWizardDateSize = 9;     // "DDMMYYYY"
 
@@ -31,6 +33,7 @@ struct WizardChoices {
     char m_szMfFile[kWizardPathSize] = "";
     char m_szStart[kWizardDateSize] = "";
     char m_szEnd[kWizardDateSize] = "";
+    FoundPort m_foundPort;  // where the printer answered on the port page
 };
 
 // Every output and its flag word off.

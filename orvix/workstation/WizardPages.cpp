@@ -34,7 +34,9 @@ const std::vector<WizardPage> kWizardPages = {
       IDC_WIZARD_CAT52_LABEL, IDC_WIZARD_CAT52_NAME, IDC_WIZARD_CAT52_SAVE_AS}},
 };
 
-NavigationButtons NavigationOn(int page, const WizardChoices& choices) {
+namespace {
+
+NavigationButtons ButtonsOf(int page, const WizardChoices& choices) {
     switch (page) {
         case IDC_WIZARD_PAGE_SOURCE: return {false, false, false, true};
         case IDC_WIZARD_PAGE_SPED_PROFILE:  // a profile button moves on
@@ -44,8 +46,20 @@ NavigationButtons NavigationOn(int page, const WizardChoices& choices) {
         case IDC_WIZARD_PAGE_OUTPUTS: return {true, true, AnyOutputChosen(choices), true};
         case IDC_WIZARD_PAGE_SOURCE_FILES: return {true, true, SourceFilesChosen(choices), true};
         case IDC_WIZARD_PAGE_NAMES: return {true, true, AllChosenOutputsNamed(choices), true};
+        // The printer answered there, found by the detection or a test.
+        case IDC_WIZARD_PAGE_PORT: return {true, true, choices.m_foundPort.found, true};
         default: return {true, true, true, true};
     }
+}
+
+}  // namespace
+
+NavigationButtons NavigationOn(int page, const WizardChoices& choices, bool busy) {
+    NavigationButtons buttons = ButtonsOf(page, choices);
+    buttons.backEnabled = buttons.back && !busy;
+    buttons.exitEnabled = buttons.exit && !busy;
+    buttons.nextEnabled = buttons.nextEnabled && !busy;
+    return buttons;
 }
 
 NextMove NextFrom(int page, bool fromFiles, bool spedChosen) {

@@ -16,12 +16,14 @@ struct WizardPage {
 
 extern const std::vector<WizardPage> kWizardPages;
 
-// Which navigation buttons a page shows, and whether Next may be pressed: a
+// Which navigation buttons a page shows, and whether each may be pressed: a
 // hidden button is also disabled, so that no key reaches it.
 struct NavigationButtons {
     bool back, next, nextEnabled, exit;
+    bool backEnabled = back, exitEnabled = exit;
 };
-NavigationButtons NavigationOn(int page, const WizardChoices& choices);
+// busy: a fiscal-memory dump runs from the page; its buttons wait for it.
+NavigationButtons NavigationOn(int page, const WizardChoices& choices, bool busy = false);
 
 enum class NextStep {
     None,           // Next does nothing on this page
