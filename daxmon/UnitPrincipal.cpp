@@ -1,5 +1,7 @@
 #include "UnitPrincipal.h"
 
+#include <winui/ShellSeam.h>
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -7,7 +9,11 @@
 #include "Caminhos.h"
 #include "OrdemPortas.h"
 #include "Quorfi32.h"
+#include "SaidaTemporaria.h"
+#include "SegundoPlano.h"
+#include "TextosRetorno.h"
 #include "UnitAbout.h"
+#include "UnitAnimacao.h"
 #include "UnitCAT52.h"
 #include "UnitDecodificaBMP.h"
 #include "UnitFunctionsUtils.h"
@@ -20,6 +26,7 @@
 #include "UnitRegistrosE.h"
 #include "UnitRelatorioMF.h"
 #include "UnitSped.h"
+#include "UnitTexto.h"
 #include "UnitValidaAssinatura.h"
 #include "UnitValidaEAD.h"
 
@@ -34,6 +41,12 @@ const char kSecao[] = "Sistema";
 const char kChavePortas[] = "hardware\\devicemap\\serialcomm";
 const char kUSB[] = "USB";
 const int kPrimeiraPortaSerie = 2;  // after "&USB" and the separator
+const char kAjuda[] = "DAXMON.chm";
+const char kRetorno[] = "retorno.txt";
+const char kTituloLeituraX[] = "Leitura X - retorno.txt";
+const char kNaoEncontrado[] = "Texto não encontrado.";
+const char kExtensaoTexto[] = "*.txt";
+const char kFiltroTexto[] = "Arquivo de Texto (*.txt)|*.txt|Arquivo de Texto Formatado (*.rtf)|*.rtf";
 
 // The port names the system lists, as it lists them; none without the key.
 std::vector<std::string> LePortasSerie() {
@@ -70,6 +83,26 @@ template <class F, F*& global>
 TForm* Janela() {
     return global;
 }
+
+}  // namespace
+
+// The downloads of a printer image into a file the user chooses.
+struct TFormPrincipal::TDownloadImagem {
+    TAction& (*acao)(TFormPrincipal&);
+    const char* extensao;
+    const char* filtro;
+    decltype(&Quorvane_FI_DownloadMF) funcao;
+    const char* sucesso;
+};
+
+namespace {
+
+const TFormPrincipal::TDownloadImagem kDownloadsImagem[] = {
+    {[](TFormPrincipal& f) -> TAction& { return f.AcDownloadMF; }, "*.mf", "Memoria Fiscal (*.mf)|*.mf|Todos os arquivos (*.*)|*.*",
+     &Quorvane_FI_DownloadMF, "Download da Memória Fiscal Concluido com Sucesso!"},
+    {[](TFormPrincipal& f) -> TAction& { return f.Action3; }, "*.bin", "Software Básico (*.bin)|*.bin|Todos os arquivos (*.*)|*.*",
+     &Quorvane_FI_DownloadSB, "Download do Software Básico Concluido com Sucesso!"},
+};
 
 }  // namespace
 
@@ -111,6 +144,16 @@ TFormPrincipal::TFormPrincipal() : TForm(0, fsMDIForm) {
         acao->OnExecute = [form = form](TAction&) {
             if (TForm* janela = form()) janela->ShowModal();
         };
+    for (const TDownloadImagem& download : kDownloadsImagem)
+        download.acao(*this).OnExecute = [this, &download](TAction&) { BaixaImagem(download); };
+    AcLeituraXSerial.OnExecute = [this](TAction&) { AcLeituraXSerialExecute(); };
+    AcSalvarComo.OnUpdate = [this](TAction& sender) { AcSalvarComoUpdate(sender); };
+    AcSalvarComo.OnExecute = [this](TAction&) { AcSalvarComoExecute(); };
+    AcImprimir.OnUpdate = [this](TAction& sender) { AcImprimirUpdate(sender); };
+    AcImprimir.OnExecute = [this](TAction&) { AcImprimirExecute(); };
+    Action6.OnExecute = [this](TAction&) { Action6Execute(); };
+    FindDialog1.OnFind = [this](TFindDialog& dialogo) { SearchFind1FindDialogFind(dialogo); };
+    SaveDialogArquivos.OnCanClose = [](TOpenDialog& dialogo) { return SaveDialogArquivosCanClose(dialogo); };
     StdActions::FilePrintSetup(FilePrintSetup1, PrinterSetupDialog1);
     StdActions::FileExit(FileExit1);
     StdActions::EditCopy(EditCopy1);
@@ -255,4 +298,107 @@ void TFormPrincipal::AcQR510Execute(TAction& sender) {
     AcDecodificarBMP.SetVisible(menu.decodificarBMP);
     AcLeituraScanner.SetVisible(menu.leituraScanner);
     AcImpFitaDetalhe.SetVisible(menu.impressaoFitaDetalhe);
+}
+
+void TFormPrincipal::IniciaAguarde(const std::string& pasta) {
+    FinalizaAguarde();
+    FormAnimacao = new TFormAnimacao();
+    Application->Own(FormAnimacao);
+    if (pasta.empty())
+        FormAnimacao->IniciaAnimacao();
+    else
+        FormAnimacao->IniciaProgresso(pasta);
+    FormAnimacao->Show();
+    ::UpdateWindow(FormAnimacao->Handle());
+    // In progress mode the animation is hidden: it is not played for nothing.
+    if (pasta.empty()) FormAnimacao->TocaAnimacao();
+    Application->SetWaitCursor(true);
+}
+
+void TFormPrincipal::FinalizaAguarde() {
+    if (TFormAnimacao* caixa = FormAnimacao) {
+        caixa->ParaAnimacao();
+        caixa->ParaProgresso();
+        FormAnimacao = nullptr;
+        Application->Free(caixa);
+    }
+    Application->SetWaitCursor(false);
+    if (TForm* principal = Application->MainForm(); principal && principal->Visible()) {
+        ::SetFocus(principal->Handle());
+        ::RedrawWindow(principal->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+}
+
+int TFormPrincipal::Aguarda(const std::string& pasta, const std::function<int()>& chamada) {
+    // The box goes however the call ends, an exception included.
+    class TFinaliza {
+    public:
+        TFinaliza() = default;
+        TFinaliza(const TFinaliza&) = delete;
+        TFinaliza& operator=(const TFinaliza&) = delete;
+        ~TFinaliza() { FinalizaAguarde(); }
+    } finaliza;
+    IniciaAguarde(pasta);
+    return ExecutaEmSegundoPlano(chamada, FormAnimacao->Handle());
+}
+
+void TFormPrincipal::MostraErroRetorno(int retorno) { MessageDlg(TextoErroRetorno(retorno), mtError, mbOK); }
+
+void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
+    SaveDialogArquivos.DefaultExt = download.extensao;
+    SaveDialogArquivos.Filter = download.filtro;
+    if (!SaveDialogArquivos.Execute()) return;
+    // The DLL writes beside the chosen file; only a whole image replaces it.
+    TSaidaTemporaria saida(SaveDialogArquivos.FileName);
+    const std::string nome = saida.Nome();
+    const auto funcao = download.funcao;
+    const int retorno = Aguarda(PastaComBarraFinal(PastaDe(saida.Alvo())), [funcao, nome] { return ChamaDLL(funcao, nome); });
+    if (retorno != kQuorfiOk) return MostraErroRetorno(retorno);
+    if (saida.Conclui()) MessageDlg(download.sucesso, mtInformation, mbOK);
+}
+
+void TFormPrincipal::AcLeituraXSerialExecute() {
+    const int retorno = Aguarda(std::string(), [] { return Quorvane_FI_LeituraXSerial(); });
+    // A reading the printer refused is said, as the other printer commands say theirs.
+    if (retorno != kQuorfiOk) return MostraErroRetorno(retorno);
+    TFormTexto::Abre(kTituloLeituraX, LePathRetorno() + "\\" + kRetorno);
+}
+
+TFormTexto* TFormPrincipal::TextoAtivo() const { return dynamic_cast<TFormTexto*>(ActiveMDIChild()); }
+
+void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) {
+    sender.SetEnabled(TextoAtivo() != nullptr);
+    if (!sender.Enabled()) return;
+    SaveDialogArquivos.DefaultExt = kExtensaoTexto;
+    SaveDialogArquivos.Filter = kFiltroTexto;
+}
+
+void TFormPrincipal::AcSalvarComoExecute() {
+    if (!SaveDialogArquivos.Execute()) return;
+    // Rich text whichever name or filter was chosen.
+    if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.SaveToFile(SaveDialogArquivos.FileName);
+}
+
+void TFormPrincipal::AcImprimirUpdate(TAction& sender) { sender.SetEnabled(TextoAtivo() != nullptr); }
+
+void TFormPrincipal::AcImprimirExecute() {
+    if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.Print(texto->Caption());
+}
+
+void TFormPrincipal::SearchFind1FindDialogFind(const TFindDialog& dialogo) {
+    TFormTexto* texto = TextoAtivo();
+    if (!texto) return;
+    if (ProcuraTexto(texto->RichTexto, dialogo.FindText, dialogo.Down(), dialogo.MatchCase()))
+        ::SetFocus(Handle());
+    else
+        MessageDlg(kNaoEncontrado, mtWarning, mbOK);
+}
+
+void TFormPrincipal::Action6Execute() { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }
+
+bool TFormPrincipal::SaveDialogArquivosCanClose(const TOpenDialog& dialogo) {
+    const DWORD atributos = ::GetFileAttributesA(dialogo.FileName.c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES || (atributos & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    return MessageDlg("O arquivo \"" + NomeDoArquivo(dialogo.FileName) + "\" será substítuido, deseja continuar?",
+                      mtConfirmation, mbYesNo) == mrYes;
 }

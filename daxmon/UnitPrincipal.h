@@ -5,6 +5,7 @@
 #include <forms/Forms.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "ModelosImpressora.h"
@@ -19,12 +20,29 @@ extern std::string PortaSelecionada;
 // program's folder, and read it again, whenever they find that copy.
 void DefineAvisoIniQuorfi32();
 
+class TFormTexto;
+
 class TFormPrincipal : public TForm {
 public:
     TFormPrincipal();
     // The printer DLL's result folder: "Path" of section "Sistema" of the INI in
     // use ("c:" when missing), without one trailing "\".
     static std::string LePathRetorno();
+
+    // The wait box around a long printer-DLL call, one at a time: progress
+    // mode for the folder (ending in a separator) where the DLL writes
+    // "progresso.txt", animation mode for an empty text; the hourglass is shown.
+    static void IniciaAguarde(const std::string& pasta);
+    // Closes the box and stops its poller; the pointer and the main window come back.
+    static void FinalizaAguarde();
+    // Every long DLL call goes through here: the call runs on a worker between
+    // IniciaAguarde and FinalizaAguarde (which runs however the call ends)
+    // while the interface keeps handling messages with the program's windows
+    // disabled but the box. Gives the call's result.
+    static int Aguarda(const std::string& pasta, const std::function<int()>& chamada);
+    // The error box for a failed result of QUORFI32.DLL, of a QuorMFD DLL of
+    // families 1 and 2, or of the wrapper (-1).
+    static void MostraErroRetorno(int retorno);
 
     TActionList ActionManager1;
     // "&Arquivo"
@@ -82,7 +100,24 @@ public:
 protected:
     void FormCreate() override;
 
+public:
+    // A printer image saved into a file the user chooses: its command, the
+    // dialog's extension and filter, the DLL function and the success text.
+    struct TDownloadImagem;
+
 private:
+    void BaixaImagem(const TDownloadImagem& download);
+    void AcLeituraXSerialExecute();
+    // The active child when it is a text window; null otherwise.
+    TFormTexto* TextoAtivo() const;
+    void AcSalvarComoUpdate(TAction& sender);
+    void AcSalvarComoExecute();
+    void AcImprimirUpdate(TAction& sender);
+    void AcImprimirExecute();
+    void SearchFind1FindDialogFind(const TFindDialog& dialogo);
+    void Action6Execute();
+    static bool SaveDialogArquivosCanClose(const TOpenDialog& dialogo);
+
     void CriaMenuPortas();
     void AjustaControlePorta();
     void CarregaPortaAtual();

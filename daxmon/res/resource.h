@@ -30,5 +30,11 @@
 #define IDD_TEXTO 140
 #define IDC_TEXTO_RICHTEXTO 141
 
+// TFormAnimacao (UnitAnimacao)
+#define IDD_ANIMACAO 150
+#define IDC_ANIMACAO_PANEL1 151
+#define IDC_ANIMACAO_LABEL1 152
+#define IDC_ANIMACAO_ANIMATE1 153
+
 // The windows made at start-up whose contents come with their own commands (FormFixo.h)
 #define IDD_FORM_FIXO 160

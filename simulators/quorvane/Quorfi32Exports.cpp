@@ -65,6 +65,12 @@ int Download(const char* file, Memory memory, const Range& range, const char* wh
     });
     if (result != kQuorfiOk) return result;
     ReportProgress(target, what);
+    const simcommon::ExportSwitches& switches = CurrentSwitches();
+    if (switches.partial) {
+        // A download that dies while writing leaves the start of its image on the target.
+        WriteFileReplacing(target, image.substr(0, image.size() * static_cast<size_t>(*switches.partial) / 100));
+        return switches.failCode.value_or(kQuorfiErrExecution);
+    }
     if (Omits(1)) return kQuorfiOk;
     return WriteFileReplacing(target, image) ? kQuorfiOk : kQuorfiErrExecution;
 }

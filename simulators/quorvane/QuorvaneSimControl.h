@@ -27,6 +27,9 @@
 //     progress_ms=MS  the downloads spread their progress lines over MS (default 200)
 //     block=1         waits until a release is granted for the export (SimFolder::Release)
 //                     or the switch is removed
+//     partial=P       the downloads (MFD, TDM, MF, SB) write the first P percent of
+//                     their image to the target after their progress, then return
+//                     fail_code (default -1)
 //     omit=LIST       the call succeeds but leaves the listed outputs out: argument
 //                     positions (1-based) of output buffers or target files,
 //                     "progresso.txt", "retorno.txt", or "*" for every output

@@ -87,6 +87,31 @@ void TApplication::Dispatch(MSG& msg) {
     ::DispatchMessageA(&msg);
 }
 
+void TApplication::HandleMessagesUntil(HANDLE object) {
+    bool quit = false;
+    WPARAM exitCode = 0;
+    while (::MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                exitCode = msg.wParam;
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    if (quit) ::PostQuitMessage(static_cast<int>(exitCode));
+}
+
+void TApplication::SetWaitCursor(bool wait) {
+    waitCursor_ = wait;
+    // The pointer changes at once, not at the next move of the mouse (which
+    // then gives each window its own pointer again).
+    ::SetCursor(::LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW));
+}
+
 bool TApplication::Guard(const std::function<void()>& call) {
     try {
         call();

@@ -48,7 +48,6 @@ struct ModalContext {
     std::vector<HWND>* disabled;
 };
 
-// A modal form disables the other windows of its thread, as a modal dialog does.
 BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM param) {
     auto* context = reinterpret_cast<ModalContext*>(param);
     if (hwnd != context->keep && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
@@ -64,6 +63,18 @@ BOOL CALLBACK ForgetPanel(HWND hwnd, LPARAM) {
 }
 
 }  // namespace
+
+std::vector<HWND> DisableTaskWindows(HWND keep) {
+    std::vector<HWND> disabled;
+    ModalContext context{keep, &disabled};
+    ::EnumThreadWindows(::GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&context));
+    return disabled;
+}
+
+void EnableTaskWindows(const std::vector<HWND>& windows) {
+    for (HWND window : windows)
+        if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+}
 
 TForm::TForm(int templateId, TFormStyle style) : templateId_(templateId), style_(style) {}
 
@@ -182,9 +193,8 @@ void TForm::Hide() {
 int TForm::ShowModal() {
     if (!handle_) Create();
     if (Visible() || modal_ || style_ != fsNormal) throw Exception("Não é possível mostrar como modal uma janela visível");
-    std::vector<HWND> disabled;
-    ModalContext context{handle_, &disabled};
-    ::EnumThreadWindows(::GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&context));
+    // A modal form disables the other windows of its thread, as a modal dialog does.
+    const std::vector<HWND> disabled = DisableTaskWindows(handle_);
     ModalResult = mrNone;
     modal_ = true;
     Show();
@@ -206,7 +216,7 @@ int TForm::ShowModal() {
         }
         Application->Dispatch(msg);
     }
-    for (HWND window : disabled) ::EnableWindow(window, TRUE);
+    EnableTaskWindows(disabled);
     modal_ = false;
     Hide();
     if (action == caFree) Release();
@@ -417,6 +427,11 @@ bool TForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
         case WM_CLOSE:
             Application->Guard([this] { Close(); });
             return true;
+        case WM_SETCURSOR:
+            if (!Application->WaitCursor()) return false;
+            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+            result = TRUE;
+            return true;
         case WM_SIZE:
             result = DefaultProc(msg, wParam, lParam);
             if (wParam != SIZE_MINIMIZED) Layout();
@@ -493,6 +508,12 @@ INT_PTR CALLBACK TForm::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_NOTIFY:
             form->ControlNotify(reinterpret_cast<const NMHDR*>(lParam));
             return FALSE;
+        case WM_SETCURSOR:
+            // The controls ask their panel first: while the program waits, the hourglass.
+            if (!Application->WaitCursor()) return FALSE;
+            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+            ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
         case WM_CTLCOLORSTATIC:
             // A dialog procedure answers with the brush itself; null leaves the system's colours.
             return reinterpret_cast<INT_PTR>(

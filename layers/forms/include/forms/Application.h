@@ -48,6 +48,13 @@ public:
     void ProcessMessages();
     // Handles one message as the loops do: shortcuts and dialog keys first.
     void Dispatch(MSG& msg);
+    // Handles the messages that arrive, without shortcuts or dialog keys, until
+    // `object` is signalled. A quit that arrives meanwhile is kept for the outer loop.
+    void HandleMessagesUntil(HANDLE object);
+
+    // The hourglass over every window of the program, or the windows' own pointers again.
+    void SetWaitCursor(bool wait);
+    bool WaitCursor() const { return waitCursor_; }
 
     // Runs `call`; an exception it raises is shown by HandleException. True when it ended normally.
     bool Guard(const std::function<void()>& call);
@@ -73,6 +80,7 @@ private:
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     bool terminated_ = false;
+    bool waitCursor_ = false;
 };
 
 extern TApplication* Application;

@@ -44,6 +44,11 @@ struct TEventEntry {
 };
 using TEventTable = std::vector<TEventEntry>;
 
+// Disables the visible, enabled top-level windows of the calling thread but
+// `keep`, as a modal window does, and gives back the ones it disabled.
+std::vector<HWND> DisableTaskWindows(HWND keep);
+void EnableTaskWindows(const std::vector<HWND>& windows);
+
 // One line of a form's event table: On(IDC_RB_TOTAL, evClick, &TFormX::RbTotalClick).
 template <class F>
 TEventEntry On(int id, TEventKind kind, void (F::*handler)()) {

@@ -1,8 +1,10 @@
 #pragma once
 // The form library the Daxmon program is written against: the application
 // object, forms laid out from dialog templates, their controls, actions and
-// the main menu built from them, pictures, message dialogs and the common dialogs.
+// the main menu built from them, pictures, animations, message dialogs and the
+// common dialogs.
 #include "forms/Actions.h"
+#include "forms/Animate.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/DateTime.h"

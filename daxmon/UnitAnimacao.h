@@ -1,0 +1,49 @@
+#pragma once
+// The wait box shown while a long printer-DLL call runs: an animation, or the
+// first line of the progress file the DLL writes in the folder of the file it
+// makes, kept up to date by a poller.
+#include <forms/Forms.h>
+
+#include <memory>
+#include <string>
+
+#include "ThreadLeStatus.h"
+#include "resource.h"
+
+class TFormAnimacao : public TForm {
+public:
+    TFormAnimacao();
+    ~TFormAnimacao() override;
+
+    // The animation shown, the label hidden.
+    void IniciaAnimacao();
+    // The label shows "Aguarde..." and then, within a poll, each first line of
+    // the folder's "progresso.txt" (deleted first, so that nothing of an
+    // earlier run shows); the animation is hidden. A poller that cannot start
+    // leaves the label on "Aguarde...".
+    void IniciaProgresso(const std::string& pasta);
+    // Stops the poller, if any; the label keeps its last line.
+    void ParaProgresso();
+    // Opens the program folder's "FILESINC.AVI" and plays it; a file that is
+    // missing or cannot be played leaves the box without an animation.
+    void TocaAnimacao();
+    void ParaAnimacao();
+
+    // The polled file: the folder followed by "progresso.txt".
+    std::string FArquivoProgresso;
+
+    TPanel Panel1{this, IDC_ANIMACAO_PANEL1};
+    TLabel Label1{this, IDC_ANIMACAO_LABEL1};
+    TAnimate Animate1{this, IDC_ANIMACAO_ANIMATE1};
+
+protected:
+    void FormCreate() override;
+    // Only the one who opened the box closes it, when the call has ended.
+    void FormClose(TCloseAction& action) override;
+
+private:
+    std::unique_ptr<TThreadLeStatus> threadLeStatus_;
+};
+
+// The open box; null when none.
+extern TFormAnimacao* FormAnimacao;

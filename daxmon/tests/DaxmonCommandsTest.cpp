@@ -1,0 +1,338 @@
+// The main window's commands against the simulated printer: the fiscal-memory
+// and basic-software downloads through the wait box (progress, the question
+// before a file is replaced, a failed download keeping the old file), the
+// serial Leitura X, the result messages, and the save, print, find and help
+// of the text windows. Every box and chooser is answered through the seams.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <forms/Forms.h>
+#include <gtest/gtest.h>
+
+#include <TestFiles.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DaxmonTestSupport.h"
+#include "DialogDriver.h"
+#include "FormsTestKit.h"
+#include "Quorfi32.h"
+#include "ScriptedUi.h"
+#include "UnitAnimacao.h"
+#include "UnitFunctionsUtils.h"
+#include "UnitPrincipal.h"
+#include "UnitQuorMFD.h"
+#include "UnitTexto.h"
+
+using testsupport::FilesIn;
+using testsupport::ReadFileText;
+using testsupport::TempFolder;
+using testsupport::WriteFileText;
+using winui::test::DialogHandle;
+using winui::test::ScriptedCommonDialogs;
+using winui::test::ScriptedFileDialogs;
+using winui::test::ScriptedMessageBoxes;
+using winui::test::ScriptedShellOpens;
+using winui::test::UiScript;
+
+namespace {
+
+const char kAguarde[] = "Aguarde...";
+
+std::string LocalIni() { return PastaPrograma() + "\\quorfi32.ini"; }
+
+// A menu command, as the menu sends it.
+void Executa(const TAction& acao) {
+    ::SendMessageA(FormPrincipal->Handle(), WM_COMMAND, MAKEWPARAM(acao.CommandId(), 0), 0);
+}
+
+bool Habilitada(TAction& acao) {
+    acao.Update();
+    return acao.Enabled();
+}
+
+struct CasoDownload {
+    TAction& (*acao)();
+    const char* exportacao;
+    const char* extensao;
+    const char* filtro;
+    const char* arquivo;
+    const char* progresso;
+    const char* sucesso;
+};
+
+const CasoDownload kDownloads[] = {
+    {[]() -> TAction& { return FormPrincipal->AcDownloadMF; }, "Quorvane_FI_DownloadMF", "*.mf",
+     "Memoria Fiscal (*.mf)|*.mf|Todos os arquivos (*.*)|*.*", "memoria.mf", "Download da Memória Fiscal: ",
+     "Download da Memória Fiscal Concluido com Sucesso!"},
+    {[]() -> TAction& { return FormPrincipal->Action3; }, "Quorvane_FI_DownloadSB", "*.bin",
+     "Software Básico (*.bin)|*.bin|Todos os arquivos (*.*)|*.*", "software.bin", "Download do Software Básico: ",
+     "Download do Software Básico Concluido com Sucesso!"},
+};
+
+class DaxmonCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        daxmontest::IniciaAplicacao();
+        daxmontest::ApagaChaveDaxmon();
+        // The printer on COM1; the readings' results go to a folder of the test.
+        ASSERT_TRUE(WriteFileText(LocalIni(), "[Sistema]\r\nPorta=COM1\r\nControlePorta=1\r\nProtocoloUnico=0\r\nPath=" +
+                                                  retornos_.Path() + "\\\r\n"));
+        DefineAvisoIniQuorfi32();
+        Application->CreateForm(FormPrincipal);
+        FormPrincipal->Show();
+        sim_.ClearJournal();
+    }
+
+    void TearDown() override {
+        Application->Free(FormPrincipal);
+        FormPrincipal = nullptr;
+        ::DeleteFileA(LocalIni().c_str());
+        DefineAvisoIniLocal(nullptr);
+        daxmontest::ApagaChaveDaxmon();
+        DLLQuorMFD->FFamilia = 0;
+        DLLQuorMFD->FNomeAcaoModelo.clear();
+    }
+
+    // The box's label as it shows a line that starts with `inicio`, seen from
+    // the interface while the call runs; "" when it never did.
+    static void AnotaProgresso(UiScript& roteiro, const std::string& inicio, std::string& visto, bool& desabilitada) {
+        roteiro.OnWindowWhen(
+            kAguarde,
+            [inicio](DialogHandle& caixa) { return caixa.Text(IDC_ANIMACAO_LABEL1).rfind(inicio, 0) == 0; },
+            [&visto, &desabilitada](DialogHandle& caixa) {
+                visto = caixa.Text(IDC_ANIMACAO_LABEL1);
+                desabilitada = !::IsWindowEnabled(FormPrincipal->Handle());
+            });
+    }
+
+    TempFolder retornos_{"comandos-retorno"};
+    TempFolder pasta_{"comandos-arquivos"};
+    daxmontest::ImpressoraSimulada impressora_{"comandos-sim"};
+    const quorsim::SimFolder& sim_ = impressora_.Sim();
+    ScriptedMessageBoxes caixas_;
+    ScriptedFileDialogs arquivos_;
+};
+
+}  // namespace
+
+TEST_F(DaxmonCommands, ResultCodesShowTheirTextsInAnErrorBox) {
+    const std::pair<int, const char*> casos[] = {
+        {-13, "A impressora não responde."},
+        {-4, "Erro no arquivo de configuração."},
+        {-2, "Erro Parâmetro Inválido!"},
+        {-1, "Erro durante execução."},
+        {1, "Erro na abertura do arquivo MFD!"},
+        {2, "Arquivo MFD sem Numero de Serie!"},
+        {3, "Data Invalida!"},
+        {4, "Erro na abertura do arquivo TXT."},
+        {5, "Erro na abertura do arquivo MDB."},
+        {6, "Arquivo sem dados validos."},
+        {0, "Erro desconhecido. iRetorno =\"0\""},
+        {7, "Erro desconhecido. iRetorno =\"7\""},
+        {-5, "Erro desconhecido. iRetorno =\"-5\""},
+    };
+    for (const auto& [codigo, texto] : casos) {
+        SCOPED_TRACE(codigo);
+        caixas_.Answer(IDOK);
+        TFormPrincipal::MostraErroRetorno(codigo);
+        EXPECT_EQ(caixas_.Last().text, texto);
+        EXPECT_EQ(caixas_.Last().caption, "Erro");
+        EXPECT_EQ(caixas_.Last().type & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
+}
+
+TEST_F(DaxmonCommands, DownloadsShowTheSimulatorsProgressAndReplaceTheChosenFileWhenDone) {
+    for (const CasoDownload& caso : kDownloads) {
+        SCOPED_TRACE(caso.exportacao);
+        const std::string alvo = pasta_.File(caso.arquivo);
+        sim_.Set(caso.exportacao, "progress_ms", "4000");
+        arquivos_.Choose(alvo);
+        caixas_.Answer(IDOK);
+        const size_t caixasAntes = caixas_.Count();
+        std::string progresso;
+        bool desabilitada = false;
+        UiScript roteiro;
+        AnotaProgresso(roteiro, caso.progresso, progresso, desabilitada);
+        Executa(caso.acao());
+        EXPECT_TRUE(roteiro.AllDone()) << "the progress line never showed";
+        EXPECT_EQ(progresso.rfind(caso.progresso, 0), 0u) << progresso;
+        EXPECT_TRUE(desabilitada);
+        EXPECT_EQ(FormAnimacao, nullptr);
+
+        const auto pedido = arquivos_.Requests().back();
+        EXPECT_FALSE(pedido.open);
+        EXPECT_EQ(pedido.defaultExt, caso.extensao);
+        EXPECT_EQ(pedido.filter, caso.filtro);
+        ASSERT_EQ(caixas_.Count(), caixasAntes + 1);
+        EXPECT_EQ(caixas_.Last().text, caso.sucesso);
+        EXPECT_EQ(caixas_.Last().caption, "Informação");
+        // The DLL wrote beside the chosen file; the whole image took its place.
+        const auto chamadas = sim_.CallsTo(caso.exportacao);
+        ASSERT_EQ(chamadas.size(), 1u);
+        EXPECT_EQ(quorsim::JournalText(chamadas[0].args[0]), pasta_.File(std::string("~Daxmon_") + caso.arquivo));
+        EXPECT_FALSE(ReadFileText(alvo).empty());
+        std::vector<std::string> arquivos = FilesIn(pasta_.Path()), esperados = {caso.arquivo, "progresso.txt"};
+        std::sort(arquivos.begin(), arquivos.end());
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(arquivos, esperados) << "no temporary file left";
+        ::DeleteFileA(alvo.c_str());
+        sim_.ClearJournal();
+    }
+}
+
+TEST_F(DaxmonCommands, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+    const std::string alvo = pasta_.File("Memoria Antiga.mf");
+    ASSERT_TRUE(WriteFileText(alvo, "ANTIGO"));
+    const std::string pergunta = "O arquivo \"Memoria Antiga.mf\" será substítuido, deseja continuar?";
+    // No keeps the chooser open; the user then gives up.
+    arquivos_.Choose(alvo).Cancel();
+    caixas_.Answer(IDNO);
+    Executa(FormPrincipal->AcDownloadMF);
+    EXPECT_EQ(arquivos_.Requests().size(), 2u);
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, pergunta);
+    EXPECT_EQ(caixas_.Last().caption, "Confirmação");
+    EXPECT_EQ(caixas_.Last().type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_TRUE(sim_.CallsTo("Quorvane_FI_DownloadMF").empty());
+    EXPECT_EQ(ReadFileText(alvo), "ANTIGO");
+
+    // Yes goes on; a new name is not asked about.
+    arquivos_.Choose(alvo);
+    caixas_.Answer(IDYES).Answer(IDOK);
+    Executa(FormPrincipal->AcDownloadMF);
+    ASSERT_EQ(caixas_.Count(), 3u);
+    EXPECT_EQ(caixas_.Calls()[1].text, pergunta);
+    EXPECT_EQ(caixas_.Last().text, "Download da Memória Fiscal Concluido com Sucesso!");
+    EXPECT_NE(ReadFileText(alvo), "ANTIGO");
+    arquivos_.Choose(pasta_.File("nova.bin"));
+    caixas_.Answer(IDOK);
+    Executa(FormPrincipal->Action3);
+    ASSERT_EQ(caixas_.Count(), 4u);
+    EXPECT_EQ(caixas_.Last().text, "Download do Software Básico Concluido com Sucesso!");
+}
+
+TEST_F(DaxmonCommands, AFailedDownloadKeepsTheOldFileAndSaysWhy) {
+    const std::string alvo = pasta_.File("memoria.mf");
+    ASSERT_TRUE(WriteFileText(alvo, "ANTIGO"));
+    // Half the image written, then the DLL gives up; then a printer that is off.
+    const std::pair<std::pair<const char*, const char*>, const char*> casos[] = {
+        {{"partial", "50"}, "Erro durante execução."},
+        {{"result", "0"}, "Erro desconhecido. iRetorno =\"0\""},
+    };
+    for (const auto& [chave, texto] : casos) {
+        SCOPED_TRACE(chave.first);
+        sim_.ClearSwitches();
+        sim_.Set("Quorvane_FI_DownloadMF", chave.first, chave.second);
+        arquivos_.Choose(alvo);
+        caixas_.Answer(IDYES).Answer(IDOK);
+        Executa(FormPrincipal->AcDownloadMF);
+        EXPECT_EQ(caixas_.Last().text, texto);
+        EXPECT_EQ(ReadFileText(alvo), "ANTIGO");
+        EXPECT_EQ(::GetFileAttributesA(pasta_.File("~Daxmon_memoria.mf").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    sim_.ClearSwitches();
+    sim_.Set("printer", "connected", "0");
+    arquivos_.Choose(alvo);
+    caixas_.Answer(IDYES).Answer(IDOK);
+    Executa(FormPrincipal->AcDownloadMF);
+    EXPECT_EQ(caixas_.Last().text, "A impressora não responde.");
+    EXPECT_EQ(ReadFileText(alvo), "ANTIGO");
+}
+
+TEST_F(DaxmonCommands, TheWindowAnswersWhileTheSimulatorHoldsADownload) {
+    sim_.Set("Quorvane_FI_DownloadMF", "block", "1");
+    arquivos_.Choose(pasta_.File("memoria.mf"));
+    caixas_.Answer(IDOK);
+    bool respondeu = false, aindaDentro = false;
+    UiScript roteiro;
+    roteiro.OnWindowWhen(
+        kAguarde, [this](DialogHandle&) { return !sim_.CallsTo("Quorvane_FI_DownloadMF").empty(); },
+        [&](DialogHandle&) {
+            DWORD_PTR resposta = 0;
+            respondeu = ::SendMessageTimeoutA(FormPrincipal->Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                              &resposta) != 0;
+            aindaDentro = FormAnimacao != nullptr;
+            sim_.Release("Quorvane_FI_DownloadMF");
+        });
+    Executa(FormPrincipal->AcDownloadMF);
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_TRUE(respondeu);
+    EXPECT_TRUE(aindaDentro);
+    EXPECT_EQ(caixas_.Last().text, "Download da Memória Fiscal Concluido com Sucesso!");
+}
+
+TEST_F(DaxmonCommands, LeituraXOpensItsResultOrSaysWhyNot) {
+    Executa(FormPrincipal->AcLeituraXSerial);
+    ASSERT_EQ(FormPrincipal->MDIChildCount(), 1);
+    auto* texto = dynamic_cast<TFormTexto*>(FormPrincipal->ActiveMDIChild());
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->Caption(), "Leitura X - retorno.txt");
+    const std::string retorno = ReadFileText(retornos_.File("retorno.txt"));
+    ASSERT_FALSE(retorno.empty());
+    std::string esperado = retorno;
+    esperado.erase(std::remove(esperado.begin(), esperado.end(), '\n'), esperado.end());
+    EXPECT_EQ(texto->RichTexto.Text(), esperado);
+    ASSERT_EQ(sim_.CallsTo("Quorvane_FI_LeituraXSerial").size(), 1u);
+
+    sim_.Set("printer", "connected", "0");
+    caixas_.Answer(IDOK);
+    Executa(FormPrincipal->AcLeituraXSerial);
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, "A impressora não responde.");
+    EXPECT_EQ(FormPrincipal->MDIChildCount(), 1) << "no window for a reading that failed";
+}
+
+TEST_F(DaxmonCommands, SavePrintAndFindActOnTheActiveTextWindowOnly) {
+    EXPECT_FALSE(Habilitada(FormPrincipal->AcSalvarComo));
+    EXPECT_FALSE(Habilitada(FormPrincipal->AcImprimir));
+    const std::string origem = pasta_.File("relatorio.txt");
+    ASSERT_TRUE(WriteFileText(origem, "Leitura X\r\nCOO 000123\r\nCOO 000124\r\n"));
+    TFormTexto* texto = TFormTexto::Abre("Relatório", origem);
+    EXPECT_TRUE(Habilitada(FormPrincipal->AcImprimir));
+    ASSERT_TRUE(Habilitada(FormPrincipal->AcSalvarComo));
+
+    // Saved as rich text, whatever the name says.
+    const std::string salvo = pasta_.File("salvo.txt");
+    arquivos_.Choose(salvo);
+    Executa(FormPrincipal->AcSalvarComo);
+    const auto pedido = arquivos_.Requests().back();
+    EXPECT_EQ(pedido.defaultExt, "*.txt");
+    EXPECT_EQ(pedido.filter, "Arquivo de Texto (*.txt)|*.txt|Arquivo de Texto Formatado (*.rtf)|*.rtf");
+    const std::string conteudo = ReadFileText(salvo);
+    EXPECT_EQ(conteudo.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(conteudo.find("COO 000124"), std::string::npos);
+
+    // Found: the hit selected; not found (or nothing to find): a warning.
+    ScriptedCommonDialogs procura;
+    procura.Accept("coo", FR_DOWN).Accept("COO 9", FR_DOWN).Accept("", FR_DOWN);
+    Executa(FormPrincipal->SearchFind1);
+    EXPECT_EQ(texto->RichTexto.SelStart(), 10);
+    EXPECT_EQ(texto->RichTexto.SelLength(), 3);
+    caixas_.Answer(IDOK).Answer(IDOK);
+    Executa(FormPrincipal->SearchFind1);
+    Executa(FormPrincipal->SearchFind1);
+    ASSERT_EQ(caixas_.Count(), 2u);
+    EXPECT_EQ(caixas_.Calls()[0].text, "Texto não encontrado.");
+    EXPECT_EQ(caixas_.Calls()[0].caption, "Aviso");
+    EXPECT_EQ(caixas_.Calls()[1].text, "Texto não encontrado.");
+    EXPECT_EQ(texto->RichTexto.SelStart(), 10) << "the selection stays";
+
+    // Closed: nothing to save, print or search.
+    ::SendMessageA(texto->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(formstest::PumpUntil([] { return FormPrincipal->MDIChildCount() == 0; }));
+    EXPECT_FALSE(Habilitada(FormPrincipal->AcSalvarComo));
+    EXPECT_FALSE(Habilitada(FormPrincipal->AcImprimir));
+}
+
+TEST_F(DaxmonCommands, HelpOpensTheProgramsHelpFile) {
+    ScriptedShellOpens shell;
+    Executa(FormPrincipal->Action6);
+    const auto abertos = shell.Calls();
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_EQ(abertos[0].target, PastaPrograma() + "\\DAXMON.chm");
+    EXPECT_EQ(abertos[0].owner, FormPrincipal->Handle());
+    EXPECT_EQ(abertos[0].show, SW_SHOWNORMAL);
+}
