@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -600,6 +601,43 @@ TEST_F(FormLayer, QueuedCallsRunOnTheInterfaceThread) {
     worker.join();
     EXPECT_TRUE(PumpUntil([&] { return ranOn != 0; }));
     EXPECT_EQ(ranOn, ::GetCurrentThreadId());
+}
+
+TEST_F(FormLayer, WaitingForAnObjectHandlesMessagesKeepsAQuitAndDisablesOnlyTheOtherWindows) {
+    TTestMain& main = Main();
+    auto* other = new TTestForm();
+    Application->Own(other);
+    other->Show();
+    const std::vector<HWND> disabled = DisableTaskWindows(other->Handle());
+    EXPECT_FALSE(::IsWindowEnabled(main.Handle()));
+    EXPECT_TRUE(::IsWindowEnabled(other->Handle()));
+    // A worker that queues a call and asks the program to quit, then ends.
+    HANDLE done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<DWORD> ranOn{0};
+    std::thread worker([&] {
+        Application->Queue([&] {
+            ranOn = ::GetCurrentThreadId();
+            ::PostQuitMessage(3);
+        });
+        // The queued call has run (on the waiting thread) before the wait ends.
+        while (ranOn == 0) ::Sleep(10);
+        ::SetEvent(done);
+    });
+    Application->SetWaitCursor(true);
+    EXPECT_TRUE(Application->WaitCursor());
+    Application->HandleMessagesUntil(done);
+    Application->SetWaitCursor(false);
+    worker.join();
+    ::CloseHandle(done);
+    EXPECT_EQ(ranOn.load(), ::GetCurrentThreadId());
+    EnableTaskWindows(disabled);
+    EXPECT_TRUE(::IsWindowEnabled(main.Handle()));
+    EXPECT_FALSE(Application->WaitCursor());
+    // The quit waits for the outer loop.
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    Application->Free(other);
 }
 
 TEST_F(FormLayer, PicturesShowDecodedJpegsAndDamagedOnesLeaveTheControlEmpty) {

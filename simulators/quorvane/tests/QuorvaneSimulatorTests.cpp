@@ -658,6 +658,18 @@ TEST_F(QuorvaneSimulator, LeftOutOutputsStayUntouched) {
     EXPECT_FALSE(Exists(InFolder("retorno.txt")));
 }
 
+TEST_F(QuorvaneSimulator, APartialDownloadLeavesTheStartOfItsImageAndFails) {
+    const std::string whole = InFolder("inteiro.mf"), half = InFolder("metade.mf");
+    ASSERT_EQ(Quorvane_FI_DownloadMF(whole.c_str()), 1);
+    sim_.Set("Quorvane_FI_DownloadMF", "partial", "50");
+    EXPECT_EQ(Quorvane_FI_DownloadMF(half.c_str()), -1);
+    sim_.Set("Quorvane_FI_DownloadMF", "fail_code", "0");
+    EXPECT_EQ(Quorvane_FI_DownloadMF(half.c_str()), 0);
+    const std::string image = Read(whole), start = Read(half);
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(start, image.substr(0, image.size() / 2));
+}
+
 TEST_F(QuorvaneSimulator, BlockedCallWaitsForItsReleaseAndDelayHoldsIt) {
     sim_.Set("Quorvane_FI_NumeroCupom", "block", "1");
     auto call = std::async(std::launch::async, [] { return Coo(); });
