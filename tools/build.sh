@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# build.sh [x86_64|i686|all]: installs what is missing, configures and builds.
-# Build folders: build/x86_64 (built and tested) and build/i686 (built only).
+# build.sh [x86_64|i686|native|fuzz|all]: installs what is missing, configures and builds.
+# Build folders: build/x86_64 (built and tested under Wine), build/i686 (built
+# only), build/native (the window-free libraries and their table tests, host gcc
+# with the sanitizers) and build/fuzz (their fuzz targets, clang and libFuzzer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 archs=${1:-all}
-[ "$archs" = all ] && archs="x86_64 i686"
+[ "$archs" = all ] && archs="x86_64 i686 native fuzz"
 for arch in $archs; do
   dir="$root/build/$arch"
   mkdir -p "$dir"
   echo "[build] $arch" >&2
-  if { [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DORVIX_DEPS_CACHE="$("$root/tools/deps-cache")"; } >"$dir/build.log" 2>&1 &&
+  case $arch in
+    native) config=(-DORVIX_NATIVE=ON -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
+    fuzz) config=(-DORVIX_NATIVE=ON -DORVIX_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+    *) config=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake"
+               -DORVIX_DEPS_CACHE="$("$root/tools/deps-cache")") ;;
+  esac
+  if { [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "${config[@]}"; } >"$dir/build.log" 2>&1 &&
      cmake --build "$dir" >>"$dir/build.log" 2>&1; then
     continue
   fi

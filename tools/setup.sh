@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs on a Debian 12 machine and prepares the
+# Installs what the build needs on a Debian 12 machine (clang and its fuzzer
+# and sanitizer runtimes for the fuzz targets too) and prepares the
 # third-party libraries (SQLite, pugixml, libjpeg-turbo, Mbed TLS's crypto
 # library) from Debian's own source packages, cross-built for both Windows
 # architectures into a cache outside the source tree. Safe to run again: it only
@@ -8,7 +9,8 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest dpkg-dev tcl nasm wine wine64 fonts-wine libxrandr2 libxrender1 libxinerama1
-  libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat)
+  libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat
+  clang libclang-rt-14-dev)
 
 CACHE=$("$(dirname "$0")/deps-cache")
 ARCHS=(x86_64 i686)

@@ -13,6 +13,7 @@
 #include "DialogDriver.h"
 #include "MirrorFile.h"
 #include "MirrorFileReader.h"
+#include "MirrorLines.h"
 #include "ScriptedUi.h"
 #include "TextLineReader.h"
 #include "TextScan.h"
@@ -23,39 +24,15 @@ using winui::test::ScriptedFileDialogs;
 using winui::test::ScriptedMessageBoxes;
 using winui::test::UiScript;
 
+using orvixtest::kCooColumn;
+using orvixtest::kLineBytes;
+using orvixtest::LineName;
+using orvixtest::MirrorLine;
+using orvixtest::NumberedMirror;
+
 namespace {
 
 const char kCaption[] = "Visualiação dos Espelhos";
-// The mirror layout: lines of 56 characters and CR LF; the COO stands from column 45.
-const size_t kLineChars = 56;
-const int64_t kLineBytes = 58;
-const size_t kCooColumn = 45;
-
-// A line of the layout: `left` from column 0, `right` from column 45, 56 characters and CR LF.
-std::string MirrorLine(const std::string& left, const std::string& right = "") {
-    std::string line = left;
-    line.resize(kCooColumn, ' ');
-    line += right;
-    line.resize(kLineChars, ' ');
-    return line + "\r\n";
-}
-
-std::string LineName(int number) {
-    char name[16] = {};
-    std::snprintf(name, sizeof(name), "LINHA %04d", number);
-    return name;
-}
-
-// Lines "LINHA 0000" ..., with the texts given for some of them from column 45.
-std::string NumberedMirror(int lines, const std::map<int, std::string>& right = {}) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) {
-        const auto found = right.find(i);
-        text += MirrorLine(LineName(i), found == right.end() ? "" : found->second);
-    }
-    return text;
-}
-
 std::string FirstLine(const std::string& page) { return page.substr(0, page.find("\r\n")); }
 
 void Scroll(DialogHandle& d, WORD request, WORD thumb = 0) {
@@ -110,84 +87,6 @@ Reads ByReader(const std::string& path, size_t maxChars, size_t block) {
 class MirrorViewer : public orvixtest::ViewerTest {};
 
 }  // namespace
-
-TEST_F(MirrorViewer, ScrollArithmetic) {
-    struct Case {
-        int64_t records;
-        int64_t current;
-        MirrorScroll move;
-        int thumb;
-        int64_t line;
-        int position;
-    } const cases[] = {
-        {1000, 1, MirrorScroll::Track, 101, 11, 110},      // 100 x 0.1 + 1
-        {1000, 1, MirrorScroll::Track, 10001, 980, 9800},  // the last page
-        {1000, 975, MirrorScroll::PageDown, 0, 980, 9800},
-        {1000, 500, MirrorScroll::PageUp, 0, 470, 4700},
-        {1000, 500, MirrorScroll::LineDown, 0, 501, 5010},
-        {1000, 1, MirrorScroll::LineUp, 0, 1, 10},
-        {1000, 20, MirrorScroll::Stay, 0, 20, 200},  // thumb release, top, bottom, end of scroll
-        {15, 1, MirrorScroll::PageDown, 0, 1, 666},
-        {15, 1, MirrorScroll::Track, 10001, 1, 666},
-        {0, 1, MirrorScroll::Track, 5000, 1, 1},  // no whole line: no step, the thumb at the top
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.records << " lines, from " << c.current);
-        const double step = MirrorScrollStep(c.records);
-        const int64_t line = MirrorScrollTo(c.move, c.thumb, c.current, c.records, step);
-        EXPECT_EQ(line, c.line);
-        EXPECT_EQ(MirrorScrollPosition(line, step), c.position);
-    }
-}
-
-TEST_F(MirrorViewer, SearchKeys) {
-    EXPECT_EQ(MirrorCooKey(123), "COO:000123");
-    EXPECT_EQ(MirrorCooKey(1234567), "COO:1234567");
-    EXPECT_EQ(MirrorDateKey("1/2/2024"), "  1/2/2024");
-    EXPECT_EQ(MirrorDateKey("01/02/2024 10:00"), "01/02/2024");
-    const std::pair<const char*, int> numbers[] = {{"123", 123}, {"abc", 0}, {"12ab", 12}, {"99999999999", INT_MAX}};
-    for (const auto& [text, number] : numbers) EXPECT_EQ(MirrorCooNumber(text), number) << text;
-}
-
-TEST_F(MirrorViewer, SearchFindsTheFirstLineHoldingTheKey) {
-    const std::string coo = "COO:000123";
-    struct Case {
-        const char* what;
-        std::string file;
-        std::string key;
-        size_t column;
-        int64_t line;
-    } const cases[] = {
-        {"line 500 of 1000", NumberedMirror(1000, {{500, coo}, {700, coo}}), coo, kCooColumn, 500},
-        {"COO at column 44", NumberedMirror(3) + std::string(44, ' ') + coo + "  \r\n", coo, kCooColumn, -1},
-        {"COO at column 46", NumberedMirror(3) + std::string(46, ' ') + coo + "\r\n", coo, kCooColumn, 3},
-        {"short line", NumberedMirror(3) + "CUPOM " + coo + "\r\n", coo, kCooColumn, -1},
-        {"another number", NumberedMirror(5, {{2, "COO:000124"}, {3, "COO:00123"}}), coo, kCooColumn, -1},
-        {"key ending the line", NumberedMirror(2) + std::string(46, ' ') + coo, coo, kCooColumn, 2},
-        {"NUL before the key", NumberedMirror(2) + std::string(10, ' ') + '\0' + std::string(35, ' ') + coo + "\r\n",
-         coo, kCooColumn, -1},
-        {"a 2100-character line reads as three", std::string(2100, '=') + "\r\n" + NumberedMirror(20, {{19, coo}}),
-         coo, kCooColumn, 22},
-        {"a 2043-character line and CR LF reads as two", std::string(2043, '=') + "\r\n" + MirrorLine("", coo), coo,
-         kCooColumn, 2},
-        {"twenty thousand empty lines", std::string(20000, '\n') + MirrorLine("", coo), coo, kCooColumn, 20000},
-        {"key across the 1022nd character", std::string(1017, '=') + coo + "\r\n", coo, 0, -1},
-        {"date anywhere in the line", NumberedMirror(6, {{2, "01/02/2024"}, {4, "  1/2/2024"}}),
-         MirrorDateKey("1/2/2024"), 0, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = Write("espelho.txt", c.file);
-        for (const TextScan scan : {TextScan::Portable, TextScan::Sse2, TextScan::Avx2}) {
-            if (!UseTextScan(scan)) continue;
-            FILE* file = std::fopen(path.c_str(), "rb");
-            EXPECT_EQ(FindMirrorLine(file, c.key, c.column), c.line) << "scan " << static_cast<int>(scan);
-            std::fclose(file);
-        }
-    }
-    EXPECT_EQ(MirrorPageAround(500), 490);
-    EXPECT_EQ(MirrorPageAround(4), 0);
-}
 
 // The line reader must give exactly what fgets gives on a text-mode stream,
 // block boundaries, CR LF, lone CRs, NULs and over-long lines included, and its

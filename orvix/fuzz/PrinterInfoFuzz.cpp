@@ -1,0 +1,44 @@
+// libFuzzer target: the printer state dialog's decoding of what the DLL wrote
+// into the worker's buffers: any bytes, terminated or not, and any query
+// results. A failed query offers no action.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "PrinterInfoDecoder.h"
+
+using fuzzcheck::Check;
+
+namespace {
+
+// The buffer filled as far as the input goes; the rest stays zero.
+template <size_t N>
+void Fill(FuzzedDataProvider& input, char (&buffer)[N]) {
+    const std::vector<char> bytes = input.ConsumeBytes<char>(input.ConsumeIntegralInRange<size_t>(0, N));
+    for (size_t i = 0; i < bytes.size(); ++i) buffer[i] = bytes[i];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    DetectedPort port = {};
+    PrinterInfoJob job = {};
+    job.nAction = kReadPrinterState;
+    job.nJornadaResult = input.ConsumeIntegralInRange(-1, 2);
+    job.nClockResult = input.ConsumeIntegralInRange(-1, 2);
+    job.nStatusResult = input.ConsumeIntegralInRange(-1, 2);
+    Fill(input, port.szPort);
+    Fill(input, port.szSpeed);
+    Fill(input, job.szClock);
+    Fill(input, job.szJornada);
+    Fill(input, job.szStatus);
+
+    const PrinterInfoView view = DecodePrinterInfo(port, job);
+    if (job.nJornadaResult != 0 || job.nStatusResult != 0) Check(!view.bZPending && !view.bDocumentOpen);
+    DocumentEndFor(job.szStatus);
+    return 0;
+}
