@@ -3,6 +3,7 @@
 //   orvix.exe 1 <start> <end> <range type> <document flags> <memory flags> <file flags> <prefix>
 // The text is split in place on blanks and commas; a "-" where a token could
 // begin is dropped; a token opened by a double quote runs to the next one.
+// Window-free; ConsoleExtraction runs the reading it asks for.
 
 class CommandLineRequest {
 public:
@@ -13,8 +14,6 @@ public:
 
     bool HasArguments() const;
     bool IsValid() const;
-    // The reading; writes its texts to the console it was started from.
-    bool Run();
 
     const char* Token(int index) const { return index >= 0 && index < kTokenSlots ? m_apszTokens[index] : nullptr; }
     // The token's leading decimal digits (optionally signed) as an int; 0 when there are none.
@@ -32,7 +31,3 @@ private:
     char* m_apszTokens[kTokenSlots];
     bool m_bCut = false;  // the line was longer than kMaxCommandLine
 };
-
-// Runs the console extraction for a request with arguments and gives the
-// process's exit code: 0 after a successful reading, non-zero otherwise.
-int RunConsoleExtraction(CommandLineRequest& request);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "About.h"
-#include "CommandLineRequest.h"
+#include "ConsoleExtraction.h"
 #include "MainFrm.h"
 #include "OrvixDoc.h"
 #include "OrvixView.h"
