@@ -1,6 +1,7 @@
 // libFuzzer target: the console's raw commands. The printer's reply is cut into
-// returned values and the typed fields are read as numbers; whatever they hold,
-// each value must end within its slot, and the values are the reply's pieces.
+// returned values and listed, and the typed fields are read as numbers and
+// combo values; whatever they hold, each value must end within its slot, the
+// values are the reply's pieces, and a combo value is a piece of its text.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BoundedText.h"
 #include "CommandJob.h"
+#include "CommandTexts.h"
 #include "FuzzCheck.h"
 
 using fuzzcheck::Check;
@@ -56,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Terminated(job.aszReturned[k]);
         Check(pieces[k].compare(0, kReturnedValueSize - 1, job.aszReturned[k]) == 0);
     }
+    static const CommandDef labels = {};
+    ReturnedValuesText(labels, job);
 
     // The same bytes typed into the fields, one line each, then sent as a raw line.
     int fields = 0;
@@ -64,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = bytes.find('\n', at);
         if (end == std::string::npos) end = bytes.size();
         CopyText(job.aszField[fields], bytes.substr(at, end - at));
+        const std::string_view value = ComboFieldValue(job.aszField[fields]);
+        Check(value.empty() || (value.data() >= job.aszField[fields] &&
+                                value.data() + value.size() <= job.aszField[fields] + kCommandFieldSize));
         const int number = FieldNumber(job.aszField[fields]);
         Check(number == Reference(job.aszField[fields]));
         Check(FieldFlag(job.aszField[fields]) == (number == 1 ? 1 : 0));
