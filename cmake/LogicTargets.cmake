@@ -36,6 +36,6 @@ function(add_fuzz_target name)
   get_filename_component(seeds "${ARG_SEEDS}" ABSOLUTE)
   file(APPEND ${ORVIX_FUZZ_LIST} "${name} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name} ${seeds}\n")
   add_test(NAME fuzz_${name}
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tools/fuzz.sh --build-dir ${CMAKE_BINARY_DIR} --runs ${ORVIX_FUZZ_RUNS} --seed 1 ${name})
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tools/fuzz.sh --build-dir ${CMAKE_BINARY_DIR} --runs ${ORVIX_FUZZ_RUNS} --seed 1 ${name})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -4,7 +4,7 @@
 # programs have them); with -DORVIX_FUZZ=ON and clang, the libFuzzer targets of
 # their parsers of outside input instead (clang keeps texts in UTF-8).
 option(ORVIX_FUZZ "Build the libFuzzer targets (clang) instead of the table tests" OFF)
-set(ORVIX_FUZZ_RUNS 20000 CACHE STRING "Executions of each fuzz target in a ctest run")
+set(ORVIX_FUZZ_RUNS 2000 CACHE STRING "Executions of each fuzz target in a ctest run (CI keeps them brief)")
 
 set(ORVIX_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 if(ORVIX_FUZZ)

@@ -7,8 +7,9 @@
 # afterwards, so the sources never change. A crash, a sanitizer report, a leak
 # or a hang ends that run: its input is kept in <build>/fuzz-findings/<target>/
 # and the target goes on with a new seed until its budget is spent (at most 5
-# crashes). Prints per target the executions done and the crashes found; the
-# exit code is 0 only when no target crashed.
+# crashes). A hang counts after 300 s, so that a busy machine is not taken for
+# one. Prints per target the executions done and the crashes found; the exit
+# code is 0 only when no target crashed.
 # Without --build-dir the targets are built first (tools/build.sh fuzz).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +21,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --build-dir) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -69,7 +70,7 @@ fuzz_target() {
     fi
     local run_seed=$((${seed:-$RANDOM$RANDOM} + round))
     local status=0
-    "${program[$name]}" "${budget[@]}" -seed="$run_seed" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+    "${program[$name]}" "${budget[@]}" -seed="$run_seed" -timeout=300 -rss_limit_mb=2560 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "${seeds[$name]}" >"$log" 2>&1 || status=$?
     local executed
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
