@@ -1,6 +1,7 @@
-// libFuzzer target: the printer state dialog's decoding of what the DLL wrote
-// into the worker's buffers: any bytes, terminated or not, and any query
-// results. A failed query offers no action.
+// libFuzzer target: what the DLL writes into the buffers of the printer state
+// dialog's worker and of the wizard's identification query: any bytes,
+// terminated or not, and any query results. A failed query offers no action;
+// the identification is searched within its buffer only.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "PrinterInfoDecoder.h"
+#include "WizardPort.h"
 
 using fuzzcheck::Check;
 
@@ -40,5 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PrinterInfoView view = DecodePrinterInfo(port, job);
     if (job.nJornadaResult != 0 || job.nStatusResult != 0) Check(!view.bZPending && !view.bDocumentOpen);
     DocumentEndFor(job.szStatus);
+
+    // The wizard's identification buffer, 116 bytes, zeroed before the query.
+    char identification[116] = {};
+    Fill(input, identification);
+    ReportsRealProgress(identification, sizeof(identification));
     return 0;
 }
