@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# build.sh [x86_64|i686|native|fuzz|all]: installs what is missing, configures and builds.
+# build.sh [x86_64|i686|native|fuzz|all]...: installs what is missing, configures and builds.
 # Build folders: build/x86_64 (built and tested under Wine), build/i686 (built
 # only), build/native (the window-free libraries and their table tests, host gcc
 # with the sanitizers) and build/fuzz (their fuzz targets, clang and libFuzzer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
-archs=${1:-all}
+archs=${*:-all}
 [ "$archs" = all ] && archs="x86_64 i686 native fuzz"
 for arch in $archs; do
   dir="$root/build/$arch"
