@@ -159,6 +159,11 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
         ::SendMessageA(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+    if (control.m_hWnd) return;
+    if (!control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd)) dx->Fail(id);
+}
+
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
     HWND item = dx->m_pDlgWnd->GetDlgItem(id);
     if (!item) return;

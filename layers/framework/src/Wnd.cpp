@@ -32,7 +32,22 @@ void CWnd::Attach(HWND hwnd) {
 
 void CWnd::Detach() {
     if (m_hWnd) ::RemovePropA(m_hWnd, kObjectProperty);
+    // A window taken over gets its own procedure back.
+    if (m_hWnd && m_pfnSuper) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+    if (!hwnd || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;
+    Attach(hwnd);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    return parent ? SubclassWindow(parent->GetDlgItem(static_cast<int>(id))) : FALSE;
 }
 
 const char* CWnd::RegisteredClassName(HICON icon) {
@@ -76,6 +91,7 @@ std::string CWnd::GetDlgItemText(int id) const { return winui::WindowText(GetDlg
 std::string CWnd::GetWindowText() const { return winui::WindowText(m_hWnd); }
 
 LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, msg, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
 }
 

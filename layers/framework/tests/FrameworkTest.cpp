@@ -42,7 +42,53 @@ private:
     }
 };
 
+// A control object bound to the dialog's label: it answers one message of its
+// own and leaves the rest to the label.
+class CAnsweringLabel : public CWnd {
+public:
+    static constexpr UINT kQuestion = WM_APP + 1;
+    BEGIN_MSG_MAP(CAnsweringLabel)
+        MESSAGE_HANDLER(kQuestion, OnQuestion)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnQuestion(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam) + 1; }
+};
+
+class CBoundDialog : public CTestDialog {
+public:
+    CAnsweringLabel m_label;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        CTestDialog::DoDataExchange(dx);
+        DDX_Control(dx, IDC_LABEL, m_label);
+    }
+};
+
 }  // namespace
+
+TEST(Framework, ControlExchangeBindsAnObjectToTheControl) {
+    CBoundDialog dialog;
+    HWND bound = nullptr, label = nullptr;
+    LRESULT answer = 0;
+    std::string text;
+    UiScript script;
+    script.OnWindow("Configuração", [&](DialogHandle& d) {
+        bound = dialog.m_label.m_hWnd;
+        label = d.Item(IDC_LABEL);
+        answer = ::SendMessageA(label, CAnsweringLabel::kQuestion, 41, 0);
+        dialog.UpdateData(FALSE);  // a second exchange keeps the binding
+        ::SetWindowTextA(label, "Outro texto");
+        text = d.Text(IDC_LABEL);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(bound, label);
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(text, "Outro texto");  // what the object leaves reaches the label's own procedure
+    EXPECT_EQ(dialog.m_label.m_hWnd, nullptr);  // released with its window
+}
 
 TEST(Framework, DialogResourceTextsComeOutAsWindows1252) {
     CTestDialog dialog;

@@ -55,6 +55,8 @@ public:
 void DDX_Text(CDataExchange* dx, int id, char* buffer, size_t size);
 void DDX_Text(CDataExchange* dx, int id, std::string& value);
 void DDX_Check(CDataExchange* dx, int id, int& value);
+// Binds a control object to the dialog's control: taken over at the first exchange.
+void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // Index of the checked button in the radio group that starts at id (-1 when none).
 void DDX_Radio(CDataExchange* dx, int id, int& value);
 void DDX_CBIndex(CDataExchange* dx, int id, int& value);

@@ -35,6 +35,11 @@ public:
     BOOL CreateEx(DWORD exStyle, const char* title, DWORD style, const RECT& rect, HWND parent,
                   HMENU menuOrId, HICON icon = nullptr);
     BOOL DestroyWindow();
+    // Takes over an existing window (a dialog's control): its messages reach
+    // this object's map first, and what the map leaves goes to the window's
+    // own procedure.
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
     // Message box owned by this window, through the program's message-box seam.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK) const;
@@ -77,4 +82,7 @@ protected:
 
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static const char* RegisteredClassName(HICON icon);
+
+private:
+    WNDPROC m_pfnSuper = nullptr;  // the own procedure of a window taken over
 };
