@@ -1613,7 +1613,11 @@ int TIREL_Obter_AtoCOTEPE_SeparadoEX(const char* path, int cat52Naming) {
     // Pieces go next to the source, under names built from checked fields only.
     if (const int r = SplitCotepe(content, StemOf(path), cat52Naming == 1, ead, pieces)) return r;
     std::vector<Output> outputs;
-    for (const Piece& piece : pieces) outputs.push_back({FolderOf(path) + piece.name, piece.content, Omits(1)});
+    for (const Piece& piece : pieces) {
+        // A piece never takes the place of its source.
+        if (EqualNoCase(piece.name, std::string(path).substr(FolderOf(path).size()))) return kTirelErrFile;
+        outputs.push_back({FolderOf(path) + piece.name, piece.content, Omits(1)});
+    }
     return FinishLongExport(outputs, nullptr, 0);
 }
 
@@ -1754,7 +1758,8 @@ int TIREL_Config_Habilita_Logotipo(int enable) {
 int TIREL_Config_Logotipo(const char* hexText, int length, const char* block) {
     if (const int r = NonNull({{hexText, 1}, {block, 3}})) return r;
     const std::string text = hexText;
-    if (text.empty() || text.size() > 3456 ||
+    // Whole columns of 24 dots, six digits each, at most 576 of them.
+    if (text.empty() || text.size() > 3456 || text.size() % 6 != 0 ||
         text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return Fault(kParamBadValue, 1);
     if (length != static_cast<int>(text.size())) return Fault(kParamBadValue, 2);

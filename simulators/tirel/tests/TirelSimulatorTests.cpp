@@ -545,4 +545,27 @@ TEST_F(TirelSimulator, LongExportsFailHalfWayUnderTheirSwitches) {
     }
 }
 
+TEST_F(TirelSimulator, LogoBlocksAreWholeColumnsOfHexadecimalDigits) {
+    ASSERT_EQ(Open(), 0);
+    const std::string column = "800001";
+    const struct {
+        const char* name;
+        std::string text;
+        int length;
+        const char* block;
+        int result;
+    } cases[] = {
+        {"one column", column, 6, "1", 0},
+        {"576 columns", std::string(3456, '0'), 3456, "7", 0},
+        {"part of a column", column + "0", 7, "1", 4},
+        {"577 columns", std::string(3462, '0'), 3462, "1", 4},
+        {"not hexadecimal", "80000g", 6, "1", 4},
+        {"a length that is not the text's", column, 5, "1", 4},
+        {"block 8", column, 6, "8", 4},
+        {"block 0", column, 6, "0", 4},
+        {"nothing", "", 0, "1", 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(t_.TIREL_Config_Logotipo(c.text.c_str(), c.length, c.block), c.result) << c.name;
+}
+
 }  // namespace
