@@ -7,13 +7,6 @@ bool DecodePrinterStatus(CommandResult& result) {
     PrinterStatusText status = {};
     const int queried = g_Printer.TIREL_Obter_Estado_Impressora(status);
     status[kPrinterStatusChars] = '\0';
-    DecodeStatusText(queried, status,
-                     [](const char* returnCode) {
-                         char message[kErrorMessageSize] = {};
-                         g_Printer.TIREL_Obter_Mensagem_Erro(returnCode, message);
-                         message[kErrorMessageSize - 1] = '\0';
-                         return std::string(message);
-                     },
-                     result);
+    DecodeStatusText(queried, status, PrinterErrorMessage, result);
     return queried == 0;
 }

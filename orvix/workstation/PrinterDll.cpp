@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "PrinterStatus.h"
+
 HMODULE g_hPrinterDll = nullptr;
 
 namespace {
@@ -96,6 +98,13 @@ bool WaitUntilPrinterDllFree(DWORD timeoutMs) {
         return true;
     }
     return g_useEnded.wait_for(guard, std::chrono::milliseconds(timeoutMs), free);
+}
+
+std::string PrinterErrorMessage(const char* returnCode) {
+    char message[kErrorMessageSize] = {};
+    g_Printer.TIREL_Obter_Mensagem_Erro(returnCode, message);
+    message[kErrorMessageSize - 1] = '\0';
+    return message;
 }
 
 void ShowPrinterError(HWND owner, int code) {

@@ -5,6 +5,8 @@
 
 #include <framework/Thread.h>
 
+#include <string>
+
 #include <InterfaceTirel.h>
 
 #include <memory>
@@ -59,5 +61,7 @@ bool IsPrinterDllInUse();
 // Blocks until no worker holds the DLL; false when that takes longer than timeoutMs.
 bool WaitUntilPrinterDllFree(DWORD timeoutMs);
 
+// The DLL's message for a 4-character return code, as it leaves it ("" when it has none).
+std::string PrinterErrorMessage(const char* returnCode);
 // The DLL's own text for a result code, shown with the error icon.
 void ShowPrinterError(HWND owner, int code);
