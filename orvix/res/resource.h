@@ -25,6 +25,8 @@
 #define ID_CAT52_READING 255
 #define ID_ATO_COTEPE_READING 256
 #define ID_ASSISTANT 257
+// Frame commands sent by the navigation bar
+#define ID_SPLIT_COTEPE 261
 
 // Wait box
 #define IDD_PROGRESS 4
@@ -339,3 +341,8 @@
 #define IDC_SCRIPT_COMBO_14 2191
 #define IDC_SCRIPT_COMBO_15 2192
 #define IDC_SCRIPT_COMBO_16 2193
+
+// Ato COTEPE splitter
+#define IDD_COTEPE_BREAKER 260
+#define IDC_COTEPE_BREAKER_START IDOK  // the default button; "Sair" is the dialog's cancel
+#define IDC_COTEPE_BREAKER_CAT52 2124

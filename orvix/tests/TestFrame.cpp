@@ -1,5 +1,7 @@
 #include "TestFrame.h"
 
+#include <gtest/gtest.h>
+
 #include "OrvixApp.h"
 #include "OrvixDoc.h"
 #include "OrvixView.h"
@@ -30,5 +32,16 @@ void TestFrame::Close() {
 }
 
 void TestFrame::Command(UINT id) const { frame_->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void TestFrame::UseDialog(UINT command, const std::string& caption,
+                          const std::function<void(winui::test::DialogHandle&)>& act) const {
+    winui::test::UiScript script;
+    script.OnWindow(caption, [&](winui::test::DialogHandle& d) {
+        act(d);
+        d.Click(IDCANCEL);
+    });
+    Command(command);
+    EXPECT_TRUE(script.AllDone()) << caption;
+}
 
 }  // namespace orvixtest

@@ -3,6 +3,10 @@
 // (without the start-up's wizard), for suites that send it commands.
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
+#include "DialogDriver.h"
 #include "MainFrm.h"
 
 namespace orvixtest {
@@ -16,6 +20,10 @@ public:
     void Close();
     // Sends a command as a bar item, a menu item or the launcher sends it.
     void Command(UINT id) const;
+    // Opens a dialog with a command, lets `act` use it, leaves it with its
+    // cancel button ("Sair"), and checks that the dialog came up.
+    void UseDialog(UINT command, const std::string& caption,
+                   const std::function<void(winui::test::DialogHandle&)>& act) const;
     CMainFrame* Get() const { return frame_; }
 
 private:

@@ -9,6 +9,7 @@
 #include "CSaveFM.h"
 #include "Cat52.h"
 #include "CommandDispatch.h"
+#include "CotepeBreaker.h"
 #include "EJReading.h"
 #include "ExtractionJob.h"
 #include "FiscalMemoryPrint.h"
@@ -53,7 +54,7 @@ const BarGroup kBarGroups[] = {
       {"Gerar relatórios modo avançado", 136},
       {"Gerar relatórios passo-a-passo", 237},
       {"Salvar arquivos binários das Memórias", 252},
-      {"Separar CAT52 / Ato COTEPE 17/04", 261}}},
+      {"Separar CAT52 / Ato COTEPE 17/04", ID_SPLIT_COTEPE}}},
     {"Impressões", IDI_BAR_PRINTS, 16,
      {{"Imprimir Leitura X", ID_PRINT_READING_X}, {"Imprimir Leitura Memória Fiscal", ID_PRINT_FISCAL_MEMORY}}},
     {"Comandos", IDI_BAR_COMMANDS, 256, {{"Envio de Comandos", 305}}},
@@ -263,6 +264,11 @@ void CMainFrame::OnPrinterStatus() {
 void CMainFrame::OnSaveBinaryMemories() {
     CSaveFM dumps;
     dumps.DoModal();
+}
+
+void CMainFrame::OnSplitCotepe() {
+    CCotepeBreaker splitter;
+    splitter.DoModal();
 }
 
 void CMainFrame::OnClose() {

@@ -48,7 +48,7 @@ public:
         COMMAND_ID_HANDLER(ID_CAT52_READING, OnCat52)
         COMMAND_ID_HANDLER(ID_ATO_COTEPE_READING, OnAtoCotepe)
         COMMAND_ID_HANDLER(ID_ASSISTANT, OnAssistant)
-        COMMAND_ID_HANDLER(261, OnSplitCotepe)
+        COMMAND_ID_HANDLER(ID_SPLIT_COTEPE, OnSplitCotepe)
         COMMAND_ID_HANDLER(262, OnToggleEad)
         COMMAND_ID_HANDLER(300, OnConfigureLogo)
         COMMAND_ID_HANDLER(ID_PRINTER_STATUS, OnPrinterStatus)
@@ -73,7 +73,6 @@ private:
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
     // The dialogs these open are added unit by unit.
-    void OnSplitCotepe() {}
     void OnConfigureLogo() {}
 
     void OnAdvancedReading();
@@ -82,6 +81,7 @@ private:
     void OnAtoCotepe();
     void OnAssistant();
     void OnPrinterStatus();
+    void OnSplitCotepe();
     void OnPrintReadingX();
     void OnPrintFiscalMemory();
     void OnFiscalMemoryMirror();
