@@ -22,3 +22,6 @@ convert -size 407x608 gradient:'#0d3358-#3f7fb6' -rotate 90 \
   -fill '#ffffff30' -draw "circle 470,120 470,20" -draw "circle 120,330 120,260" BMP3:"$figuras/Orvix.BMP"
 convert -size 608x64 xc:'#0d3358' BMP3:"$figuras/Orvix_s.BMP"
 convert -size 608x64 xc:'#3f7fb6' BMP3:"$figuras/Orvix_i.BMP"
+# The logo preview's frame: a border round a white sheet that holds the largest logo (575x168).
+convert -size 599x192 xc:'#3f7fb6' -fill '#0d3358' -draw "rectangle 3,3 595,188" \
+  -fill white -draw "rectangle 8,8 590,183" BMP3:"$icons/logo_frame.bmp"

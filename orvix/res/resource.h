@@ -27,6 +27,7 @@
 #define ID_ASSISTANT 257
 // Frame commands sent by the navigation bar
 #define ID_SPLIT_COTEPE 261
+#define ID_CONFIGURE_LOGO 300
 
 // Wait box
 #define IDD_PROGRESS 4
@@ -346,3 +347,11 @@
 #define IDD_COTEPE_BREAKER 260
 #define IDC_COTEPE_BREAKER_START IDOK  // the default button; "Sair" is the dialog's cancel
 #define IDC_COTEPE_BREAKER_CAT52 2124
+
+// Logo configuration
+#define IDD_LOGO 109
+#define IDB_LOGO_FRAME 264
+#define IDC_LOGO_GRAVAR IDOK  // a plain button; "Procurar Logo" is the default one, "Sair" the cancel
+#define IDC_LOGO_DESABILITAR 1121  // also the wait box's "Cancelar" and the viewers' buttons, in dialogs of their own
+#define IDC_LOGO_PROCURAR 1164
+#define IDC_LOGO_PREVIEW 2129

@@ -20,6 +20,7 @@
 #include "SaveReportX.h"
 #include "ScriptDlg.h"
 #include "StartupFolder.h"
+#include "cLogoDlg.h"
 #include "cPrinterInformationDlg.h"
 #include "cReading_TDM.h"
 #include "resource.h"
@@ -47,7 +48,7 @@ const BarGroup kBarGroups[] = {
      {{"Verificar estado da impressora", ID_PRINTER_STATUS},
       {"Habilitar / Desabilitar EAD", 262},
       {"Habilitar / Desabilitar Log do Sistema", 304},
-      {"Configurar logotipo", 300}}},
+      {"Configurar logotipo", ID_CONFIGURE_LOGO}}},
     {"Leituras Seriais", IDI_BAR_READINGS, 16,
      {{"Espelho da Leitura X", ID_SAVE_READING_X},
       {"Espelho da L.M.F.", ID_FISCAL_MEMORY_MIRROR},
@@ -269,6 +270,11 @@ void CMainFrame::OnSaveBinaryMemories() {
 void CMainFrame::OnSplitCotepe() {
     CCotepeBreaker splitter;
     splitter.DoModal();
+}
+
+void CMainFrame::OnConfigureLogo() {
+    cLogoDlg logo;
+    logo.DoModal();
 }
 
 void CMainFrame::OnClose() {

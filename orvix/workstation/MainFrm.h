@@ -50,7 +50,7 @@ public:
         COMMAND_ID_HANDLER(ID_ASSISTANT, OnAssistant)
         COMMAND_ID_HANDLER(ID_SPLIT_COTEPE, OnSplitCotepe)
         COMMAND_ID_HANDLER(262, OnToggleEad)
-        COMMAND_ID_HANDLER(300, OnConfigureLogo)
+        COMMAND_ID_HANDLER(ID_CONFIGURE_LOGO, OnConfigureLogo)
         COMMAND_ID_HANDLER(ID_PRINTER_STATUS, OnPrinterStatus)
         COMMAND_ID_HANDLER(304, OnToggleLog)
         COMMAND_ID_HANDLER(305, OnSendCommands)
@@ -72,9 +72,6 @@ private:
     LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
-    // The dialogs these open are added unit by unit.
-    void OnConfigureLogo() {}
-
     void OnAdvancedReading();
     void OnSaveBinaryMemories();
     void OnCat52();
@@ -82,6 +79,7 @@ private:
     void OnAssistant();
     void OnPrinterStatus();
     void OnSplitCotepe();
+    void OnConfigureLogo();
     void OnPrintReadingX();
     void OnPrintFiscalMemory();
     void OnFiscalMemoryMirror();
