@@ -1,38 +1,57 @@
 #pragma once
-// Resource ids of the Orvix program.
+// Resource ids of the Orvix program: every id is named once here and used by
+// its name in message maps, tables and resource scripts. The framework's own
+// ids (the 57344 and 57600 families) are named in <framework/FrameworkIds.h>.
+//
+// A new dialog adds its block below: IDD_ for the template, IDC_ for its
+// controls (numbers of its own, or one of the shared ones with a comment), and
+// its resource script in res/, listed in orvix/CMakeLists.txt.
+#include <framework/FrameworkIds.h>
+
 #define IDP_OLE_INIT_FAILED 100
 #define IDR_MAINFRAME 128
 #define IDI_BAR_SETTINGS 145
 #define IDI_BAR_COMMANDS 146
 #define IDI_BAR_PRINTS 154
 #define IDI_BAR_READINGS 155
-#define AFX_IDS_APP_TITLE 57344
-#define ID_APP_EXIT_ORVIX 158
-#define ID_TOGGLE_ADVANCED_MODE 306
-#define ID_PRINTER_STATUS 303
-#define ID_APP_ABOUT 57664
 
-// Frame commands the launcher's buttons send too (and the wizard's, 237, below)
+// The frame's commands, sent by the menu, the navigation bar, the launcher's
+// buttons or called directly; 152, 255, 256 and 257 are sent by no menu, bar item or key
 #define ID_ADVANCED_READING 136
-#define ID_SAVE_BINARY_MEMORIES 252
-// The print commands; 152 is sent by no menu, bar item or key
 #define ID_PRINT_READING_X 150
 #define ID_PRINT_FISCAL_MEMORY 151
 #define ID_PRINT_DETAIL_TAPE 152
+#define ID_APP_EXIT_ORVIX 158
 #define ID_SAVE_READING_X 159
 #define ID_FISCAL_MEMORY_MIRROR 197
-// Frame commands that no menu, bar item or key sends
+#define ID_STEP_BY_STEP_WIZARD 237
+#define ID_SAVE_BINARY_MEMORIES 252
 #define ID_CAT52_READING 255
 #define ID_ATO_COTEPE_READING 256
 #define ID_ASSISTANT 257
-// Frame commands sent by the navigation bar
 #define ID_SPLIT_COTEPE 261
+#define ID_TOGGLE_EAD 262
 #define ID_CONFIGURE_LOGO 300
+#define ID_PRINTER_STATUS 303
+#define ID_TOGGLE_LOG 304
+#define ID_SEND_COMMANDS 305
+#define ID_TOGGLE_ADVANCED_MODE 306
+
+// The navigation bar, a child of the frame
+#define IDC_NAVIGATION_BAR 128
+
+// Control ids that several dialogs share on purpose, each for a control of its own
+#define IDC_SHARED_PROGRESS 1017    // the wait box's bar, the text viewer's loading bar, the CAT 52 reading's bar
+#define IDC_SHARED_EDIT 1020        // the SPED dialog's CFOP, the printer state's text, the prints' range start
+#define IDC_SHARED_BUTTON 1121      // the wait box's "Cancelar", the viewers' "Abrir outra Leitura" and "&Localizar",
+                                    // the Leitura X mirror's "&Sair", the logo's "Desabilitar"
+#define IDC_SHARED_TITLE 2000       // the title line of the wizard and of the CAT 52 reading
+#define IDC_SHARED_RUN_STATUS 2094  // the advanced reading's progress bar, the wizard's dump text
 
 // Wait box
 #define IDD_PROGRESS 4
-#define IDC_PROGRESS_BAR 1017
-#define IDC_PROGRESS_CANCEL 1121
+#define IDC_PROGRESS_BAR IDC_SHARED_PROGRESS
+#define IDC_PROGRESS_CANCEL IDC_SHARED_BUTTON
 
 // Fiscal parameter dialogs
 #define IDD_SPED_DATA 111
@@ -41,7 +60,7 @@
 #define IDC_PARAM_SALVAR 1182
 #define IDC_PARAM_LIMPAR 1183
 #define IDC_PARAM_CONTINUAR 1184
-#define IDC_SPED_CFOP 1020
+#define IDC_SPED_CFOP IDC_SHARED_EDIT
 #define IDC_SPED_COFINS 1021
 #define IDC_SPED_PIS 1022
 #define IDC_SPED_CODIGO_OBS 1023
@@ -69,12 +88,12 @@
 // Report viewers
 #define IDD_COTEPE_VIEW 195
 #define IDD_MIRROR_VIEW 196
-#define IDC_REPORT_PROGRESS 1017
-#define IDC_REPORT_ABRIR 1121
+#define IDC_REPORT_PROGRESS IDC_SHARED_PROGRESS
+#define IDC_REPORT_ABRIR IDC_SHARED_BUTTON
 #define IDC_REPORT_TEXT 1141
 #define IDC_MIRROR_SEARCH 1030
 #define IDC_MIRROR_COO 1095
-#define IDC_MIRROR_LOCALIZAR 1121
+#define IDC_MIRROR_LOCALIZAR IDC_SHARED_BUTTON
 #define IDC_MIRROR_PAGE 1142
 #define IDC_MIRROR_LABEL 1150
 #define IDC_MIRROR_DATA 1151
@@ -106,11 +125,11 @@
 #define IDC_READING_VIEW_SINTEGRA 1145
 #define IDC_READING_VIEW_DOCPAF 1147
 #define IDC_READING_VIEW_SPED 1149
-#define IDC_READING_PROGRESS 2094
+#define IDC_READING_PROGRESS IDC_SHARED_RUN_STATUS
 #define IDC_READING_WAIT_TEXT 2095
 
-// Step-by-step wizard
-#define ID_STEP_BY_STEP_WIZARD 237
+// Step-by-step wizard (2097 to 2105 are also numbers of the launcher's, the dumps' and the CAT 52 reading's own
+// controls)
 #define IDD_WIZARD 202
 #define IDB_WIZARD_RECEIPT_PRINTER 401
 #define IDB_WIZARD_BINARY_DIGITS 402
@@ -119,7 +138,7 @@
 #define IDB_WIZARD_LAPTOP 405
 #define IDB_WIZARD_GEARS 406
 #define IDI_WIZARD_CHECK 407
-#define IDC_WIZARD_TITLE 2000
+#define IDC_WIZARD_TITLE IDC_SHARED_TITLE
 #define IDC_WIZARD_NEXT 2001
 #define IDC_WIZARD_BACK 2002
 #define IDC_WIZARD_EXIT 2023
@@ -168,14 +187,14 @@
 #define IDC_WIZARD_SPED_A_TEXT 2197
 #define IDC_WIZARD_SPED_B_TEXT 2198
 #define IDC_WIZARD_SPED_C_TEXT 2201
-// Source files page (2094 is also the advanced reading's progress bar, in its own dialog)
+// Source files page
 #define IDC_WIZARD_MFD_FILE 2055
 #define IDC_WIZARD_BROWSE_MFD 2056
 #define IDC_WIZARD_MF_FILE 2057
 #define IDC_WIZARD_BROWSE_MF 2058
 #define IDC_WIZARD_MF_LABEL 2065
 #define IDC_WIZARD_MFD_LABEL 2066
-#define IDC_WIZARD_DUMP_TEXT 2094
+#define IDC_WIZARD_DUMP_TEXT IDC_SHARED_RUN_STATUS
 #define IDC_WIZARD_DUMP_PROGRESS 1165
 // Range page
 #define IDC_WIZARD_START_LABEL 2067
@@ -221,7 +240,7 @@
 #define IDC_ABOUT_PICTURE 1025
 #define IDC_ABOUT_DLL_VERSION 1163
 
-// Launcher
+// Launcher (2101 to 2106 are also numbers of the wizard's, the dumps' and the CAT 52 reading's own controls)
 #define IDD_LAUNCHER 253
 #define IDC_LAUNCHER_TITLE 2101
 #define IDC_LAUNCHER_ADVANCED 2102
@@ -230,7 +249,7 @@
 #define IDC_LAUNCHER_ATO_COTEPE 2105
 #define IDC_LAUNCHER_DUMPS 2106
 
-// Binary memory dumps
+// Binary memory dumps (2097 to 2102 are also numbers of the wizard's and the launcher's own controls)
 #define IDD_SAVE_FM 251
 #define IDC_SAVEFM_PROGRESS 2097
 #define IDC_SAVEFM_SAVE_MF 2098
@@ -240,10 +259,10 @@
 #define IDC_SAVEFM_SAVE_MFD 2102
 #define IDC_SAVEFM_PERCENT 2132
 
-// Ato COTEPE / CAT 52 reading
+// Ato COTEPE / CAT 52 reading (2103, 2104 and 2106 are also numbers of the launcher's and the wizard's own controls)
 #define IDD_CAT52 254
-#define IDC_CAT52_PROGRESS 1017
-#define IDC_CAT52_TITLE 2000
+#define IDC_CAT52_PROGRESS IDC_SHARED_PROGRESS
+#define IDC_CAT52_TITLE IDC_SHARED_TITLE
 #define IDC_CAT52_SAIR 2103
 #define IDC_CAT52_START 2104
 #define IDC_CAT52_START_DATE 2106
@@ -256,13 +275,13 @@
 
 // Printer state
 #define IDD_PRINTER_INFO 110
-#define IDC_PRINTER_INFO_TEXT 1020  // also the SPED dialog's CFOP field, in a dialog of its own
+#define IDC_PRINTER_INFO_TEXT IDC_SHARED_EDIT
 #define IDC_PRINTER_INFO_PRINT_Z 2133
 #define IDC_PRINTER_INFO_CANCEL_DOCUMENT 2134
 #define IDC_PRINTER_INFO_ATUALIZAR IDOK  // the default button; "Sair" is the dialog's cancel
 
 // Fiscal-memory and detail-tape prints: the range edits both take
-#define IDC_PRINT_START 1020
+#define IDC_PRINT_START IDC_SHARED_EDIT
 #define IDC_PRINT_END 1065
 // Fiscal-memory print and mirror
 #define IDD_FISCAL_MEMORY_PRINT 161
@@ -275,9 +294,9 @@
 #define IDD_EJ_READING 162
 #define IDC_EJ_DATA 1088
 #define IDC_EJ_COO 1089
-// Leitura X mirror ("&Sair" has the number of the wait box's "Cancelar", in a dialog of its own)
+// Leitura X mirror
 #define IDD_SAVE_REPORT_X 165
-#define IDC_LX_SAIR 1121
+#define IDC_LX_SAIR IDC_SHARED_BUTTON
 #define IDC_LX_INICIAR 1122
 #define IDC_LX_VISUALIZAR 1123
 
@@ -352,6 +371,6 @@
 #define IDD_LOGO 109
 #define IDB_LOGO_FRAME 264
 #define IDC_LOGO_GRAVAR IDOK  // a plain button; "Procurar Logo" is the default one, "Sair" the cancel
-#define IDC_LOGO_DESABILITAR 1121  // also the wait box's "Cancelar" and the viewers' buttons, in dialogs of their own
+#define IDC_LOGO_DESABILITAR IDC_SHARED_BUTTON
 #define IDC_LOGO_PROCURAR 1164
 #define IDC_LOGO_PREVIEW 2129

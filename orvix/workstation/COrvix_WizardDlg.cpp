@@ -12,6 +12,7 @@
 #include "BoundedText.h"
 #include "C_MIRRORview.h"
 #include "DetectedPort.h"
+#include "FileChoosers.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "ReadingChoices.h"
@@ -28,8 +29,6 @@ unsigned char g_bPortPageFresh = 1;
 
 namespace {
 
-const UINT kSaveFlags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-const UINT kOpenFlags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 const char kCaption[] = "Orvix Wizard";
 const int kBottomMargin = 7;  // dialog units below the navigation buttons
 const UINT_PTR kReadingTimer = 2;
@@ -342,7 +341,7 @@ void COrvix_WizardDlg::SayPathTooLong() const {
 }
 
 void COrvix_WizardDlg::ChooseSourceFile(const char* filter, int edit, char (&file)[kWizardPathSize]) {
-    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenFlags, filter, this);
+    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenChooserFlags, filter, this);
     if (chooser.DoModal() != IDOK) return;
     const std::string path = chooser.GetPathName();
     if (!FitsPathField(path)) return SayPathTooLong();
@@ -391,7 +390,7 @@ bool COrvix_WizardDlg::ValidateRange() {
 
 void COrvix_WizardDlg::SaveOutputAs(WizardOutput output) {
     const OutputControls& controls = ControlsOf(output);
-    CFileDialog chooser(FALSE, nullptr, controls.initialName, kSaveFlags, controls.filter, this);
+    CFileDialog chooser(FALSE, nullptr, controls.initialName, kSaveChooserFlags, controls.filter, this);
     if (chooser.DoModal() != IDOK) return;
     const std::string name = WithTextExtension(chooser.GetPathName());
     if (!FitsPathField(name)) return SayPathTooLong();
@@ -694,7 +693,7 @@ void COrvix_WizardDlg::OnTestPort() {
 // ------------------------------------------------------- fiscal-memory dump
 
 void COrvix_WizardDlg::StartMfExtraction() {
-    CFileDialog chooser(FALSE, nullptr, "Memoria_Fiscal.bin", kSaveFlags, "Memoria_Fiscal(*.bin)|*.bin||", this);
+    CFileDialog chooser(FALSE, nullptr, "Memoria_Fiscal.bin", kSaveChooserFlags, "Memoria_Fiscal(*.bin)|*.bin||", this);
     if (chooser.DoModal() != IDOK) return;
     const std::string path = chooser.GetPathName();
     if (!FitsPathField(path)) return SayPathTooLong();

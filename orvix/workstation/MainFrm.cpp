@@ -46,19 +46,19 @@ struct BarGroup {
 const BarGroup kBarGroups[] = {
     {"Configurações", IDI_BAR_SETTINGS, 256,
      {{"Verificar estado da impressora", ID_PRINTER_STATUS},
-      {"Habilitar / Desabilitar EAD", 262},
-      {"Habilitar / Desabilitar Log do Sistema", 304},
+      {"Habilitar / Desabilitar EAD", ID_TOGGLE_EAD},
+      {"Habilitar / Desabilitar Log do Sistema", ID_TOGGLE_LOG},
       {"Configurar logotipo", ID_CONFIGURE_LOGO}}},
     {"Leituras Seriais", IDI_BAR_READINGS, 16,
      {{"Espelho da Leitura X", ID_SAVE_READING_X},
       {"Espelho da L.M.F.", ID_FISCAL_MEMORY_MIRROR},
-      {"Gerar relatórios modo avançado", 136},
-      {"Gerar relatórios passo-a-passo", 237},
-      {"Salvar arquivos binários das Memórias", 252},
+      {"Gerar relatórios modo avançado", ID_ADVANCED_READING},
+      {"Gerar relatórios passo-a-passo", ID_STEP_BY_STEP_WIZARD},
+      {"Salvar arquivos binários das Memórias", ID_SAVE_BINARY_MEMORIES},
       {"Separar CAT52 / Ato COTEPE 17/04", ID_SPLIT_COTEPE}}},
     {"Impressões", IDI_BAR_PRINTS, 16,
      {{"Imprimir Leitura X", ID_PRINT_READING_X}, {"Imprimir Leitura Memória Fiscal", ID_PRINT_FISCAL_MEMORY}}},
-    {"Comandos", IDI_BAR_COMMANDS, 256, {{"Envio de Comandos", 305}}},
+    {"Comandos", IDI_BAR_COMMANDS, 256, {{"Envio de Comandos", ID_SEND_COMMANDS}}},
 };
 
 // Draws one background picture, loaded from the file stretched to its size.
@@ -119,7 +119,7 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     ReadLogFlag(number);
     m_bLog = number != 0;
 
-    m_wndOutlookBar.Create(m_hWnd, 128, kOutlookBarWidth);
+    m_wndOutlookBar.Create(m_hWnd, IDC_NAVIGATION_BAR, kOutlookBarWidth);
     FillNavigationBar();
     return 0;
 }

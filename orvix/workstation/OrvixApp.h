@@ -12,10 +12,10 @@ public:
 
     BEGIN_MSG_MAP(COrvixApp)
         COMMAND_ID_HANDLER(ID_APP_ABOUT, OnAppAbout)
-        COMMAND_ID_HANDLER(57600, OnFileNew)
-        COMMAND_ID_HANDLER(57601, OnFileOpen)
-        COMMAND_ID_HANDLER(57606, OnFilePrintSetup)
-        COMMAND_ID_HANDLER(57670, OnHelp)
+        COMMAND_ID_HANDLER(ID_FILE_NEW, OnFileNew)
+        COMMAND_ID_HANDLER(ID_FILE_OPEN, OnFileOpen)
+        COMMAND_ID_HANDLER(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+        COMMAND_ID_HANDLER(ID_HELP, OnHelp)
     END_MSG_MAP()
 
     DisplayMode m_displayMode;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExtractionJob.h"
+#include "FileChoosers.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ void EnterDataFolder() {
 
 // The chosen path, or "ERROR" when the chooser was cancelled.
 std::string ChooseTextFile(CWnd* owner) {
-    // 0x1006: the file must exist, overwrite prompt, read-only box hidden; the folder may change.
-    CFileDialog chooser(TRUE, "*.txt", nullptr, 0x1006, "Arquivos Texto (*.txt)|*.txt||", owner);
+    CFileDialog chooser(TRUE, "*.txt", nullptr, kViewerChooserFlags, "Arquivos Texto (*.txt)|*.txt||", owner);
     if (chooser.DoModal() != IDOK) return "ERROR";
     EnterDataFolder();
     return chooser.GetPathName();
@@ -45,8 +45,7 @@ bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char
                        char (&path)[1024]) {
     std::string chosen = produced;
     if (!ready) {
-        CFileDialog chooser(TRUE, defaultExt, nullptr,
-                            OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &owner);
+        CFileDialog chooser(TRUE, defaultExt, nullptr, kOpenChooserFlags, filter, &owner);
         if (chooser.DoModal() != IDOK) return false;
         EnterDataFolder();
         chosen = chooser.GetPathName();

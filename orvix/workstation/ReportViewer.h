@@ -2,7 +2,7 @@
 // What the two report viewers share: how they find the file to show, the
 // chooser for another one, their font and their page background.
 //
-// The chooser is an open dialog for text files (flags 0x1006); after a choice
+// The chooser is an open dialog for text files (kViewerChooserFlags); after a choice
 // the data folder becomes the current folder, unless there is none ("??").
 // A chosen path longer than a viewer's path buffer is refused as not found.
 #include <framework/Dialog.h>
@@ -31,7 +31,7 @@ AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]);
 
 // What a reading dialog's viewer button shows: `produced` when the dialog's
 // last run wrote it (`ready`), else a file picked with the open chooser for an
-// existing file (flags 0x100E, `defaultExt`, `filter`), after which the data
+// existing file (kOpenChooserFlags, `defaultExt`, `filter`), after which the data
 // folder becomes current. False when the chooser was cancelled, or when the
 // path does not fit `path` (reported as not found).
 bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,

@@ -2,9 +2,10 @@
 
 #include <framework/FileDialog.h>
 
+#include "FileChoosers.h"
+
 std::optional<std::string> ChooseSaveTarget(CWnd& owner, const char* initialName, const char* filter) {
-    CFileDialog chooser(FALSE, nullptr, initialName,
-                        OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &owner);
+    CFileDialog chooser(FALSE, nullptr, initialName, kSaveChooserFlags, filter, &owner);
     if (chooser.DoModal() != IDOK) return std::nullopt;
     return chooser.GetPathName();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "C_MIRRORview.h"
+#include "FileChoosers.h"
 #include "ProgressDlg.h"
 #include "ReportViewer.h"
 #include "SavePAFECFData.h"
@@ -18,8 +19,6 @@ namespace {
 
 const UINT_PTR kPollTimer = 2;
 const int kStripHeight = 70;
-const UINT kSaveFlags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-const UINT kOpenFlags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
 void CopyBounded(char* target, const std::string& text, size_t size) {
     std::memset(target, 0, size);
@@ -239,7 +238,7 @@ void cReading_TDM::ReadSintegraFlags() {
 void cReading_TDM::OnIniciarLeitura() { StartReading(); }
 
 std::string cReading_TDM::ChooseBinaryFile(const char* filter) {
-    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenFlags, filter, this);
+    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenChooserFlags, filter, this);
     if (chooser.DoModal() != IDOK) return "ERROR";
     EnterDataFolder();
     return chooser.GetPathName();
@@ -254,7 +253,7 @@ std::string cReading_TDM::ChooseMfFile() {
 }
 
 int cReading_TDM::AskOutputFile(const char* initialName, const char* filter, std::string& target) {
-    CFileDialog chooser(FALSE, nullptr, initialName, kSaveFlags, filter, this);
+    CFileDialog chooser(FALSE, nullptr, initialName, kSaveChooserFlags, filter, this);
     if (chooser.DoModal() != IDOK) return 1;
     EnterDataFolder();
     target = chooser.GetPathName().substr(0, kNameChars);

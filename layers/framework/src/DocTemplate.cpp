@@ -21,7 +21,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
     const BOOL ready = path ? m_document->OnOpenDocument(path) : m_document->OnNewDocument();
     if (!ready) return nullptr;
     if (!path) {
-        const std::string untitled = AfxLoadString(AFX_IDS_UNTITLED_);
+        const std::string untitled = AfxLoadString(AFX_IDS_UNTITLED);
         m_document->SetTitle(untitled.empty() ? "Sem título" : untitled);
     }
 

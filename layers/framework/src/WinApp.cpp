@@ -8,7 +8,6 @@
 
 namespace {
 CWinApp* g_app = nullptr;
-const UINT kAppNameStringId = 57344;
 }  // namespace
 
 CWinApp::CWinApp(const char* appName) {
@@ -36,7 +35,7 @@ std::string AfxLoadString(UINT id) {
 
 const char* AfxGetAppName() {
     if (!g_app) return "";
-    if (g_app->m_strAppName.empty()) g_app->m_strAppName = AfxLoadString(kAppNameStringId);
+    if (g_app->m_strAppName.empty()) g_app->m_strAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     return g_app->m_strAppName.c_str();
 }
 

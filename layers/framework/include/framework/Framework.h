@@ -6,6 +6,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/FileDialog.h"
 #include "framework/FrameWnd.h"
+#include "framework/FrameworkIds.h"
 #include "framework/Menu.h"
 #include "framework/MessageMap.h"
 #include "framework/WinApp.h"

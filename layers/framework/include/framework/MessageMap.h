@@ -1,13 +1,14 @@
 #pragma once
 // Message maps: each class lists the messages and commands it handles, one
-// line per entry, and chains to its base for the rest.
+// line per entry, and chains to its base for the rest. Ids are used by the
+// names the resource header gives them, never as numbers.
 //
 //   BEGIN_MSG_MAP(CMainFrame)
-//       MESSAGE_HANDLER(WM_PAINT, OnPaint)        // LRESULT OnPaint(WPARAM, LPARAM)
-//       COMMAND_ID_HANDLER(136, OnReading)        // void OnReading()
-//       COMMAND_CODE_HANDLER(1001, EN_CHANGE, F)  // void F()
-//       COMMAND_RANGE_HANDLER(300, 310, OnItem)   // void OnItem(UINT id)
-//       NOTIFY_HANDLER(1002, NM_CLICK, OnClick)   // LRESULT OnClick(NMHDR*)
+//       MESSAGE_HANDLER(WM_PAINT, OnPaint)                 // LRESULT OnPaint(WPARAM, LPARAM)
+//       COMMAND_ID_HANDLER(ID_FILE_OPEN, OnFileOpen)       // void OnFileOpen()
+//       COMMAND_CODE_HANDLER(IDC_CODE, EN_CHANGE, F)       // void F()
+//       COMMAND_RANGE_HANDLER(ID_FIRST, ID_LAST, OnItem)   // void OnItem(UINT id)
+//       NOTIFY_HANDLER(IDC_LIST, NM_CLICK, OnClick)        // LRESULT OnClick(NMHDR*)
 //       CHAIN_MSG_MAP(CFrameWnd)
 //   END_MSG_MAP()
 #include <windows.h>

@@ -5,14 +5,12 @@
 #include <string>
 
 #include "framework/DocTemplate.h"
+#include "framework/FrameworkIds.h"
 #include "framework/Wnd.h"
-
-// The framework's own string for a new document's title.
-constexpr UINT AFX_IDS_UNTITLED_ = 0xE001;
 
 class CWinApp : public CCmdTarget {
 public:
-    // With no name, the application's name comes from string resource 57344.
+    // With no name, the application's name comes from string resource AFX_IDS_APP_TITLE.
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
