@@ -12,6 +12,7 @@
 #include "ReadingChoices.h"
 #include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
+#include "TemporaryOutputs.h"
 #include "TestFolders.h"
 #include "cReading_TDM.h"
 

@@ -20,6 +20,7 @@
 #include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
+#include "TemporaryOutputs.h"
 
 using orvixtest::PumpUntil;
 using winui::test::DialogHandle;

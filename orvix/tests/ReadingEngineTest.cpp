@@ -13,6 +13,7 @@
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ScriptedUi.h"
+#include "TemporaryOutputs.h"
 #include "TestFolders.h"
 #include "WorkerDone.h"
 

@@ -18,6 +18,7 @@
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
 #include "SaveSPEDdata.h"
+#include "TemporaryOutputs.h"
 #include "TitleFont.h"
 #include "cSaveSintegraData.h"
 #include "c_COTEPEview.h"

@@ -8,6 +8,7 @@
 #include "ReportViewer.h"
 #include "RunButtons.h"
 #include "SaveTarget.h"
+#include "TemporaryOutputs.h"
 #include "TitleFont.h"
 #include "WindowEdge.h"
 #include "c_COTEPEview.h"

@@ -10,15 +10,9 @@
 
 #include "PrinterDll.h"
 #include "PrinterPort.h"
+#include "TemporaryOutputs.h"
 #include "WorkerDone.h"
 
-const char* const kSuffixMirror = "_ESP.TXT";
-const char* const kSuffixCotepe = "_CTP.TXT";
-const char* const kSuffixPafEcf = "_PAF.TXT";
-const char* const kSuffixSintegra = "_SIN.TXT";
-const char* const kSuffixSped = "_SPED.TXT";
-const char* const kSuffixFiscalMemoryMirror = "_LMF.TXT";
-const char* const kSuffixReadingXMirror = "_LX.TXT";
 const char* const kFallbackDataFolder = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
 
 ExtractionJob g_ExtractionJob = {};
@@ -26,30 +20,8 @@ ExtractionJob g_AdvancedJob = {};
 char g_szDataFolder[1025] = "";
 
 namespace {
-
-const char kPrefixName[] = "\\TempDocs___";
 const size_t kFolderBuffer = sizeof(g_szDataFolder);
-const char* const kAllSuffixes[] = {kSuffixMirror,        kSuffixCotepe, kSuffixPafEcf,
-                                    kSuffixSintegra,      kSuffixSped,   kSuffixFiscalMemoryMirror,
-                                    kSuffixReadingXMirror};
-
 }  // namespace
-
-bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck) {
-    for (const char* suffix : kAllSuffixes) {
-        const std::string path = std::string(prefix) + suffix;
-        if (RemoveLeftover(path)) continue;
-        stuck = path;
-        return false;
-    }
-    return true;
-}
-
-bool RemoveLeftover(const std::string& path) {
-    if (::DeleteFileA(path.c_str())) return true;
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
 
 // The steps both workers share.
 struct ReadingWorker {
@@ -244,9 +216,7 @@ bool IsFolderWritable(const char* folder) {
 
 bool IsFolderUsable(const char* folder) {
     // The outputs' names (folder + prefix + suffix) must fit the DLL's 1,025 bytes.
-    const size_t longestSuffix = std::strlen(kSuffixSped);
-    if (std::strlen(folder) + std::strlen(kPrefixName) + longestSuffix >= kFolderBuffer) return false;
-    return FileExists(folder) && IsFolderWritable(folder);
+    return OutputNamesFit(folder) && FileExists(folder) && IsFolderWritable(folder);
 }
 
 BOOL CheckDataFolder(char* folder) {
@@ -264,32 +234,6 @@ void RefreshDataFolder() {
     if (CheckDataFolder(g_szDataFolder)) return;
     std::memset(g_szDataFolder, 0, sizeof(g_szDataFolder));
     std::strcpy(g_szDataFolder, "??");
-}
-
-bool BuildOutputPrefix(const char* folder, char* prefix) {
-    const int written = std::snprintf(prefix, kFolderBuffer, "%.1024s%s", folder, kPrefixName);
-    return written > 0 && static_cast<size_t>(written) < kFolderBuffer;
-}
-
-OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const char* target) {
-    const std::string source = std::string(prefix) + suffix;
-    HANDLE readable = ::CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (readable == INVALID_HANDLE_VALUE) return OutputMove::Missing;
-    ::CloseHandle(readable);
-    return ::MoveFileExA(source.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)
-               ? OutputMove::Moved
-               : OutputMove::Failed;
-}
-
-void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets) {
-    std::string text = "Não foi possível gravar os arquivos:";
-    for (const std::string& target : targets) text += "\n" + target;
-    winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
-}
-
-void ReportOutputMissing(HWND owner, const std::string& target) {
-    const std::string text = "A impressora não gerou o arquivo da leitura. Nada foi gravado em:\n" + target;
-    winui::ShowMessageBox(owner, text.c_str(), "Erro", MB_OK | MB_ICONERROR);
 }
 
 int ProgressValue(const char* text) { return std::atoi(text); }

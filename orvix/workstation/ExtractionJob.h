@@ -7,21 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "FiscalParams.h"
 #include "ReadingFlags.h"
-
-// What the DLL appends to the output prefix for each part of a request.
-extern const char* const kSuffixMirror;    // "_ESP.TXT"
-extern const char* const kSuffixCotepe;    // "_CTP.TXT"
-extern const char* const kSuffixPafEcf;    // "_PAF.TXT"
-extern const char* const kSuffixSintegra;  // "_SIN.TXT"
-extern const char* const kSuffixSped;      // "_SPED.TXT"
-// The mirror files of the fiscal-memory reading and of the Leitura X, written
-// under the same prefix by their print dialogs.
-extern const char* const kSuffixFiscalMemoryMirror;  // "_LMF.TXT"
-extern const char* const kSuffixReadingXMirror;      // "_LX.TXT"
 
 struct ExtractionJob {
     int nResult;                  // 1 until a configuration or reading call returns, then its result
@@ -115,8 +103,6 @@ bool IsFolderUsable(const char* folder);
 bool FileExists(const char* path);
 // A test file of a name of our own can be created in the folder and removed.
 bool IsFolderWritable(const char* folder);
-// prefix (1,025 bytes) = folder + "\TempDocs___"; false when it would not fit.
-bool BuildOutputPrefix(const char* folder, char* prefix);
 
 // The write-permission message: there is no data folder to run in.
 void ReportNoDataFolder(HWND owner);
@@ -135,29 +121,12 @@ void CopyRunResults(const Job& record, Job& job) {
     job.bDone = 1;
 }
 
-// Removes a file an earlier run left behind; true when it is gone or was never there.
-bool RemoveLeftover(const std::string& path);
-
 // Says why a run did not start, after Start gave null: the leftover output
 // that could not be removed, or (none) the thread that could not be started.
 void ReportRunNotStarted(HWND owner, const std::string& leftover);
 // A dialog's start of a run from `job`: when it cannot start, says why and
 // marks the job ended as failed (done, result 1), and gives null.
 std::shared_ptr<ExtractionRun> StartRunFromDialog(HWND owner, ExtractionJob& job, ExtractionRun::Kind kind);
-
-// Removes what an earlier run left under the prefix. A leftover that stays
-// (read-only, in use) would be taken for an output the DLL did not write this
-// time: false, with its path, when one cannot be removed.
-bool RemoveTemporaryOutputs(const char* prefix, std::string& stuck);
-
-// Moves one temporary output (prefix + suffix) over its target, replacing it
-// only once the new file is in place.
-enum class OutputMove { Moved, Missing, Failed };
-OutputMove MoveTemporaryOutput(const char* prefix, const char* suffix, const char* target);
-// Names the targets that kept their old contents because the move failed.
-void ReportOutputsNotSaved(HWND owner, const std::vector<std::string>& targets);
-// Says that the DLL reported success but wrote no file, so the target was left as it was.
-void ReportOutputMissing(HWND owner, const std::string& target);
 
 // Reads a progress text ("1234" = 12,34 %); anything else reads as 0.
 int ProgressValue(const char* text);

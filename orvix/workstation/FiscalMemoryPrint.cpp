@@ -6,6 +6,7 @@
 #include "PrintRange.h"
 #include "PrinterDll.h"
 #include "ReportViewer.h"
+#include "TemporaryOutputs.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "FiscalParams.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "FileReplace.h"
 
 void ReadParamRecord(const char* fileName, void* record, std::size_t size, const ParamField* fields,
                      std::size_t fieldCount) {
@@ -22,15 +23,6 @@ void ReadParamRecord(const char* fileName, void* record, std::size_t size, const
 }
 
 bool WriteParamRecord(const char* fileName, const void* record, std::size_t size) {
-    // The stored record is replaced only by a complete new one: the bytes go to a
-    // file of their own first, which then takes the record's name in one move.
-    char temporary[MAX_PATH] = {};
-    if (!::GetTempFileNameA(".", "par", 0, temporary)) return false;
-    std::FILE* file = std::fopen(temporary, "wb");
-    bool written = file && std::fwrite(record, 1, size, file) == size;
-    if (file) written = std::fclose(file) == 0 && written;
-    written = written && ::MoveFileExA(temporary, fileName,
-                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
-    if (!written) ::DeleteFileA(temporary);
-    return written;
+    // The stored record is replaced only by a complete new one.
+    return WriteFileReplacing(fileName, std::string(static_cast<const char*>(record), size));
 }

@@ -5,6 +5,7 @@
 #include "PrinterDll.h"
 #include "PrinterStatus.h"
 #include "SaveTarget.h"
+#include "TemporaryOutputs.h"
 #include "resource.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ReportViewer.h"
+#include "TemporaryOutputs.h"
 #include "c_COTEPEview.h"
 
 namespace {

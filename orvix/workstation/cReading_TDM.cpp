@@ -10,6 +10,7 @@
 #include "ReportViewer.h"
 #include "SavePAFECFData.h"
 #include "SaveSPEDdata.h"
+#include "TemporaryOutputs.h"
 #include "WindowEdge.h"
 #include "WorkerDone.h"
 #include "cSaveSintegraData.h"

@@ -17,6 +17,11 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 
 }  // namespace
 
+bool MoveFileReplacing(const char* source, const char* target) {
+    return ::MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) !=
+           FALSE;
+}
+
 bool WriteFileReplacing(const char* target, const std::string& bytes) {
     // A file the user made read-only is not replaced (Windows refuses the move too).
     const DWORD attributes = ::GetFileAttributesA(target);
@@ -27,10 +32,7 @@ bool WriteFileReplacing(const char* target, const std::string& bytes) {
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool written = WriteAll(file, bytes);
     const bool closed = ::CloseHandle(file) != FALSE;
-    if (written && closed &&
-        ::MoveFileExA(temporary.c_str(), target,
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-        return true;
+    if (written && closed && MoveFileReplacing(temporary.c_str(), target)) return true;
     ::DeleteFileA(temporary.c_str());
     return false;
 }
