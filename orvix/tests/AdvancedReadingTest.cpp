@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"

@@ -13,14 +13,15 @@
 #include "BinaryDumpJob.h"
 #include "BoundedText.h"
 #include "CSaveFM.h"
+#include "DataFolder.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
 #include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
-#include "TestFolders.h"
 #include "TemporaryOutputs.h"
+#include "TestFolders.h"
 
 using orvixtest::PumpUntil;
 using winui::test::DialogHandle;

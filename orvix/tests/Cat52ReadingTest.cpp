@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "LayoutChecks.h"

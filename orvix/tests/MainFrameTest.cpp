@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BackgroundLayout.h"
+#include "DataFolder.h"
 #include "DialogDriver.h"
-#include "ExtractionJob.h"
 #include "MainFrm.h"
 #include "PrinterDll.h"
 #include "ScriptedUi.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ScriptedUi.h"

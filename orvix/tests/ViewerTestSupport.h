@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "ExtractionJob.h"
+#include "DataFolder.h"
 #include "PrinterDll.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"

@@ -14,6 +14,7 @@
 
 #include "BoundedText.h"
 #include "COrvix_WizardDlg.h"
+#include "DataFolder.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"

@@ -14,6 +14,7 @@
 #include "BinaryDumpJob.h"
 #include "BoundedText.h"
 #include "COrvix_WizardDlg.h"
+#include "DataFolder.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "FiscalParams.h"

@@ -11,6 +11,7 @@
 
 #include "BoundedText.h"
 #include "C_MIRRORview.h"
+#include "DataFolder.h"
 #include "DetectedPort.h"
 #include "FileChoosers.h"
 #include "PrinterDll.h"
@@ -78,7 +79,7 @@ const OutputControls& ControlsOf(WizardOutput output) {
 template <class Dialog, class Record>
 bool AskParameterData(bool chosen, Record& target) {
     if (!chosen) return true;
-    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
+    EnterDataFolder();
     Dialog dialog;
     if (dialog.DoModal() != IDOK) return false;
     dialog.GetData(target);
@@ -342,12 +343,11 @@ void COrvix_WizardDlg::SayPathTooLong() const {
 }
 
 void COrvix_WizardDlg::ChooseSourceFile(const char* filter, int edit, char (&file)[kWizardPathSize]) {
-    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenChooserFlags, filter, this);
-    if (chooser.DoModal() != IDOK) return;
-    const std::string path = chooser.GetPathName();
-    if (!FitsPathField(path)) return SayPathTooLong();
-    SetDlgItemText(edit, path.c_str());
-    CopyText(file, path);
+    const std::optional<std::string> path = ChooseFile({true, "*.bin", nullptr, kOpenChooserFlags, filter, false}, this);
+    if (!path) return;
+    if (!FitsPathField(*path)) return SayPathTooLong();
+    SetDlgItemText(edit, path->c_str());
+    CopyText(file, *path);
     UpdateControls();
 }
 
@@ -391,9 +391,9 @@ bool COrvix_WizardDlg::ValidateRange() {
 
 void COrvix_WizardDlg::SaveOutputAs(WizardOutput output) {
     const OutputControls& controls = ControlsOf(output);
-    CFileDialog chooser(FALSE, nullptr, controls.initialName, kSaveChooserFlags, controls.filter, this);
-    if (chooser.DoModal() != IDOK) return;
-    const std::string name = WithTextExtension(chooser.GetPathName());
+    const std::optional<std::string> chosen = ChooseSaveTarget(*this, controls.initialName, controls.filter);
+    if (!chosen) return;
+    const std::string name = WithTextExtension(*chosen);
     if (!FitsPathField(name)) return SayPathTooLong();
     SetDlgItemText(controls.name, name.c_str());
     CopyText(OutputName(*this, output), name);
@@ -409,7 +409,7 @@ bool COrvix_WizardDlg::AskSpedData() {
 }
 
 bool COrvix_WizardDlg::StartExtraction() {
-    if (std::strncmp(g_szDataFolder, "??", 2) == 0 || !BuildOutputPrefix(g_szDataFolder, m_szOutputPrefix)) {
+    if (!HasDataFolder() || !BuildOutputPrefix(g_szDataFolder, m_szOutputPrefix)) {
         ReportNoDataFolder(m_hWnd);
         return false;
     }
@@ -694,9 +694,9 @@ void COrvix_WizardDlg::OnTestPort() {
 // ------------------------------------------------------- fiscal-memory dump
 
 void COrvix_WizardDlg::StartMfExtraction() {
-    CFileDialog chooser(FALSE, nullptr, "Memoria_Fiscal.bin", kSaveChooserFlags, "Memoria_Fiscal(*.bin)|*.bin||", this);
-    if (chooser.DoModal() != IDOK) return;
-    const std::string path = chooser.GetPathName();
+    const std::optional<std::string> chosen = ChooseSaveTarget(*this, "Memoria_Fiscal.bin", "Memoria_Fiscal(*.bin)|*.bin||");
+    if (!chosen) return;
+    const std::string& path = *chosen;
     if (!FitsPathField(path)) return SayPathTooLong();
     // A worker given up earlier may still be inside the DLL.
     if (!PrinterDllReadyForNewWork(this)) return;

@@ -1,7 +1,7 @@
 #include "C_MIRRORview.h"
 
 #include "BoundedText.h"
-#include "ExtractionJob.h"
+#include "DataFolder.h"
 #include "MirrorFileReader.h"
 #include "ReportViewer.h"
 

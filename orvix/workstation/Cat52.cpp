@@ -3,11 +3,12 @@
 #include <commctrl.h>
 
 #include "BoundedText.h"
+#include "DataFolder.h"
+#include "FileChoosers.h"
 #include "ProgressDlg.h"
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
 #include "RunButtons.h"
-#include "SaveTarget.h"
 #include "TemporaryOutputs.h"
 #include "TitleFont.h"
 #include "WindowEdge.h"

@@ -13,15 +13,8 @@
 #include "TemporaryOutputs.h"
 #include "WorkerDone.h"
 
-const char* const kFallbackDataFolder = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
-
 ExtractionJob g_ExtractionJob = {};
 ExtractionJob g_AdvancedJob = {};
-char g_szDataFolder[1025] = "";
-
-namespace {
-const size_t kFolderBuffer = sizeof(g_szDataFolder);
-}  // namespace
 
 // The steps both workers share.
 struct ReadingWorker {
@@ -88,19 +81,6 @@ std::shared_ptr<ExtractionRun> ExtractionRun::Start(const ExtractionJob& job, Ki
         return nullptr;
     }
     return run;
-}
-
-void ReportNoDataFolder(HWND owner) {
-    winui::ShowMessageBox(owner,
-                          "A pasta C:\\Tirel\\InterfaceTirel\\Datafiles\\Temp não está disponível ou não tem "
-                          "permissão de escrita.\nPor favor feche o ORVIX3, e execute-o novamente como administrador.",
-                          "Erro de permissão de escrita", MB_OK | MB_ICONERROR);
-}
-
-bool RefuseWithoutDataFolder(HWND owner) {
-    if (std::strncmp(g_szDataFolder, "??", 2) != 0) return false;
-    ReportNoDataFolder(owner);
-    return true;
 }
 
 void ReportRunNotStarted(HWND owner, const std::string& leftover) {
@@ -199,41 +179,6 @@ UINT __cdecl AdvancedReadingThreadProc(LPVOID parameter) {
     run->ClosePort();
     run->MarkDone();
     return 0;
-}
-
-bool FileExists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
-
-bool IsFolderWritable(const char* folder) {
-    // A name of our own, created only if absent: a user's file is never touched.
-    char path[kFolderBuffer + 64];
-    std::snprintf(path, sizeof(path), "%s\\~orvix%08lx%08lx.tmp", folder, ::GetCurrentProcessId(), ::GetTickCount());
-    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    ::CloseHandle(file);
-    ::DeleteFileA(path);
-    return true;
-}
-
-bool IsFolderUsable(const char* folder) {
-    // The outputs' names (folder + prefix + suffix) must fit the DLL's 1,025 bytes.
-    return OutputNamesFit(folder) && FileExists(folder) && IsFolderWritable(folder);
-}
-
-BOOL CheckDataFolder(char* folder) {
-    folder[0] = '\0';
-    if (g_Printer.TIREL_Obter_Valor_RegistroEX("Path", folder, 1) == 0) {
-        folder[kFolderBuffer - 1] = '\0';
-        if (folder[0] != '\0' && IsFolderUsable(folder)) return TRUE;
-    }
-    std::memset(folder, 0, kFolderBuffer);
-    std::strcpy(folder, kFallbackDataFolder);
-    return IsFolderUsable(folder);
-}
-
-void RefreshDataFolder() {
-    if (CheckDataFolder(g_szDataFolder)) return;
-    std::memset(g_szDataFolder, 0, sizeof(g_szDataFolder));
-    std::strcpy(g_szDataFolder, "??");
 }
 
 int ProgressValue(const char* text) { return std::atoi(text); }

@@ -89,26 +89,6 @@ private:
     std::atomic<bool> m_bAbandoned{false};
 };
 
-
-// The data folder: the DLL's "Path", its fallback, or "??" when neither can be written.
-extern char g_szDataFolder[1025];
-extern const char* const kFallbackDataFolder;  // "C:\Tirel\InterfaceTirel\DataFiles\Temp\"
-
-// Fills folder (1,025 bytes) with a usable data folder; FALSE when neither the
-// DLL's "Path" nor the fallback can be used (folder then holds the fallback).
-BOOL CheckDataFolder(char* folder);
-// Runs the check on g_szDataFolder; a folder that fails becomes "??".
-void RefreshDataFolder();
-bool IsFolderUsable(const char* folder);
-bool FileExists(const char* path);
-// A test file of a name of our own can be created in the folder and removed.
-bool IsFolderWritable(const char* folder);
-
-// The write-permission message: there is no data folder to run in.
-void ReportNoDataFolder(HWND owner);
-// Before a run: true, after that message, when there is no data folder ("??").
-bool RefuseWithoutDataFolder(HWND owner);
-
 // What a worker leaves in its own record for its starter (result, port, speed,
 // progress), copied into the starter's job, which is then done.
 template <class Job>

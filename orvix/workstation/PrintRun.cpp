@@ -1,10 +1,11 @@
 #include "PrintRun.h"
 
+#include "DataFolder.h"
 #include "ExtractionJob.h"
+#include "FileChoosers.h"
 #include "PrintRange.h"
 #include "PrinterDll.h"
 #include "PrinterStatus.h"
-#include "SaveTarget.h"
 #include "TemporaryOutputs.h"
 #include "resource.h"
 

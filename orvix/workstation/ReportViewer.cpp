@@ -1,28 +1,13 @@
 #include "ReportViewer.h"
 
-#include <framework/FileDialog.h>
-
 #include <cstring>
 #include <string>
 
-#include "ExtractionJob.h"
 #include "FileChoosers.h"
 
 namespace {
 
 void ShowReportNotFound(CWnd& owner) { owner.MessageBox("Leitura não encontrada!", "Erro", MB_OK | MB_ICONWARNING); }
-
-void EnterDataFolder() {
-    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
-}
-
-// The chosen path, or "ERROR" when the chooser was cancelled.
-std::string ChooseTextFile(CWnd* owner) {
-    CFileDialog chooser(TRUE, "*.txt", nullptr, kViewerChooserFlags, "Arquivos Texto (*.txt)|*.txt||", owner);
-    if (chooser.DoModal() != IDOK) return "ERROR";
-    EnterDataFolder();
-    return chooser.GetPathName();
-}
 
 bool StoreViewerPath(char (&target)[1024], const std::string& path) {
     if (path.size() >= sizeof(target)) return false;
@@ -34,9 +19,10 @@ bool StoreViewerPath(char (&target)[1024], const std::string& path) {
 }  // namespace
 
 AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]) {
-    const std::string chosen = ChooseTextFile(&owner);
-    if (chosen == "ERROR") return AnotherReport::Cancelled;
-    if (StoreViewerPath(path, chosen)) return AnotherReport::Chosen;
+    const std::optional<std::string> chosen =
+        ChooseFile({true, "*.txt", nullptr, kViewerChooserFlags, "Arquivos Texto (*.txt)|*.txt||"}, &owner);
+    if (!chosen) return AnotherReport::Cancelled;
+    if (StoreViewerPath(path, *chosen)) return AnotherReport::Chosen;
     ShowReportNotFound(owner);
     return AnotherReport::Refused;
 }
@@ -45,10 +31,9 @@ bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char
                        char (&path)[1024]) {
     std::string chosen = produced;
     if (!ready) {
-        CFileDialog chooser(TRUE, defaultExt, nullptr, kOpenChooserFlags, filter, &owner);
-        if (chooser.DoModal() != IDOK) return false;
-        EnterDataFolder();
-        chosen = chooser.GetPathName();
+        const std::optional<std::string> picked = ChooseFile({true, defaultExt, nullptr, kOpenChooserFlags, filter}, &owner);
+        if (!picked) return false;
+        chosen = *picked;
     }
     if (StoreViewerPath(path, chosen)) return true;
     ShowReportNotFound(owner);

@@ -3,7 +3,7 @@
 // chooser for another one, their font and their page background.
 //
 // The chooser is an open dialog for text files (kViewerChooserFlags); after a choice
-// the data folder becomes the current folder, unless there is none ("??").
+// the data folder becomes the current folder, unless there is none.
 // A chosen path longer than a viewer's path buffer is refused as not found.
 #include <framework/Dialog.h>
 #include <framework/Font.h>

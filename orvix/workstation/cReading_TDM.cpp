@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "C_MIRRORview.h"
+#include "DataFolder.h"
 #include "FileChoosers.h"
 #include "ProgressDlg.h"
 #include "ReportViewer.h"
@@ -27,10 +28,6 @@ void CopyBounded(char* target, const std::string& text, size_t size) {
 }
 
 }  // namespace
-
-void cReading_TDM::EnterDataFolder() {
-    if (std::strncmp(g_szDataFolder, "??", 2) != 0) ::SetCurrentDirectoryA(g_szDataFolder);
-}
 
 void cReading_TDM::DoDataExchange(CDataExchange* dx) {
     DDX_Text(dx, IDC_READING_START_DATE, m_strInicio);
@@ -239,10 +236,7 @@ void cReading_TDM::ReadSintegraFlags() {
 void cReading_TDM::OnIniciarLeitura() { StartReading(); }
 
 std::string cReading_TDM::ChooseBinaryFile(const char* filter) {
-    CFileDialog chooser(TRUE, "*.bin", nullptr, kOpenChooserFlags, filter, this);
-    if (chooser.DoModal() != IDOK) return "ERROR";
-    EnterDataFolder();
-    return chooser.GetPathName();
+    return ChooseFile({true, "*.bin", nullptr, kOpenChooserFlags, filter}, this).value_or("ERROR");
 }
 
 std::string cReading_TDM::ChooseMfdFile() {
@@ -254,10 +248,9 @@ std::string cReading_TDM::ChooseMfFile() {
 }
 
 int cReading_TDM::AskOutputFile(const char* initialName, const char* filter, std::string& target) {
-    CFileDialog chooser(FALSE, nullptr, initialName, kSaveChooserFlags, filter, this);
-    if (chooser.DoModal() != IDOK) return 1;
-    EnterDataFolder();
-    target = chooser.GetPathName().substr(0, kNameChars);
+    const std::optional<std::string> chosen = ChooseFile({false, nullptr, initialName, kSaveChooserFlags, filter}, this);
+    if (!chosen) return 1;
+    target = chosen->substr(0, kNameChars);
     return 0;
 }
 

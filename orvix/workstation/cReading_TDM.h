@@ -16,9 +16,6 @@ public:
     cReading_TDM() : CDialog(IDD_READING_TDM) {}
     ~cReading_TDM() override;
 
-    // The data folder check, as the frame and the viewers use it.
-    static BOOL CheckDataFolder(char* folder) { return ::CheckDataFolder(folder); }
-
     BEGIN_MSG_MAP(cReading_TDM)
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
         COMMAND_ID_HANDLER(IDC_READING_START, OnIniciarLeitura)
@@ -113,8 +110,6 @@ private:
     int CheckedRange() const;
     void SetRadio(int id);
     void ShowViewer(bool ready, const char* file, const char* filter, const char* title, bool mirror);
-    // Makes the data folder the current directory, unless there is none.
-    static void EnterDataFolder();
 
     std::string m_strInicio, m_strFim;
     int m_bLeituraPorArquivo = 0, m_bGerarEspelho = 0, m_bAtoCotepePaf = 0, m_bRelatorioSintegra = 0,

@@ -1,0 +1,17 @@
+#include "FileChoosers.h"
+
+#include <framework/FileDialog.h>
+
+#include "DataFolder.h"
+
+std::optional<std::string> ChooseFile(const FileChooser& chooser, CWnd* owner) {
+    CFileDialog dialog(chooser.open ? TRUE : FALSE, chooser.defaultExt, chooser.initialName, chooser.flags,
+                       chooser.filter, owner);
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    if (chooser.entersDataFolder) EnterDataFolder();
+    return dialog.GetPathName();
+}
+
+std::optional<std::string> ChooseSaveTarget(CWnd& owner, const char* initialName, const char* filter) {
+    return ChooseFile({false, nullptr, initialName, kSaveChooserFlags, filter, false}, &owner);
+}
