@@ -18,6 +18,7 @@
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
+#include "ProgressText.h"
 #include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
 #include "TemporaryOutputs.h"

@@ -13,6 +13,7 @@
 #include "DataFolder.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
+#include "ProgressText.h"
 #include "ScriptedUi.h"
 #include "TemporaryOutputs.h"
 #include "TestFolders.h"

@@ -7,6 +7,7 @@
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "PrinterPort.h"
+#include "ProgressText.h"
 #include "TemporaryOutputs.h"
 
 BinaryDumpJob g_MfDumpJob = {};

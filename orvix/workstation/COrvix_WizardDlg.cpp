@@ -16,6 +16,7 @@
 #include "FileChoosers.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
+#include "ProgressText.h"
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
 #include "SaveSPEDdata.h"

@@ -6,6 +6,7 @@
 #include "DataFolder.h"
 #include "FileChoosers.h"
 #include "ProgressDlg.h"
+#include "ProgressText.h"
 #include "ReadingChoices.h"
 #include "ReportViewer.h"
 #include "RunButtons.h"

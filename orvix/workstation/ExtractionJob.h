@@ -107,20 +107,3 @@ void ReportRunNotStarted(HWND owner, const std::string& leftover);
 // A dialog's start of a run from `job`: when it cannot start, says why and
 // marks the job ended as failed (done, result 1), and gives null.
 std::shared_ptr<ExtractionRun> StartRunFromDialog(HWND owner, ExtractionJob& job, ExtractionRun::Kind kind);
-
-// Reads a progress text ("1234" = 12,34 %); anything else reads as 0.
-int ProgressValue(const char* text);
-// A worker's progress buffer, which the DLL may be rewriting, read from a terminated copy.
-template <size_t N>
-int ReadProgress(const char (&buffer)[N]) {
-    char text[N + 1] = {};
-    std::memcpy(text, buffer, N);
-    return ProgressValue(text);
-}
-// "12,34%" for 1234: whole and hundredths of a percent, kept within 0 to 100 %.
-void FormatProgress(int value, char* text, size_t size);
-// Where a bar of 0 to 100 stands for a progress value: the whole percent.
-int ProgressBarPosition(int value);
-// What a dialog says once the port is open: "Conectado na COM3 a 115200bps." or, port 0, "Conectado na porta USB.".
-// The fiscal-memory dump words a serial port its own way ("Conectado em COM").
-std::string ConnectionText(int port, int speed, const char* serialLead = "Conectado na COM");
