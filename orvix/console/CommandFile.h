@@ -3,10 +3,11 @@
 // command table, and one command's defaults written back into it.
 #include <cstddef>
 
+#include "BoundedText.h"
 #include "CommandTable.h"
 
 constexpr const char kCommandFileName[] = "comandos.xml";
-constexpr size_t kProgramPathSize = 1025;  // the program file's path: at most 1024 characters
+constexpr size_t kProgramPathSize = kPathSize;  // the program file's path
 constexpr size_t kCommandPathSize = kProgramPathSize + 260;
 
 // The program's folder, "\" and the file name. False, with an empty path, when it does not fit.

@@ -12,9 +12,10 @@
 #include <string>
 
 #include "BinaryDumpNames.h"
+#include "BoundedText.h"
 
-// A target path: 1,024 characters and the terminator.
-constexpr size_t kDumpPathSize = 1025;
+// A target path, as the program keeps every path.
+constexpr size_t kDumpPathSize = kPathSize;
 // The detail-tape dump's progress text.
 constexpr size_t kDumpProgressSize = 10;
 // The result of a dump that the DLL said it wrote but that is not at its target.

@@ -587,7 +587,7 @@ void COrvix_WizardDlg::OnCancel() {
 }
 
 void COrvix_WizardDlg::OpenOutput(WizardOutput output) {
-    char path[1024];
+    char path[kViewerPathSize];
     if (!PickReadingToShow(*this, true, OutputName(*this, output), nullptr, nullptr, path)) return;
     if (output != WizardOutput::Mirrors) return ShowTextReport(path, nullptr);
     C_MIRRORview viewer;

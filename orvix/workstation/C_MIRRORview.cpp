@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "MirrorFileReader.h"
 #include "ReportViewer.h"
+#include "TextTrim.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ MirrorScroll ScrollMove(WORD request) {
         case SB_THUMBTRACK: return MirrorScroll::Track;
         default: return MirrorScroll::Stay;
     }
-}
-
-std::string Trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ void C_MIRRORview::OnAbrirOutraLeitura() {
 
 void C_MIRRORview::OnLocalizar() {
     UpdateData(TRUE);
-    m_strSearch = Trimmed(m_strSearch);
+    m_strSearch = TrimSpaces(m_strSearch, " \t\r\n");
     if (m_strSearch.empty()) {
         MessageBox("Campo não preenchido.", "Procurar", MB_OK | MB_ICONINFORMATION);
         return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BoundedText.h"
 #include "resource.h"
 
 // A mirror file shown 50 lines at a time through g_MirrorReader, with a scroll
@@ -16,7 +17,7 @@ public:
     // The reader's file stays open as long as the viewer.
     ~C_MIRRORview() override;
 
-    char m_szFilePath[1024] = {};
+    char m_szFilePath[kViewerPathSize] = {};
 
     BEGIN_MSG_MAP(C_MIRRORview)
         MESSAGE_HANDLER(WM_SIZE, OnSize)

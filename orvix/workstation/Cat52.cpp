@@ -226,7 +226,7 @@ void CCat52::OnCancel() {
 
 void CCat52::OnAbrirRelatorio() {
     const Naming& naming = CurrentNaming();
-    char path[1024];
+    char path[kViewerPathSize];
     if (!PickReadingToShow(*this, m_bReportReady != 0, m_szTarget, naming.openDefaultExt, naming.filter, path)) return;
     ShowTextReport(path, "Visualização Retatório Ato COTEPE 17/04");
 }

@@ -30,7 +30,7 @@ public:
     END_MSG_MAP()
 
     // The target of the last run started, and whether that run wrote it.
-    char m_szTarget[1025] = "";
+    char m_szTarget[kPathSize] = "";
     unsigned char m_bReportReady = 0;
 
 protected:

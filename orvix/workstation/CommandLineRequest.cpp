@@ -5,17 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BoundedText.h"
+
 namespace {
 
-const int kMaxRangeText = 10;      // the job's start and end hold 10 characters
-const int kMaxPrefixText = 1024;   // the job's prefix holds 1,024 characters
+// What the job's fields hold, less their terminators.
+const size_t kMaxRangeText = kRangeTextSize - 1;
+const size_t kMaxPrefixText = kPathSize - 1;
 
 }  // namespace
 
 CommandLineRequest::CommandLineRequest(const char* commandLine) : m_szCommandLine(), m_apszTokens() {
-    if (commandLine) std::strncpy(m_szCommandLine, commandLine, kMaxCommandLine);
-    m_szCommandLine[kMaxCommandLine] = '\0';
-    m_bCut = commandLine && std::strlen(commandLine) > static_cast<size_t>(kMaxCommandLine);
+    m_bCut = !CopyText(m_szCommandLine, commandLine ? commandLine : "");
     Tokenize();
 }
 

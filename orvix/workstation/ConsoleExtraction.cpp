@@ -10,6 +10,9 @@
 
 namespace {
 
+// The reading's progress buffer of its own, never shown.
+const size_t kConsoleProgressSize = 12;
+
 // Writes to the console the program was started from; when its output goes to
 // a file or a pipe instead, the same bytes go there.
 void WriteOut(const char* text) {
@@ -46,7 +49,7 @@ bool RunReading(const CommandLineRequest& request) {
         WriteOut("\nNao foi possivel comunicar com a impressora.\n");
         return false;
     }
-    char progress[12] = {};
+    char progress[kConsoleProgressSize] = {};
     const int result = g_Printer.TIREL_Obter_Dados_MF_MFD_Progresso(
         request.Token(2), request.Token(3), request.TokenNumber(4), request.TokenNumber(5), request.TokenNumber(6),
         request.TokenNumber(7), request.Token(8), progress);

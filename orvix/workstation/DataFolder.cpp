@@ -8,20 +8,19 @@
 #include "PrinterDll.h"
 #include "TemporaryOutputs.h"
 
-char g_szDataFolder[1025] = "";
+char g_szDataFolder[kPathSize] = "";
 const char* const kFallbackDataFolder = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
 
 namespace {
 // No path begins so: the data folder when no usable folder was found.
 const char kNoDataFolder[] = "??";
-const size_t kFolderBuffer = sizeof(g_szDataFolder);
 }  // namespace
 
 bool FileExists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsFolderWritable(const char* folder) {
     // A name of our own, created only if absent: a user's file is never touched.
-    char path[kFolderBuffer + 64];
+    char path[kPathSize + 64];
     std::snprintf(path, sizeof(path), "%s\\~orvix%08lx%08lx.tmp", folder, ::GetCurrentProcessId(), ::GetTickCount());
     HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -31,25 +30,22 @@ bool IsFolderWritable(const char* folder) {
 }
 
 bool IsFolderUsable(const char* folder) {
-    // The outputs' names (folder + prefix + suffix) must fit the DLL's 1,025 bytes.
+    // The outputs' names (folder + prefix + suffix) must fit the DLL's path buffers.
     return OutputNamesFit(folder) && FileExists(folder) && IsFolderWritable(folder);
 }
 
 BOOL CheckDataFolder(char* folder) {
     folder[0] = '\0';
     if (g_Printer.TIREL_Obter_Valor_RegistroEX("Path", folder, 1) == 0) {
-        folder[kFolderBuffer - 1] = '\0';
+        folder[kPathSize - 1] = '\0';
         if (folder[0] != '\0' && IsFolderUsable(folder)) return TRUE;
     }
-    std::memset(folder, 0, kFolderBuffer);
-    std::strcpy(folder, kFallbackDataFolder);
+    CopyText(folder, kPathSize, kFallbackDataFolder);
     return IsFolderUsable(folder);
 }
 
 void RefreshDataFolder() {
-    if (CheckDataFolder(g_szDataFolder)) return;
-    std::memset(g_szDataFolder, 0, sizeof(g_szDataFolder));
-    std::strcpy(g_szDataFolder, kNoDataFolder);
+    if (!CheckDataFolder(g_szDataFolder)) CopyText(g_szDataFolder, kNoDataFolder);
 }
 
 bool HasDataFolder() { return std::strncmp(g_szDataFolder, kNoDataFolder, 2) != 0; }

@@ -5,12 +5,14 @@
 // neither can, there is none, and no reading starts.
 #include <windows.h>
 
+#include "BoundedText.h"
+
 // The folder, or (when there is none) a marker that no path can be; read it
 // through HasDataFolder. Set at the frame's creation and by the mirror viewer.
-extern char g_szDataFolder[1025];
+extern char g_szDataFolder[kPathSize];
 extern const char* const kFallbackDataFolder;  // "C:\Tirel\InterfaceTirel\DataFiles\Temp\"
 
-// Fills folder (1,025 bytes) with a usable data folder; FALSE when neither the
+// Fills folder (kPathSize bytes) with a usable data folder; FALSE when neither the
 // DLL's "Path" nor the fallback can be used (folder then holds the fallback).
 BOOL CheckDataFolder(char* folder);
 // Runs the check on g_szDataFolder; a folder that fails leaves none.

@@ -12,6 +12,11 @@
 #include "TemporaryOutputs.h"
 #include "WorkerDone.h"
 
+namespace {
+// The state the reading worker asks for after a failed reading; only the result counts.
+const size_t kReadingStatusSize = 32;
+}  // namespace
+
 ExtractionJob g_ExtractionJob = {};
 ExtractionJob g_AdvancedJob = {};
 
@@ -61,7 +66,7 @@ struct ReadingWorker {
 
     static void Begin(ExtractionRun& run) {
         run.m_job.nResult = 1;
-        std::strcpy(run.m_job.szProgress, "0%");
+        CopyText(run.m_job.szProgress, "0%");
         run.ClosePort();
     }
 };
@@ -145,7 +150,7 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
         if (job.nResult != 0) {
             const char* text = "Erro de leitura, verifique o range de leitura e o arquivo Binário!";
             if (!job.bFromFiles) {
-                char status[32] = {};
+                char status[kReadingStatusSize] = {};
                 text = g_Printer.TIREL_Obter_Estado_Impressora(status) != 0
                            ? "Erro de comunicação com a impressora!"
                            : "Erro de processamento dos arquivos. Verifique o período solicitado!";

@@ -8,26 +8,30 @@
 #include <memory>
 #include <string>
 
+#include "BoundedText.h"
 #include "FiscalParams.h"
 #include "ReadingFlags.h"
 
+// The progress text the DLL writes during a reading.
+constexpr size_t kProgressTextSize = 11;
+
 struct ExtractionJob {
-    int nResult;                  // 1 until a configuration or reading call returns, then its result
-    char szStart[11];             // "DDMMAAAA", a CRZ or COO number, or "000001"
-    char szEnd[11];               // same forms; "999999" for a full reading
-    unsigned char bFromFiles;     // read the binary files below instead of the printer
-    int nRangeType;               // 0 by date, 1 by CRZ, 2 by COO, 3 everything
+    int nResult;                           // 1 until a configuration or reading call returns, then its result
+    char szStart[kRangeTextSize];          // "DDMMAAAA", a CRZ or COO number, or "000001"
+    char szEnd[kRangeTextSize];            // same forms; "999999" for a full reading
+    unsigned char bFromFiles;              // read the binary files below instead of the printer
+    int nRangeType;                        // 0 by date, 1 by CRZ, 2 by COO, 3 everything
     int nDocumentFlags;
     int nFileFlags;
     int nMemoryFlags;
-    int nPort;                    // cached port; 0: detect it next time
-    int nSpeed;                   // cached speed, valid when nPort is not 0
-    char szOutputPrefix[1025];    // data folder + "\TempDocs___"
-    char szMfdFile[1025];
-    char szMfFile[1025];
+    int nPort;                             // cached port; 0: detect it next time
+    int nSpeed;                            // cached speed, valid when nPort is not 0
+    char szOutputPrefix[kPathSize];        // data folder + "\TempDocs___"
+    char szMfdFile[kPathSize];
+    char szMfFile[kPathSize];
     unsigned char bDone;
     unsigned char bPortOpened;
-    char szProgress[11];          // hundredths of a percent, as text, written by the DLL
+    char szProgress[kProgressTextSize];    // hundredths of a percent, as text, written by the DLL
     SintegraParams sintegraParams;
     SpedParams spedParams;
     PafEcfParams pafEcfParams;

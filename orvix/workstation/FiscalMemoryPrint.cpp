@@ -74,6 +74,6 @@ void CFiscalMemoryPrint::OnImprimir() {
 }
 
 void CFiscalMemoryPrint::OnVisualizarLeitura() {
-    char path[1024];
+    char path[kViewerPathSize];
     if (PickLastReadingToShow(*this, m_strPath, "Espelho(*.txt)|*.txt||", path)) ShowMirrorReport(path);
 }

@@ -30,6 +30,7 @@ unsigned char g_bAdvancedMode = 0;
 namespace {
 
 const int kOutlookBarWidth = 220;
+const size_t kSettingFlagSize = 2;
 
 struct BarItem {
     const char* text;
@@ -149,10 +150,11 @@ HMENU CMainFrame::LoadOwnerDrawMenu() {
 }
 
 int CMainFrame::ReadSettingNumber(const char* name) {
-    char buffer[2] = {0, 0};
+    // A one-digit setting: "0" or "1".
+    char buffer[kSettingFlagSize] = {};
     // A setting that cannot be read counts as 0.
     if (g_Printer.TIREL_Obter_Valor_RegistroEX(name, buffer, 2) != 0) return 0;
-    buffer[1] = '\0';
+    buffer[kSettingFlagSize - 1] = '\0';
     return std::atoi(buffer);
 }
 

@@ -26,6 +26,8 @@ PrinterDllTable g_Printer = UnboundTable();
 
 namespace {
 
+// A result code as TIREL_Obter_Mensagem_Erro takes it: four digits (or a sign and more).
+const size_t kResultCodeSize = 12;
 std::mutex g_useLock;
 std::condition_variable g_useEnded;
 int g_activeUses = 0;
@@ -108,9 +110,9 @@ std::string PrinterErrorMessage(const char* returnCode) {
 }
 
 void ShowPrinterError(HWND owner, int code) {
-    char codeText[12] = {};
+    char codeText[kResultCodeSize] = {};
     std::snprintf(codeText, sizeof(codeText), "%04d", code);
-    char text[101] = {};
+    char text[kErrorMessageSize] = {};
     if (g_Printer.TIREL_Obter_Mensagem_Erro(codeText, text) != 0 || text[0] == '\0')
         std::snprintf(text, sizeof(text), "Erro %d retornado pela impressora.", code);
     text[sizeof(text) - 1] = '\0';

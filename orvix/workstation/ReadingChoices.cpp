@@ -72,12 +72,6 @@ int SelectedFlags(const std::vector<ChoiceItem>& choices, const std::vector<std:
     return flags;
 }
 
-std::string TrimSpaces(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 namespace {
 
 bool AllDigits(const std::string& text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "TextTrim.h"
+
 struct ChoiceItem {
     const char* text;
     int value;
@@ -35,5 +37,3 @@ enum RangeType { kRangeByDate = 0, kRangeByCrz = 1, kRangeByCoo = 2, kRangeEvery
 // returns nullptr, else returns the message to show.
 const char* CheckRange(RangeType type, const std::string& start, const std::string& end, std::string* startOut,
                        std::string* endOut);
-
-std::string TrimSpaces(const std::string& text);

@@ -1,6 +1,5 @@
 #include "ReportViewer.h"
 
-#include <cstring>
 #include <string>
 
 #include "FileChoosers.h"
@@ -9,38 +8,35 @@ namespace {
 
 void ShowReportNotFound(CWnd& owner) { owner.MessageBox("Leitura não encontrada!", "Erro", MB_OK | MB_ICONWARNING); }
 
-bool StoreViewerPath(char (&target)[1024], const std::string& path) {
-    if (path.size() >= sizeof(target)) return false;
-    std::memset(target, 0, sizeof(target));
-    std::memcpy(target, path.data(), path.size());
-    return true;
+// A path cut to fit would name another file: it is taken whole, or refused
+// (reported as not found) and `path` left as it was.
+bool TakeWholePath(CWnd& owner, char (&path)[kViewerPathSize], const std::string& chosen) {
+    if (chosen.size() < sizeof(path)) return CopyText(path, chosen);
+    ShowReportNotFound(owner);
+    return false;
 }
 
 }  // namespace
 
-AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]) {
+AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[kViewerPathSize]) {
     const std::optional<std::string> chosen =
         ChooseFile({true, "*.txt", nullptr, kViewerChooserFlags, "Arquivos Texto (*.txt)|*.txt||"}, &owner);
     if (!chosen) return AnotherReport::Cancelled;
-    if (StoreViewerPath(path, *chosen)) return AnotherReport::Chosen;
-    ShowReportNotFound(owner);
-    return AnotherReport::Refused;
+    return TakeWholePath(owner, path, *chosen) ? AnotherReport::Chosen : AnotherReport::Refused;
 }
 
 bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
-                       char (&path)[1024]) {
+                       char (&path)[kViewerPathSize]) {
     std::string chosen = produced;
     if (!ready) {
         const std::optional<std::string> picked = ChooseFile({true, defaultExt, nullptr, kOpenChooserFlags, filter}, &owner);
         if (!picked) return false;
         chosen = *picked;
     }
-    if (StoreViewerPath(path, chosen)) return true;
-    ShowReportNotFound(owner);
-    return false;
+    return TakeWholePath(owner, path, chosen);
 }
 
-bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[1024]) {
+bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[kViewerPathSize]) {
     FILE* file = last.empty() ? nullptr : std::fopen(last.c_str(), "rb");
     if (file) std::fclose(file);
     if (!PickReadingToShow(owner, file != nullptr, last.c_str(), "*.txt", filter, path)) return false;
@@ -48,7 +44,7 @@ bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, c
     return true;
 }
 
-ReportOpen OpenReportFile(CWnd& owner, char (&path)[1024], const char* caption, FILE*& file) {
+ReportOpen OpenReportFile(CWnd& owner, char (&path)[kViewerPathSize], const char* caption, FILE*& file) {
     file = std::fopen(path, "rb");
     if (file) return ReportOpen::Opened;
     if (owner.MessageBox("Leitura não encontrada. Deseja abrir uma leitura anterior?", caption,

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "BoundedText.h"
+
 enum class ReportOpen {
     Opened,     // `file` is open for reading (binary)
     Declined,   // the user wants no earlier reading: the viewer ends
@@ -19,7 +21,7 @@ enum class ReportOpen {
 };
 // Opens `path`; when it does not open, asks (with `caption`) for an earlier
 // reading and opens the one chosen, which then replaces `path`.
-ReportOpen OpenReportFile(CWnd& owner, char (&path)[1024], const char* caption, FILE*& file);
+ReportOpen OpenReportFile(CWnd& owner, char (&path)[kViewerPathSize], const char* caption, FILE*& file);
 
 enum class AnotherReport {
     Chosen,     // `path` now names the chosen file
@@ -27,7 +29,7 @@ enum class AnotherReport {
     Refused,    // the chosen path does not fit; already reported
 };
 // "Abrir outra leitura": the chooser, and the chosen file into `path`.
-AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]);
+AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[kViewerPathSize]);
 
 // What a reading dialog's viewer button shows: `produced` when the dialog's
 // last run wrote it (`ready`), else a file picked with the open chooser for an
@@ -35,10 +37,10 @@ AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[1024]);
 // folder becomes current. False when the chooser was cancelled, or when the
 // path does not fit `path` (reported as not found).
 bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
-                       char (&path)[1024]);
+                       char (&path)[kViewerPathSize]);
 // The same for a dialog that keeps the last file it wrote or showed: that file
 // while it opens for reading, else one picked ("*.txt"), which becomes `last`.
-bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[1024]);
+bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[kViewerPathSize]);
 
 // Courier New, height 15: the reports are laid out in fixed columns.
 void CreateReportFont(CFont& font);

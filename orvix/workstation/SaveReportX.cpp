@@ -29,7 +29,7 @@ void CSaveReportX::OnIniciarLeitura() {
 }
 
 void CSaveReportX::OnVisualizarLeitura() {
-    char path[1024];
+    char path[kViewerPathSize];
     if (PickLastReadingToShow(*this, m_strPath, "LeituraX(*.txt)|*.txt||", path))
         ShowTextReport(path, "Visualização Leitura X");
 }

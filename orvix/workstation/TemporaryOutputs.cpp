@@ -4,9 +4,9 @@
 
 #include <winui/MessageBoxSeam.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "BoundedText.h"
 #include "FileReplace.h"
 
 const char* const kSuffixMirror = "_ESP.TXT";
@@ -20,20 +20,20 @@ const char* const kSuffixReadingXMirror = "_LX.TXT";
 namespace {
 
 const char kPrefixName[] = "\\TempDocs___";
-const size_t kOutputNameSize = 1025;
 const char* const kAllSuffixes[] = {kSuffixMirror, kSuffixCotepe,           kSuffixPafEcf,        kSuffixSintegra,
                                     kSuffixSped,   kSuffixFiscalMemoryMirror, kSuffixReadingXMirror};
 
 }  // namespace
 
 bool BuildOutputPrefix(const char* folder, char* prefix) {
-    const int written = std::snprintf(prefix, kOutputNameSize, "%.1024s%s", folder, kPrefixName);
-    return written > 0 && static_cast<size_t>(written) < kOutputNameSize;
+    // At most the folder's first 1,024 characters, as the DLL's buffers hold.
+    const std::string_view name = std::string_view(folder).substr(0, kPathSize - 1);
+    return CopyText(prefix, kPathSize, std::string(name) + kPrefixName);
 }
 
 bool OutputNamesFit(const char* folder) {
     const size_t longestSuffix = std::strlen(kSuffixSped);
-    return std::strlen(folder) + std::strlen(kPrefixName) + longestSuffix < kOutputNameSize;
+    return std::strlen(folder) + std::strlen(kPrefixName) + longestSuffix < kPathSize;
 }
 
 bool RemoveLeftover(const std::string& path) {

@@ -23,9 +23,9 @@ extern const char* const kSuffixSped;      // "_SPED.TXT"
 extern const char* const kSuffixFiscalMemoryMirror;  // "_LMF.TXT"
 extern const char* const kSuffixReadingXMirror;      // "_LX.TXT"
 
-// prefix (1,025 bytes) = folder + "\TempDocs___"; false when it would not fit.
+// prefix (kPathSize bytes) = folder + "\TempDocs___"; false when it would not fit.
 bool BuildOutputPrefix(const char* folder, char* prefix);
-// Whether every output's name under a folder (folder, prefix name, suffix) fits 1,025 bytes.
+// Whether every output's name under a folder (folder, prefix name, suffix) fits kPathSize bytes.
 bool OutputNamesFit(const char* folder);
 
 // Removes a file an earlier run left behind; true when it is gone or was never there.

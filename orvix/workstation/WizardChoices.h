@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "BoundedText.h"
 #include "WizardPort.h"
 
-constexpr size_t kWizardPathSize = 1025;  // a chosen path: up to 1024 characters
-constexpr size_t kWizardDateSize = 9;     // "DDMMYYYY"
+constexpr size_t kWizardPathSize = kPathSize;  // a chosen path: up to 1024 characters
+constexpr size_t kWizardDateSize = 9;          // "DDMMYYYY"
 
 enum class WizardOutput { Sped, Sintegra, Mirrors, MfdRj, Cat52 };
 constexpr WizardOutput kWizardOutputs[] = {WizardOutput::Sped, WizardOutput::Sintegra, WizardOutput::Mirrors,

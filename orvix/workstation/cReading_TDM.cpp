@@ -2,8 +2,7 @@
 
 #include <commctrl.h>
 
-#include <cstring>
-
+#include "BoundedText.h"
 #include "C_MIRRORview.h"
 #include "DataFolder.h"
 #include "FileChoosers.h"
@@ -22,11 +21,6 @@ namespace {
 const UINT_PTR kPollTimer = 2;
 const int kStripHeight = 70;
 
-void CopyBounded(char* target, const std::string& text, size_t size) {
-    std::memset(target, 0, size);
-    text.copy(target, size - 1);
-}
-
 }  // namespace
 
 void cReading_TDM::DoDataExchange(CDataExchange* dx) {
@@ -41,7 +35,7 @@ void cReading_TDM::DoDataExchange(CDataExchange* dx) {
 
 BOOL cReading_TDM::OnInitDialog() {
     for (char* name : {m_szAtoCotepeFile, m_szDocPafFile, m_szSintegraFile, m_szEspelhoFile, m_szTempBase})
-        std::strcpy(name, " ");
+        CopyText(name, kPathSize, " ");
     m_bEspelhoReady = m_bSintegraReady = m_bAtoCotepeReady = m_bDocPafReady = m_bSpedReady = 0;
     CDialog::OnInitDialog();
 
@@ -289,7 +283,7 @@ void cReading_TDM::StartReading() {
                 return;
             }
         }
-        CopyBounded(g_AdvancedJob.szMfdFile, mfd, sizeof(g_AdvancedJob.szMfdFile));
+        CopyText(g_AdvancedJob.szMfdFile, mfd);
         if (m_nMemorias & 1) {
             mf = ChooseMfFile();
             if (mf == "ERROR") {
@@ -297,7 +291,7 @@ void cReading_TDM::StartReading() {
                 return;
             }
         }
-        CopyBounded(g_AdvancedJob.szMfFile, mf, sizeof(g_AdvancedJob.szMfFile));
+        CopyText(g_AdvancedJob.szMfFile, mf);
     }
 
     // The names chosen here become the dialog's only once the run starts: a
@@ -341,9 +335,9 @@ void cReading_TDM::StartReading() {
 
     ExtractionJob& job = g_AdvancedJob;
     job.bDone = 0;
-    CopyBounded(job.szStart, start, sizeof(job.szStart));
-    CopyBounded(job.szEnd, end, sizeof(job.szEnd));
-    std::memcpy(job.szOutputPrefix, tempBase, sizeof(job.szOutputPrefix));
+    CopyText(job.szStart, start);
+    CopyText(job.szEnd, end);
+    CopyText(job.szOutputPrefix, tempBase);
     job.nRangeType = rangeType;
     job.nMemoryFlags = m_nMemorias;
     job.nDocumentFlags = m_nDocumentos;
@@ -361,12 +355,12 @@ void cReading_TDM::StartReading() {
 
 void cReading_TDM::CommitRun(const RunChoices& run) {
     m_run = run;
-    CopyBounded(m_szTempBase, run.tempBase, sizeof(m_szTempBase));
+    CopyText(m_szTempBase, run.tempBase);
     const std::pair<const std::string&, char*> names[] = {
         {run.espelho, m_szEspelhoFile}, {run.atoCotepe, m_szAtoCotepeFile}, {run.docPaf, m_szDocPafFile},
         {run.sintegraFile, m_szSintegraFile}, {run.spedFile, m_szSpedFile}};
     for (const auto& [chosen, member] : names)
-        if (!chosen.empty()) CopyBounded(member, chosen, kNameChars + 1);
+        if (!chosen.empty()) CopyText(member, kPathSize, chosen);
     // A viewer opens without asking only what this run produces.
     m_bEspelhoReady = m_bSintegraReady = m_bAtoCotepeReady = m_bDocPafReady = m_bSpedReady = 0;
 }
@@ -461,7 +455,7 @@ void cReading_TDM::EnableControls(BOOL enable) {
 void cReading_TDM::ResizeBy(int delta) { MoveBottomEdgeBy(m_hWnd, delta); }
 
 void cReading_TDM::ShowViewer(bool ready, const char* file, const char* filter, const char* title, bool mirror) {
-    char path[1024];
+    char path[kViewerPathSize];
     if (!PickReadingToShow(*this, ready, file, "*.txt", filter, path)) return;
     if (!mirror) return ShowTextReport(path, title);
     ShowMirrorReport(path);

@@ -46,12 +46,12 @@ public:
     int m_nSped = 0;
     unsigned char m_bEspelhoReady = 0, m_bSintegraReady = 0, m_bAtoCotepeReady = 0, m_bDocPafReady = 0,
                   m_bSpedReady = 0;
-    char m_szAtoCotepeFile[1025] = "";
-    char m_szDocPafFile[1025] = "";
-    char m_szSintegraFile[1025] = "";
-    char m_szSpedFile[1025] = "";
-    char m_szEspelhoFile[1025] = "";
-    char m_szTempBase[1025] = "";
+    char m_szAtoCotepeFile[kPathSize] = "";
+    char m_szDocPafFile[kPathSize] = "";
+    char m_szSintegraFile[kPathSize] = "";
+    char m_szSpedFile[kPathSize] = "";
+    char m_szEspelhoFile[kPathSize] = "";
+    char m_szTempBase[kPathSize] = "";
 
 protected:
     BOOL OnInitDialog() override;
@@ -66,7 +66,7 @@ private:
         std::string tempBase, espelho, atoCotepe, docPaf, sintegraFile, spedFile;
     };
     // A target name holds at most this many characters (its member's size less the terminator).
-    static const size_t kNameChars = 1024;
+    static const size_t kNameChars = kPathSize - 1;
 
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     void OnIniciarLeitura();

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -31,9 +30,7 @@ bool FitsInMemory(int64_t bytes) {
 }  // namespace
 
 void c_COTEPEview::SetTitle(const char* title) {
-    if (!title) return;
-    std::memset(m_szTitle, 0, sizeof(m_szTitle));
-    std::strncpy(m_szTitle, title, sizeof(m_szTitle) - 1);
+    if (title) CopyText(m_szTitle, title);
 }
 
 void ShowTextReport(const char* path, const char* title) {

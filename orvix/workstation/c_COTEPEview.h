@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BoundedText.h"
 #include "resource.h"
 
 // A generated text file (Ato COTEPE, CAT 52, SINTEGRA, SPED, Leitura X ...)
@@ -18,7 +19,7 @@ public:
     // The caption becomes the text's first 127 characters; null changes nothing.
     void SetTitle(const char* title);
 
-    char m_szFilePath[1024] = {};
+    char m_szFilePath[kViewerPathSize] = {};
 
     BEGIN_MSG_MAP(c_COTEPEview)
         MESSAGE_HANDLER(WM_SIZE, OnSize)
@@ -44,7 +45,8 @@ private:
     void ShowText(bool show);
 
     CFont m_font;
-    char m_szTitle[128] = "Visualização Retatório";
+    static const size_t kTitleSize = 128;
+    char m_szTitle[kTitleSize] = "Visualização Retatório";
     std::string m_strText;
 };
 
