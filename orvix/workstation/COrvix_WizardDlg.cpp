@@ -76,17 +76,6 @@ const OutputControls& ControlsOf(WizardOutput output) {
     return kOutputControls[0];
 }
 
-// A parameter dialog, asked only for a chosen output; its file lies in the data folder.
-template <class Dialog, class Record>
-bool AskParameterData(bool chosen, Record& target) {
-    if (!chosen) return true;
-    EnterDataFolder();
-    Dialog dialog;
-    if (dialog.DoModal() != IDOK) return false;
-    dialog.GetData(target);
-    return true;
-}
-
 }  // namespace
 
 COrvix_WizardDlg::COrvix_WizardDlg()
@@ -402,11 +391,12 @@ void COrvix_WizardDlg::SaveOutputAs(WizardOutput output) {
 }
 
 bool COrvix_WizardDlg::AskSintegraData() {
-    return AskParameterData<cSaveSintegraData>(m_bSintegra != 0, g_ExtractionJob.sintegraParams);
+    // Asked only for a chosen output.
+    return !m_bSintegra || AskParamData<cSaveSintegraData>(g_ExtractionJob.sintegraParams);
 }
 
 bool COrvix_WizardDlg::AskSpedData() {
-    return AskParameterData<SaveSPEDdata>(m_bSped != 0, g_ExtractionJob.spedParams);
+    return !m_bSped || AskParamData<SaveSPEDdata>(g_ExtractionJob.spedParams);
 }
 
 bool COrvix_WizardDlg::StartExtraction() {

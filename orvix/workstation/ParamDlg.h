@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "DataFolder.h"
 #include "FiscalParams.h"
 #include "resource.h"
 
@@ -52,3 +53,15 @@ protected:
     Record m_record{};
     Record m_text{};
 };
+
+// Asks for a parameter record as every reading does: the data folder made the
+// current directory (the files lie there), the dialog shown, and on OK its
+// values taken into the job's record. False when the dialog ended otherwise.
+template <class Dialog, class Record>
+bool AskParamData(Record& record) {
+    EnterDataFolder();
+    Dialog dialog;
+    if (dialog.DoModal() != IDOK) return false;
+    dialog.GetData(record);
+    return true;
+}

@@ -72,6 +72,19 @@ int SelectedFlags(const std::vector<ChoiceItem>& choices, const std::vector<std:
     return flags;
 }
 
+ReadingControls EnabledReadingControls(const ReadingOutputs& ticked, bool running) {
+    ReadingControls controls{};
+    controls.idle = !running;
+    controls.start = !running && (ticked.mirror || ticked.cotepe || ticked.sintegra || ticked.sped);
+    controls.documents = ticked.mirror;
+    controls.memories = ticked.cotepe;
+    controls.sintegraTypes = ticked.sintegra;
+    controls.spedProfile = ticked.sped;
+    controls.byCrz = !ticked.sintegra && !ticked.sped;
+    controls.byCoo = !ticked.cotepe && !ticked.sintegra && !ticked.sped;
+    return controls;
+}
+
 namespace {
 
 bool AllDigits(const std::string& text) {

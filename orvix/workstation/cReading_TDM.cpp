@@ -20,6 +20,15 @@ namespace {
 
 const UINT_PTR kPollTimer = 2;
 const int kStripHeight = 70;
+// The lists' items are the dialog's own texts, all shorter than this.
+const size_t kListTextSize = 128;
+
+std::string ListItemText(HWND list, int index) {
+    char text[kListTextSize] = {};
+    if (::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) < static_cast<LRESULT>(sizeof(text)))
+        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
 
 }  // namespace
 
@@ -40,7 +49,8 @@ BOOL cReading_TDM::OnInitDialog() {
     CDialog::OnInitDialog();
 
     // The job's range texts hold 10 characters.
-    for (int edit : {IDC_READING_START_DATE, IDC_READING_END_DATE}) ::SendMessageA(GetDlgItem(edit), EM_LIMITTEXT, 10, 0);
+    for (int edit : {IDC_READING_START_DATE, IDC_READING_END_DATE})
+        ::SendMessageA(GetDlgItem(edit), EM_LIMITTEXT, kRangeTextSize - 1, 0);
     auto fill = [this](int id, const std::vector<ChoiceItem>& choices, UINT addMessage) {
         for (const ChoiceItem& item : choices)
             ::SendMessageA(GetDlgItem(id), addMessage, 0, reinterpret_cast<LPARAM>(item.text));
@@ -56,11 +66,8 @@ BOOL cReading_TDM::OnInitDialog() {
     SelectListItem(IDC_READING_DOCUMENTS, "Nenhum", true);
     SelectListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum", true);
 
-    for (int id : {IDC_READING_MEMORIES, IDC_READING_DOCUMENTS, IDC_READING_SINTEGRA_TYPES, IDC_READING_SPED_PROFILE,
-                   IDC_READING_START})
-        EnableDlgItem(id, FALSE);
+    EnableControls();
     SetRadio(IDC_READING_BY_DATE);
-    EnableDlgItem(IDC_READING_FROM_FILES, TRUE);
 
     m_nMemorias = m_nSintegra = m_nDocumentos = 0;
     ApplyListRule(IDC_READING_DOCUMENTS, kDocumentChoices);
@@ -93,14 +100,9 @@ void cReading_TDM::SelectListItem(int listId, const char* text, bool only) {
 std::vector<std::string> cReading_TDM::SelectedTexts(int listId) const {
     HWND list = GetDlgItem(listId);
     std::vector<std::string> texts;
-    const LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        if (::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-        char text[128] = {};
-        if (::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof(text)))
-            ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        texts.push_back(text);
-    }
+    const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) texts.push_back(ListItemText(list, i));
     return texts;
 }
 
@@ -110,10 +112,7 @@ void cReading_TDM::ApplyListRule(int listId, const std::vector<ChoiceItem>& choi
     std::vector<std::string> items;
     std::vector<bool> selected;
     for (int i = 0; i < count; ++i) {
-        char text[128] = {};
-        if (::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof(text)))
-            ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
+        items.push_back(ListItemText(list, i));
         selected.push_back(::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0);
     }
     const int caret = static_cast<int>(::SendMessageA(list, LB_GETCARETINDEX, 0, 0));
@@ -128,116 +127,103 @@ void cReading_TDM::ApplyListRule(int listId, const std::vector<ChoiceItem>& choi
 void cReading_TDM::OnSelchangeDocumentos() { ApplyListRule(IDC_READING_DOCUMENTS, kDocumentChoices); }
 void cReading_TDM::OnSelchangeSintegra() { ApplyListRule(IDC_READING_SINTEGRA_TYPES, kSintegraChoices); }
 
+void cReading_TDM::EnableControls() {
+    const ReadingControls controls = EnabledReadingControls(
+        {m_bGerarEspelho != 0, m_bAtoCotepePaf != 0, m_bRelatorioSintegra != 0, m_bSpedFiscal != 0}, m_pThread != nullptr);
+    const std::pair<int, bool> states[] = {
+        {IDC_READING_START, controls.start},
+        {IDC_READING_DOCUMENTS, controls.documents},
+        {IDC_READING_MEMORIES, controls.memories},
+        {IDC_READING_SINTEGRA_TYPES, controls.sintegraTypes},
+        {IDC_READING_SPED_PROFILE, controls.spedProfile},
+        {IDC_READING_BY_CRZ, controls.byCrz},
+        {IDC_READING_BY_COO, controls.byCoo},
+        {IDC_READING_START_DATE, controls.idle},
+        {IDC_READING_END_DATE, controls.idle},
+        {IDC_READING_FROM_FILES, controls.idle},
+        {IDC_READING_MIRROR, controls.idle},
+        {IDC_READING_COTEPE, controls.idle},
+        {IDC_READING_SINTEGRA, controls.idle},
+        {IDC_READING_SPED, controls.idle},
+        {IDC_READING_VIEW_MIRROR, controls.idle},
+        {IDC_READING_VIEW_COTEPE, controls.idle},
+        {IDC_READING_VIEW_SINTEGRA, controls.idle},
+        {IDC_READING_VIEW_DOCPAF, controls.idle},
+        {IDC_READING_VIEW_SPED, controls.idle},
+    };
+    for (const auto& [id, enabled] : states) EnableDlgItem(id, enabled ? TRUE : FALSE);
+}
+
+void cReading_TDM::BackToDateRange(bool refused, const char* alert) {
+    if (!refused) return;
+    MessageBox(alert, "Alerta", MB_OK);
+    SetRadio(IDC_READING_BY_DATE);
+}
+
 void cReading_TDM::OnGerarEspelho() {
     UpdateData(TRUE);
-    if (m_bGerarEspelho) {
-        EnableDlgItem(IDC_READING_START, TRUE);
-        EnableDlgItem(IDC_READING_DOCUMENTS, TRUE);
-        SelectListItem(IDC_READING_DOCUMENTS, "Todos os Documentos", false);
-    } else {
-        if (!m_bAtoCotepePaf && !m_bRelatorioSintegra && !m_bSpedFiscal) EnableDlgItem(IDC_READING_START, FALSE);
-        SelectListItem(IDC_READING_DOCUMENTS, "Nenhum", false);
-        EnableDlgItem(IDC_READING_DOCUMENTS, FALSE);
-    }
+    EnableControls();
+    SelectListItem(IDC_READING_DOCUMENTS, m_bGerarEspelho ? "Todos os Documentos" : "Nenhum", false);
     ApplyListRule(IDC_READING_DOCUMENTS, kDocumentChoices);
 }
 
 void cReading_TDM::OnAtoCotepePaf() {
     UpdateData(TRUE);
-    if (m_bAtoCotepePaf) {
-        EnableDlgItem(IDC_READING_START, TRUE);
-        EnableDlgItem(IDC_READING_MEMORIES, TRUE);
-        EnableDlgItem(IDC_READING_BY_COO, FALSE);
-        if (CheckedRange() == IDC_READING_BY_COO) {
-            MessageBox("Leitura não permitida por intervalo de COO.", "Alerta", MB_OK);
-            SetRadio(IDC_READING_BY_DATE);
-        }
-        OnSelchangeMemorias();
-    } else {
-        if (!m_bGerarEspelho && !m_bRelatorioSintegra && !m_bSpedFiscal) EnableDlgItem(IDC_READING_START, FALSE);
+    EnableControls();
+    if (!m_bAtoCotepePaf) {
         m_nMemorias = 0;
-        EnableDlgItem(IDC_READING_MEMORIES, FALSE);
-        if (!m_bRelatorioSintegra && !m_bSpedFiscal) EnableDlgItem(IDC_READING_BY_COO, TRUE);
+        return;
     }
+    BackToDateRange(CheckedRange() == IDC_READING_BY_COO, "Leitura não permitida por intervalo de COO.");
+    OnSelchangeMemorias();
 }
 
 void cReading_TDM::OnRelatorioSintegra() {
     UpdateData(TRUE);
-    if (m_bRelatorioSintegra) {
-        EnableDlgItem(IDC_READING_START, TRUE);
-        EnableDlgItem(IDC_READING_SINTEGRA_TYPES, TRUE);
-        SelectListItem(IDC_READING_SINTEGRA_TYPES, "Todos os Relatórios", false);
-        EnableDlgItem(IDC_READING_BY_COO, FALSE);
-        EnableDlgItem(IDC_READING_BY_CRZ, FALSE);
-        if (CheckedRange() != IDC_READING_BY_DATE) {
-            MessageBox("Leitura permitida somente por intervalo de Data.", "Alerta", MB_OK);
-            SetRadio(IDC_READING_BY_DATE);
-        }
-    } else {
-        if (!m_bAtoCotepePaf && !m_bGerarEspelho && !m_bSpedFiscal) EnableDlgItem(IDC_READING_START, FALSE);
-        SelectListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum", false);
-        EnableDlgItem(IDC_READING_SINTEGRA_TYPES, FALSE);
-        if (!m_bAtoCotepePaf && !m_bSpedFiscal) EnableDlgItem(IDC_READING_BY_COO, TRUE);
-        if (!m_bSpedFiscal) EnableDlgItem(IDC_READING_BY_CRZ, TRUE);
-    }
+    EnableControls();
+    SelectListItem(IDC_READING_SINTEGRA_TYPES, m_bRelatorioSintegra ? "Todos os Relatórios" : "Nenhum", false);
+    if (m_bRelatorioSintegra)
+        BackToDateRange(CheckedRange() != IDC_READING_BY_DATE, "Leitura permitida somente por intervalo de Data.");
     ApplyListRule(IDC_READING_SINTEGRA_TYPES, kSintegraChoices);
 }
 
 void cReading_TDM::OnSpedFiscal() {
     UpdateData(TRUE);
-    if (m_bSpedFiscal) {
-        EnableDlgItem(IDC_READING_START, TRUE);
-        EnableDlgItem(IDC_READING_SPED_PROFILE, TRUE);
-        EnableDlgItem(IDC_READING_BY_COO, FALSE);
-        EnableDlgItem(IDC_READING_BY_CRZ, FALSE);
-        if (CheckedRange() != IDC_READING_BY_DATE) {
-            MessageBox("Leitura não permitida por intervalo de CRZ ou COO.", "Alerta", MB_OK);
-            SetRadio(IDC_READING_BY_DATE);
-        }
-        OnSelchangeSped();
-    } else {
-        if (!m_bGerarEspelho && !m_bRelatorioSintegra && !m_bAtoCotepePaf) EnableDlgItem(IDC_READING_START, FALSE);
-        EnableDlgItem(IDC_READING_SPED_PROFILE, FALSE);
-        if (!m_bRelatorioSintegra) {
-            EnableDlgItem(IDC_READING_BY_CRZ, TRUE);
-            if (!m_bAtoCotepePaf) EnableDlgItem(IDC_READING_BY_COO, TRUE);
-        }
+    EnableControls();
+    if (!m_bSpedFiscal) return;
+    BackToDateRange(CheckedRange() != IDC_READING_BY_DATE, "Leitura não permitida por intervalo de CRZ ou COO.");
+    OnSelchangeSped();
+}
+
+int cReading_TDM::ReadListFlags(bool ticked, int listId, const std::vector<ChoiceItem>& choices) {
+    if (!ticked) return 0;
+    const std::vector<std::string> selected = SelectedTexts(listId);
+    if (selected.empty()) {
+        SelectListItem(listId, "Nenhum", false);
+        return 0;
     }
+    return SelectedFlags(choices, selected);
 }
 
 void cReading_TDM::ReadDocumentFlags() {
-    m_nDocumentos = 0;
-    if (!m_bGerarEspelho) return;
-    const std::vector<std::string> selected = SelectedTexts(IDC_READING_DOCUMENTS);
-    if (selected.empty()) {
-        SelectListItem(IDC_READING_DOCUMENTS, "Nenhum", false);
-        return;
-    }
-    m_nDocumentos = SelectedFlags(kDocumentChoices, selected);
+    m_nDocumentos = ReadListFlags(m_bGerarEspelho, IDC_READING_DOCUMENTS, kDocumentChoices);
 }
 
 void cReading_TDM::ReadSintegraFlags() {
-    m_nSintegra = 0;
-    if (!m_bRelatorioSintegra) return;
-    const std::vector<std::string> selected = SelectedTexts(IDC_READING_SINTEGRA_TYPES);
-    if (selected.empty()) {
-        SelectListItem(IDC_READING_SINTEGRA_TYPES, "Nenhum", false);
-        return;
-    }
-    m_nSintegra = SelectedFlags(kSintegraChoices, selected);
+    m_nSintegra = ReadListFlags(m_bRelatorioSintegra, IDC_READING_SINTEGRA_TYPES, kSintegraChoices);
 }
 
 void cReading_TDM::OnIniciarLeitura() { StartReading(); }
 
-std::string cReading_TDM::ChooseBinaryFile(const char* filter) {
-    return ChooseFile({true, "*.bin", nullptr, kOpenChooserFlags, filter}, this).value_or("ERROR");
+std::optional<std::string> cReading_TDM::ChooseBinaryFile(const char* filter) {
+    return ChooseFile({true, "*.bin", nullptr, kOpenChooserFlags, filter}, this);
 }
 
-std::string cReading_TDM::ChooseMfdFile() {
+std::optional<std::string> cReading_TDM::ChooseMfdFile() {
     return ChooseBinaryFile("Arquivo Binário da MFD (*.bin, *.mfd)|*.bin; *.mfd||");
 }
 
-std::string cReading_TDM::ChooseMfFile() {
+std::optional<std::string> cReading_TDM::ChooseMfFile() {
     return ChooseBinaryFile("Arquivo Binário da MF (*.bin, *.mf)|*.bin; *.mf||");
 }
 
@@ -250,107 +236,113 @@ int cReading_TDM::AskOutputFile(const char* initialName, const char* filter, std
 
 void cReading_TDM::StartReading() {
     UpdateData(TRUE);
+    ReadChoices();
+    TypedRange range;
+    if (!CheckTypedRange(range)) return;
+    if (m_bLeituraPorArquivo && !ChooseBinaryFiles()) return;
+    // The names chosen here become the dialog's only once the run starts: a
+    // refused start leaves the earlier run's names and ready flags together.
+    RunChoices run{m_nDocumentos, m_nMemorias, m_nSintegra, m_nSped, {}, {}, {}, {}, {}, {}};
+    if (!AskTargets(run)) return;
+    if (RefuseWithoutDataFolder(m_hWnd)) return;
+    // A worker given up earlier may still be inside the DLL, writing under the same prefix.
+    if (!PrinterDllReadyForNewWork(this)) return;
+    FillJob(range, run);
+    StartRun(run);
+}
+
+void cReading_TDM::ReadChoices() {
     ReadDocumentFlags();
     ReadSintegraFlags();
     m_nSped = m_bSpedFiscal ? ChoiceValue(kSpedChoices, GetDlgItemText(IDC_READING_SPED_PROFILE)) : 0;
     m_nMemorias = m_bAtoCotepePaf ? ChoiceValue(kMemoryChoices, GetDlgItemText(IDC_READING_MEMORIES)) : 0;
+}
 
+bool cReading_TDM::CheckTypedRange(TypedRange& range) {
     if (TrimSpaces(m_strInicio).empty()) {
         MessageBox("Campo Início não preenchido.", "Iniciar Leitura", MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     if (TrimSpaces(m_strFim).empty()) {
         MessageBox("Campo Fim não preenchido.", "Iniciar Leitura", MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     const int radio = CheckedRange();
-    const RangeType rangeType = radio == IDC_READING_BY_CRZ   ? kRangeByCrz
-                                : radio == IDC_READING_BY_COO ? kRangeByCoo
-                                                              : kRangeByDate;
-    std::string start, end;
-    if (const char* problem = CheckRange(rangeType, GetDlgItemText(IDC_READING_START_DATE),
-                                         GetDlgItemText(IDC_READING_END_DATE), &start, &end)) {
-        MessageBox(problem, "Intervalo de Leitura", MB_OK | MB_ICONERROR);
-        return;
-    }
+    range.type = radio == IDC_READING_BY_CRZ ? kRangeByCrz : radio == IDC_READING_BY_COO ? kRangeByCoo : kRangeByDate;
+    const char* problem = CheckRange(range.type, GetDlgItemText(IDC_READING_START_DATE),
+                                     GetDlgItemText(IDC_READING_END_DATE), &range.start, &range.end);
+    if (problem) MessageBox(problem, "Intervalo de Leitura", MB_OK | MB_ICONERROR);
+    return problem == nullptr;
+}
 
-    if (m_bLeituraPorArquivo) {
-        std::string mfd, mf;
-        if (m_nDocumentos || m_nSintegra || m_nSped || m_nMemorias > 1) {
-            mfd = ChooseMfdFile();
-            if (mfd == "ERROR") {
-                MessageBox("Leitura Cancelada!", "Orvix", MB_OK);
-                return;
-            }
+bool cReading_TDM::ChooseBinaryFiles() {
+    // Each dump is asked for only when the outputs need it; a dump not needed is emptied.
+    auto choose = [this](bool needed, std::optional<std::string> (cReading_TDM::*chooser)(), char (&target)[kPathSize]) {
+        const std::optional<std::string> path = needed ? (this->*chooser)() : std::string();
+        if (!path) {
+            MessageBox("Leitura Cancelada!", "Orvix", MB_OK);
+            return false;
         }
-        CopyText(g_AdvancedJob.szMfdFile, mfd);
-        if (m_nMemorias & 1) {
-            mf = ChooseMfFile();
-            if (mf == "ERROR") {
-                MessageBox("Leitura Cancelada!", "Orvix", MB_OK);
-                return;
-            }
-        }
-        CopyText(g_AdvancedJob.szMfFile, mf);
-    }
+        CopyText(target, *path);
+        return true;
+    };
+    // The MFD dump serves every output but the fiscal memory's own Ato COTEPE file.
+    const bool mfd = m_nDocumentos || m_nSintegra || m_nSped || m_nMemorias > kMemoryMf;
+    return choose(mfd, &cReading_TDM::ChooseMfdFile, g_AdvancedJob.szMfdFile) &&
+           choose((m_nMemorias & kMemoryMf) != 0, &cReading_TDM::ChooseMfFile, g_AdvancedJob.szMfFile);
+}
 
-    // The names chosen here become the dialog's only once the run starts: a
-    // refused start leaves the earlier run's names and ready flags together.
-    RunChoices run{m_nDocumentos, m_nMemorias, m_nSintegra, m_nSped, {}, {}, {}, {}, {}, {}};
-    auto cancelled = [this] { MessageBox("Leitura cancelada!", "Orvix", MB_OK); };
+bool cReading_TDM::AskTargets(RunChoices& run) {
+    // A cancelled parameter dialog stops silently; a cancelled name says so.
+    auto named = [this](const char* initialName, const char* filter, std::string& target) {
+        if (AskOutputFile(initialName, filter, target) == 0) return true;
+        MessageBox("Leitura cancelada!", "Orvix", MB_OK);
+        return false;
+    };
     if (m_nSintegra) {
-        if (m_nSintegra & kFileSintegraTaxpayer) {
-            EnterDataFolder();
-            cSaveSintegraData data;
-            if (data.DoModal() != IDOK) return;
-            data.GetData(g_AdvancedJob.sintegraParams);
-        }
-        if (AskOutputFile("Sintegra.txt", "Sintegra(*.txt)|*.txt||", run.sintegraFile)) return cancelled();
+        if ((m_nSintegra & kFileSintegraTaxpayer) && !AskParamData<cSaveSintegraData>(g_AdvancedJob.sintegraParams))
+            return false;
+        if (!named("Sintegra.txt", "Sintegra(*.txt)|*.txt||", run.sintegraFile)) return false;
     }
     if (m_nSped) {
-        EnterDataFolder();
-        SaveSPEDdata data;
-        if (data.DoModal() != IDOK) return;
-        data.GetData(g_AdvancedJob.spedParams);
-        if (AskOutputFile("SPED.txt", "SPED(*.txt)|*.txt||", run.spedFile)) return cancelled();
+        if (!AskParamData<SaveSPEDdata>(g_AdvancedJob.spedParams)) return false;
+        if (!named("SPED.txt", "SPED(*.txt)|*.txt||", run.spedFile)) return false;
     }
-    if (m_nDocumentos && AskOutputFile("Espelho.txt", "Espelho(*.txt)|*.txt||", run.espelho)) return cancelled();
+    if (m_nDocumentos && !named("Espelho.txt", "Espelho(*.txt)|*.txt||", run.espelho)) return false;
     if (m_nMemorias) {
-        if (AskOutputFile("Ato_COTEPE.txt", "Ato_COTEPE(*.txt)|*.txt||", run.atoCotepe)) return cancelled();
+        if (!named("Ato_COTEPE.txt", "Ato_COTEPE(*.txt)|*.txt||", run.atoCotepe)) return false;
         if (m_nMemorias & kMemoryPafEcf) {
-            EnterDataFolder();
-            SavePAFECFData data;
-            if (data.DoModal() != IDOK) return;
-            data.GetData(g_AdvancedJob.pafEcfParams);
-            if (AskOutputFile("DOCPAF.txt", "DOCPAF(*.txt)|*.txt||", run.docPaf)) return cancelled();
+            if (!AskParamData<SavePAFECFData>(g_AdvancedJob.pafEcfParams)) return false;
+            if (!named("DOCPAF.txt", "DOCPAF(*.txt)|*.txt||", run.docPaf)) return false;
         }
     }
+    return true;
+}
 
-    if (RefuseWithoutDataFolder(m_hWnd)) return;
-    // A worker given up earlier may still be inside the DLL, writing under the same prefix.
-    if (!PrinterDllReadyForNewWork(this)) return;
+void cReading_TDM::FillJob(const TypedRange& range, RunChoices& run) {
     char tempBase[sizeof(m_szTempBase)];
     BuildOutputPrefix(g_szDataFolder, tempBase);
     run.tempBase = tempBase;
-
     ExtractionJob& job = g_AdvancedJob;
     job.bDone = 0;
-    CopyText(job.szStart, start);
-    CopyText(job.szEnd, end);
+    CopyText(job.szStart, range.start);
+    CopyText(job.szEnd, range.end);
     CopyText(job.szOutputPrefix, tempBase);
-    job.nRangeType = rangeType;
+    job.nRangeType = range.type;
     job.nMemoryFlags = m_nMemorias;
     job.nDocumentFlags = m_nDocumentos;
     job.nFileFlags = m_nSintegra | m_nSped;
     job.bFromFiles = m_bLeituraPorArquivo ? 1 : 0;
+}
 
-    m_pThread = StartRunFromDialog(m_hWnd, job, ExtractionRun::Kind::Advanced);
+void cReading_TDM::StartRun(const RunChoices& run) {
+    m_pThread = StartRunFromDialog(m_hWnd, g_AdvancedJob, ExtractionRun::Kind::Advanced);
     if (!m_pThread) return;
     CommitRun(run);
     ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_SHOW);
     SetTimer(kPollTimer, 100);
     ResizeBy(kStripHeight);
-    EnableControls(FALSE);
+    EnableControls();
 }
 
 void cReading_TDM::CommitRun(const RunChoices& run) {
@@ -377,7 +369,7 @@ LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
     if (m_pThread && !m_pThread->IsAbandoned()) m_pThread->CopyResultsTo(g_AdvancedJob);
     m_pThread.reset();
     if (g_AdvancedJob.nResult == 0) OnReadingDone();
-    EnableControls(TRUE);
+    EnableControls();
     ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_HIDE);
     ResizeBy(-kStripHeight);
     return 0;
@@ -444,13 +436,7 @@ cReading_TDM::~cReading_TDM() {
     if (m_pThread) m_pThread->Abandon();
 }
 
-void cReading_TDM::EnableControls(BOOL enable) {
-    for (int id : {IDC_READING_START_DATE, IDC_READING_END_DATE, IDC_READING_START, IDC_READING_VIEW_MIRROR,
-                   IDC_READING_VIEW_COTEPE, IDC_READING_VIEW_SINTEGRA, IDC_READING_VIEW_DOCPAF, IDC_READING_VIEW_SPED,
-                   IDC_READING_FROM_FILES, IDC_READING_MIRROR, IDC_READING_COTEPE, IDC_READING_SINTEGRA,
-                   IDC_READING_SPED})
-        EnableDlgItem(id, enable);
-}
+
 
 void cReading_TDM::ResizeBy(int delta) { MoveBottomEdgeBy(m_hWnd, delta); }
 

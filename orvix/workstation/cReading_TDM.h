@@ -2,6 +2,7 @@
 #include <framework/Framework.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ private:
         int documentos, memorias, sintegra, sped;
         std::string tempBase, espelho, atoCotepe, docPaf, sintegraFile, spedFile;
     };
+    // The range as checked, in the texts the DLL gets.
+    struct TypedRange {
+        RangeType type = kRangeByDate;
+        std::string start, end;
+    };
     // A target name holds at most this many characters (its member's size less the terminator).
     static const size_t kNameChars = kPathSize - 1;
 
@@ -91,10 +97,21 @@ private:
 
     void ReadDocumentFlags();
     void ReadSintegraFlags();
+    // The flags of a list's selected items; 0 when its output is not ticked or nothing is selected.
+    int ReadListFlags(bool ticked, int listId, const std::vector<ChoiceItem>& choices);
+    // "Iniciar Leitura" in its steps: the choices, the range, the dumps, the
+    // targets (with the parameter data), the job, the start.
     void StartReading();
-    std::string ChooseMfdFile();
-    std::string ChooseMfFile();
-    std::string ChooseBinaryFile(const char* filter);
+    void ReadChoices();
+    bool CheckTypedRange(TypedRange& range);
+    bool ChooseBinaryFiles();
+    bool AskTargets(RunChoices& run);
+    void FillJob(const TypedRange& range, RunChoices& run);
+    void StartRun(const RunChoices& run);
+    // Open choosers for the binary dumps: the path, or nothing when cancelled.
+    std::optional<std::string> ChooseMfdFile();
+    std::optional<std::string> ChooseMfFile();
+    std::optional<std::string> ChooseBinaryFile(const char* filter);
     // Save chooser for one output's target name: 0 with the name stored, 1 when cancelled.
     int AskOutputFile(const char* initialName, const char* filter, std::string& target);
     // The run has started: its names become the dialog's, and no viewer opens an older file unasked.
@@ -102,7 +119,11 @@ private:
     // The run is given up: nothing is renamed, "Processo cancelado." says so.
     void GiveUpRun();
     void OnReadingDone();
-    void EnableControls(BOOL enable);
+    // The one place the controls are enabled: from the ticked outputs and
+    // whether a reading runs, through EnabledReadingControls.
+    void EnableControls();
+    // After an output that refuses the checked range: the alert, and "Data" checked.
+    void BackToDateRange(bool refused, const char* alert);
     void ResizeBy(int delta);
     void ApplyListRule(int listId, const std::vector<ChoiceItem>& choices);
     void SelectListItem(int listId, const char* text, bool only);
@@ -114,6 +135,6 @@ private:
     std::string m_strInicio, m_strFim;
     int m_bLeituraPorArquivo = 0, m_bGerarEspelho = 0, m_bAtoCotepePaf = 0, m_bRelatorioSintegra = 0,
         m_bSpedFiscal = 0;
-    std::shared_ptr<ExtractionRun> m_pThread;
+    std::shared_ptr<ExtractionRun> m_pThread;  // the running reading, from its start to the tick that sees it end
     RunChoices m_run{};
 };
