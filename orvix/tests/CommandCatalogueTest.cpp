@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "TestFolders.h"
 
 using orvixtest::ReadFileText;
+using orvixtest::WriteFileText;
 using winui::test::ScriptedMessageBoxes;
 
 namespace {
@@ -64,10 +64,6 @@ const std::string kCatalogue =
 // Left unset: reading fills it whole.
 std::unique_ptr<CommandTable> NewTable() { return std::unique_ptr<CommandTable>(new CommandTable); }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The catalogue text with one piece replaced.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -82,7 +78,7 @@ protected:
 
     // Reads a catalogue text; no message box may appear.
     std::unique_ptr<CommandTable> Read(const std::string& text) {
-        WriteBytes(path_, text);
+        WriteFileText(path_, text);
         auto table = NewTable();
         ScriptedMessageBoxes boxes;
         EXPECT_EQ(LoadCommandFile(path_.c_str(), *table), 1);
@@ -344,7 +340,7 @@ TEST_F(CommandCatalogue, SavesIntoTheFirstCommandOfThatGroupNameNameAndNumber) {
     EXPECT_EQ(ReadFileText(path_), expected);
 
     // No command of that name and number: nothing is written.
-    WriteBytes(path_, text);
+    WriteFileText(path_, text);
     std::strcpy(table->aGrupos[2].aComandos[0].szNumero, "7");
     EXPECT_EQ(Save(*table, 2, 0), 0);
     EXPECT_EQ(ReadFileText(path_), text);
@@ -352,7 +348,7 @@ TEST_F(CommandCatalogue, SavesIntoTheFirstCommandOfThatGroupNameNameAndNumber) {
 
 TEST_F(CommandCatalogue, AFaultyCatalogueShowsTheReadersTextAndKeepsWhatCameBefore) {
     const std::string faulty = Replaced(kCatalogue, "<NOME>Sangria</NOME>", "<NOME>Sangria</NOMES>");
-    WriteBytes(path_, faulty);
+    WriteFileText(path_, faulty);
     auto table = NewTable();
     {
         ScriptedMessageBoxes boxes;

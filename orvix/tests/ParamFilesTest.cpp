@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -17,6 +16,7 @@
 #include "cSaveSintegraData.h"
 
 using orvixtest::ReadFileText;
+using orvixtest::WriteFileText;
 using winui::test::DialogHandle;
 using winui::test::ScriptedMessageBoxes;
 using winui::test::UiScript;
@@ -32,10 +32,6 @@ std::string Image(size_t size, std::initializer_list<std::pair<size_t, std::stri
     std::string bytes(size, '\0');
     for (const auto& [offset, text] : texts) bytes.replace(offset, text.size(), text);
     return bytes;
-}
-
-void WriteBytes(const char* name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 
@@ -87,7 +83,7 @@ const std::string kPafImage =
 }  // namespace
 
 TEST_F(ParamFiles, SpedRecordRoundTripsByteForByte) {
-    WriteBytes("sped.dat", kSpedImage);
+    WriteFileText("sped.dat", kSpedImage);
     const SpedParams record = Loaded<SpedParams>();
     ExpectTexts({{record.szCfop, "5405"},
                  {record.szAliquotaPis, "1,650"},
@@ -100,7 +96,7 @@ TEST_F(ParamFiles, SpedRecordRoundTripsByteForByte) {
 }
 
 TEST_F(ParamFiles, SintegraRecordRoundTripsByteForByte) {
-    WriteBytes("sintegra.dat", kSintegraImage);
+    WriteFileText("sintegra.dat", kSintegraImage);
     const SintegraParams record = Loaded<SintegraParams>();
     ExpectTexts({{record.szRazaoSocial, "Comercial Andorinha de Alimentos SA"},
                  {record.szLogradouro, "Rua Coronel Vicente de Paula Souza"},
@@ -119,7 +115,7 @@ TEST_F(ParamFiles, SintegraRecordRoundTripsByteForByte) {
 }
 
 TEST_F(ParamFiles, PafEcfRecordRoundTripsByteForByte) {
-    WriteBytes("PAFECF.dat", kPafImage);
+    WriteFileText("PAFECF.dat", kPafImage);
     const PafEcfParams record = Loaded<PafEcfParams>();
     ExpectTexts({{record.szCnpj, "11222333000181"},
                  {record.szIe, "110042490114"},
@@ -151,7 +147,7 @@ TEST_F(ParamFiles, MissingOrShortFileGivesAnEmptyRecordAndALongerOneItsFirstByte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::DeleteFileA("sped.dat");
-        if (c.write) WriteBytes("sped.dat", c.bytes);
+        if (c.write) WriteFileText("sped.dat", c.bytes);
         EXPECT_EQ(BytesOf(Loaded<SpedParams>()), c.expected);
     }
 }
@@ -172,7 +168,7 @@ TEST_F(ParamFiles, FieldWithoutTerminatorIsCutAtItsWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        WriteBytes(c.file, std::string(c.size, 'X'));
+        WriteFileText(c.file, std::string(c.size, 'X'));
         std::string expected(c.size, 'X');
         for (size_t at : c.terminators) expected[at] = '\0';
         EXPECT_EQ(c.load(), expected);
@@ -232,7 +228,7 @@ TEST_F(ParamFiles, DialogsShowTheirButtonsAndLimitTheirEdits) {
 }
 
 TEST_F(ParamFiles, SpedDialogLoadsSavesWithEnterAndContinuesWithWhatWasTyped) {
-    WriteBytes("sped.dat", kSpedImage);
+    WriteFileText("sped.dat", kSpedImage);
     SaveSPEDdata dialog;
     UiScript script;
     script.OnWindow(kSped, [](DialogHandle& d) {
@@ -286,7 +282,7 @@ TEST_F(ParamFiles, SintegraDialogStoresTwoLetterUfInItsFourByteField) {
 }
 
 TEST_F(ParamFiles, PafEcfContinuarHandsOverWithoutStoringAndLimparEmptiesTheForm) {
-    WriteBytes("PAFECF.dat", kPafImage);
+    WriteFileText("PAFECF.dat", kPafImage);
     {
         SavePAFECFData dialog;
         UiScript script;
@@ -440,7 +436,7 @@ std::vector<DialogCase> DialogCases() {
 TEST_F(ParamFiles, EveryEditShowsAndTakesItsOwnField) {
     for (const DialogCase& c : DialogCases()) {
         SCOPED_TRACE(c.file);
-        WriteBytes(c.file, c.stored);
+        WriteFileText(c.file, c.stored);
         UiScript script;
         script.OnWindow(c.caption, [&](DialogHandle& d) {
             for (const auto& [id, offset] : c.edits) {
@@ -457,7 +453,7 @@ TEST_F(ParamFiles, EveryEditShowsAndTakesItsOwnField) {
 TEST_F(ParamFiles, SaveThatFailsKeepsTheStoredRecordByteForByte) {
     for (const DialogCase& c : DialogCases()) {
         SCOPED_TRACE(c.file);
-        WriteBytes(c.file, c.stored);
+        WriteFileText(c.file, c.stored);
         // Another program reads the file and lets it be written, but not replaced.
         HANDLE reader = ::CreateFileA(c.file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       0, nullptr);

@@ -3,7 +3,6 @@
 // waiting, with the messages pumped, for what a run does.
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "ScriptedUi.h"
@@ -32,12 +31,6 @@ inline std::string AsShown(const std::string& file) {
 }
 
 // Pumps this thread's messages until `done` holds; false after a generous limit.
-inline bool PumpUntil(const std::function<bool()>& done) {
-    for (DWORD waited = 0; !done(); waited += 10) {
-        if (waited > 20000) return false;
-        winui::test::PumpMessages(10);
-    }
-    return true;
-}
+using winui::test::PumpUntil;
 
 }  // namespace orvixtest

@@ -1,5 +1,9 @@
 #pragma once
-// Temporary folders and the simulated printer's state folder for Orvix tests.
+// What every Orvix test shares: temporary folders, whole-file reads and writes
+// (from tests/support) and a fresh simulated printer. Windows, message boxes and
+// file choosers are driven with layers/winui/testkit; the reading dialogs' and
+// viewers' suites share more in the support headers beside this one. A helper a
+// second suite needs goes into one of these, not into the suite.
 #include <windows.h>
 
 #include <SimControl.h>

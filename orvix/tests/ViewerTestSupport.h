@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "DataFolder.h"
@@ -39,8 +38,7 @@ protected:
     // Writes the bytes to a file of the test's folder and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
         const std::string path = folder_.File(name);
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(WriteFileText(path, bytes)) << path;
         return path;
     }
     std::string Missing() const { return folder_.File("ausente.txt"); }

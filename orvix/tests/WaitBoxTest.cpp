@@ -17,6 +17,7 @@
 
 using winui::test::DialogHandle;
 using winui::test::PumpMessages;
+using winui::test::PumpUntil;
 using winui::test::ScriptedMessageBoxes;
 using winui::test::UiScript;
 
@@ -207,14 +208,6 @@ TEST(WaitBox, WorkerDoneFlagIsSetOnlyByTheCurrentRun) {
 }
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done) {
-    for (DWORD waited = 0; !done(); waited += 10) {
-        if (waited > 20000) return false;
-        PumpMessages(10);
-    }
-    return true;
-}
 
 // Leaves a worker behind that holds the printer DLL until its gate opens: its box is closed with Esc.
 void LeaveWorkerAtGate(const std::shared_ptr<Gate>& gate) {

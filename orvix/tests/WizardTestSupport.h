@@ -4,7 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <fstream>
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "BoundedText.h"
@@ -26,8 +27,7 @@ inline void SetDate(winui::test::DialogHandle& d, int picker, WORD day, WORD mon
 
 template <class Record>
 void WriteRecord(const std::string& path, const Record& record) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(&record), static_cast<std::streamsize>(sizeof(record)));
+    EXPECT_TRUE(WriteFileText(path, std::string(reinterpret_cast<const char*>(&record), sizeof(record)))) << path;
 }
 
 // Every field its own value, so that a swapped field shows.

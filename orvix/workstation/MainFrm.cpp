@@ -44,6 +44,8 @@ struct BarGroup {
     std::vector<BarItem> items;
 };
 
+// The navigation bar. An item sends its command id (named in resource.h) to
+// the frame, whose message map names the handler.
 const BarGroup kBarGroups[] = {
     {"Configurações", IDI_BAR_SETTINGS, 256,
      {{"Verificar estado da impressora", ID_PRINTER_STATUS},

@@ -16,6 +16,15 @@ void PumpMessages(DWORD milliseconds) {
     } while (::GetTickCount() - start < milliseconds);
 }
 
+bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > limitMs) return false;
+        PumpMessages(10);
+    }
+    return true;
+}
+
 ScriptedMessageBoxes::ScriptedMessageBoxes() {
     previous_ = SetMessageBoxHandler([this](const MessageBoxCall& call) { return OnBox(call); });
 }
@@ -67,12 +76,7 @@ MessageBoxCall ScriptedMessageBoxes::Last() const {
 }
 
 bool ScriptedMessageBoxes::WaitForCount(size_t count, DWORD timeoutMs) const {
-    const DWORD start = ::GetTickCount();
-    while (Count() < count) {
-        if (::GetTickCount() - start >= timeoutMs) return false;
-        PumpMessages(10);
-    }
-    return true;
+    return PumpUntil([&] { return Count() >= count; }, timeoutMs);
 }
 
 ScriptedFileDialogs::ScriptedFileDialogs() {

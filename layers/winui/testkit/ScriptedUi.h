@@ -106,5 +106,7 @@ private:
 
 // Runs this thread's message queue for a while (timers, posted messages).
 void PumpMessages(DWORD milliseconds);
+// Runs it until `done` holds; false when a generous limit passed first.
+bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 20000);
 
 }  // namespace winui::test
