@@ -42,9 +42,11 @@
 
 // Control ids that several dialogs share on purpose, each for a control of its own
 #define IDC_SHARED_PROGRESS 1017    // the wait box's bar, the text viewer's loading bar, the CAT 52 reading's bar
-#define IDC_SHARED_EDIT 1020        // the SPED dialog's CFOP, the printer state's text, the prints' range start
+#define IDC_SHARED_EDIT 1020        // the SPED dialog's CFOP, the printer state's text, the prints' range start,
+                                    // the console's first parameter
 #define IDC_SHARED_BUTTON 1121      // the wait box's "Cancelar", the viewers' "Abrir outra Leitura" and "&Localizar",
-                                    // the Leitura X mirror's "&Sair", the logo's "Desabilitar"
+                                    // the Leitura X mirror's "&Sair", the console's "Enviar", the logo's
+                                    // "Desabilitar"
 #define IDC_SHARED_TITLE 2000       // the title line of the wizard and of the CAT 52 reading
 #define IDC_SHARED_RUN_STATUS 2094  // the advanced reading's progress bar, the wizard's dump text
 
@@ -300,10 +302,10 @@
 #define IDC_LX_INICIAR 1122
 #define IDC_LX_VISUALIZAR 1123
 
-// Command console (1121 is also the wait box's "Cancelar", in its own dialog)
+// Command console (several of its numbers are also other dialogs' own controls)
 #define IDD_SCRIPT 274
 #define IDC_SCRIPT_TREE 1005
-#define IDC_SCRIPT_ENVIAR 1121
+#define IDC_SCRIPT_ENVIAR IDC_SHARED_BUTTON
 #define IDC_SCRIPT_USAR_DEFAULT 2170
 #define IDC_SCRIPT_EXTENSION_LABEL 2142
 #define IDC_SCRIPT_EXTENSION 1146
@@ -329,7 +331,7 @@
 #define IDC_SCRIPT_LABEL_14 2166
 #define IDC_SCRIPT_LABEL_15 2167
 #define IDC_SCRIPT_LABEL_16 2168
-#define IDC_SCRIPT_EDIT_01 1020
+#define IDC_SCRIPT_EDIT_01 IDC_SHARED_EDIT
 #define IDC_SCRIPT_EDIT_02 1065
 #define IDC_SCRIPT_EDIT_03 1021
 #define IDC_SCRIPT_EDIT_04 1023

@@ -580,9 +580,7 @@ void COrvix_WizardDlg::OpenOutput(WizardOutput output) {
     char path[kViewerPathSize];
     if (!PickReadingToShow(*this, true, OutputName(*this, output), nullptr, nullptr, path)) return;
     if (output != WizardOutput::Mirrors) return ShowTextReport(path, nullptr);
-    C_MIRRORview viewer;
-    CopyText(viewer.m_szFilePath, path);
-    viewer.DoModal();
+    ShowMirrorReport(path);
 }
 
 void COrvix_WizardDlg::OnOpenMirror() { OpenOutput(WizardOutput::Mirrors); }
