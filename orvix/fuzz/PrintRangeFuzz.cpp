@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "BoundedText.h"
 #include "DateText.h"
 #include "FuzzCheck.h"
 #include "PrintRange.h"
@@ -21,7 +22,7 @@ const std::size_t kConvertedSize = 9;
 
 void CheckDateText(const std::string& typed) {
     char text[kEditSize] = {};
-    std::strncpy(text, typed.c_str(), kEditSize - 1);
+    CopyText(text, typed);
     int kind = 0;
     const bool valid = ParseDate(text, kind);
     Check(valid == CheckDate(text));

@@ -1,17 +1,12 @@
 #include "CotepeBreaker.h"
 
-#include <framework/FileDialog.h>
-
+#include <optional>
 #include <string>
 
 #include "BoundedText.h"
+#include "FileChoosers.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
-
-namespace {
-// The DLL takes the source path in a buffer of 1,024 characters and the terminator.
-constexpr size_t kSourcePathSize = 1025;
-}  // namespace
 
 void CCotepeBreaker::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, IDC_COTEPE_BREAKER_CAT52, m_nCheck); }
 
@@ -22,12 +17,13 @@ void CCotepeBreaker::OnSepararCat52() {
 }
 
 void CCotepeBreaker::OnIniciarSeparacao() {
-    CFileDialog chooser(TRUE, "*.txt", nullptr, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        "Ato_COTEPE(*.txt)|*.txt||", this);
-    if (chooser.DoModal() != IDOK) return;
-    char source[kSourcePathSize] = {};
+    const std::optional<std::string> chosen =
+        ChooseFile({true, "*.txt", nullptr, kOpenChooserFlags, "Ato_COTEPE(*.txt)|*.txt||", false}, this);
+    if (!chosen) return;
+    // The DLL takes the source path in a buffer of the program's path size.
+    char source[kPathSize] = {};
     // A path cut to fit would name another file.
-    if (!CopyText(source, chooser.GetPathName())) {
+    if (!CopyText(source, *chosen)) {
         MessageBox("Nome de arquivo muito longo.", "Orvix", MB_OK | MB_ICONERROR);
         return;
     }

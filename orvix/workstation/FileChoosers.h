@@ -15,8 +15,9 @@
 constexpr DWORD kSaveChooserFlags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 // Open an existing file (binary dumps, a report to view).
 constexpr DWORD kOpenChooserFlags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-// The report viewers' "open another reading": as above, but the chooser may change the current folder.
-constexpr DWORD kViewerChooserFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+// Open an existing file where the chooser may change the current folder (the report
+// viewers' "open another reading", the logo's picture).
+constexpr DWORD kBrowseChooserFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
 struct FileChooser {
     bool open;                     // an open chooser; else a save chooser

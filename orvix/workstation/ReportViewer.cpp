@@ -20,7 +20,7 @@ bool TakeWholePath(CWnd& owner, char (&path)[kViewerPathSize], const std::string
 
 AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[kViewerPathSize]) {
     const std::optional<std::string> chosen =
-        ChooseFile({true, "*.txt", nullptr, kViewerChooserFlags, "Arquivos Texto (*.txt)|*.txt||"}, &owner);
+        ChooseFile({true, "*.txt", nullptr, kBrowseChooserFlags, "Arquivos Texto (*.txt)|*.txt||"}, &owner);
     if (!chosen) return AnotherReport::Cancelled;
     return TakeWholePath(owner, path, *chosen) ? AnotherReport::Chosen : AnotherReport::Refused;
 }

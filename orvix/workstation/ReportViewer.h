@@ -2,7 +2,7 @@
 // What the two report viewers share: how they find the file to show, the
 // chooser for another one, their font and their page background.
 //
-// The chooser is an open dialog for text files (kViewerChooserFlags); after a choice
+// The chooser is an open dialog for text files (kBrowseChooserFlags); after a choice
 // the data folder becomes the current folder, unless there is none.
 // A chosen path longer than a viewer's path buffer is refused as not found.
 #include <framework/Dialog.h>

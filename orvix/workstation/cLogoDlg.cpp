@@ -1,7 +1,5 @@
 #include "cLogoDlg.h"
 
-#include <framework/FileDialog.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileChoosers.h"
 #include "PrinterDll.h"
 #include "PrinterStatus.h"
 #include "ProgressDlg.h"
@@ -74,10 +73,10 @@ cLogoDlg::PrinterKind cLogoDlg::CheckPrinterKind(bool openPort) {
 }
 
 void cLogoDlg::OnProcurarLogo() {
-    CFileDialog chooser(TRUE, "*.bmp", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        "Bitmap (*.bmp)|*.bmp||", this);
-    if (chooser.DoModal() != IDOK) return;
-    const std::string path = chooser.GetPathName();
+    const std::optional<std::string> chosen =
+        ChooseFile({true, "*.bmp", nullptr, kBrowseChooserFlags, "Bitmap (*.bmp)|*.bmp||", false}, this);
+    if (!chosen) return;
+    const std::string& path = *chosen;
     FileStart file;
     std::optional<LogoBitmapInfo> info;
     if (ReadFileStart(path, file)) info = ReadLogoBitmapInfo(file.bytes.data(), file.bytes.size(), file.size);
