@@ -13,6 +13,7 @@
 #include "DataFolder.h"
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
+#include "FrameOnPrinterData.h"
 #include "LayoutChecks.h"
 #include "PrinterDll.h"
 #include "ReadingTestSupport.h"
@@ -85,23 +86,10 @@ void StartMarch(DialogHandle& d) {
     d.Click(IDC_CAT52_START);
 }
 
-class Cat52Reading : public testing::Test {
+class Cat52Reading : public orvixtest::FrameOnPrinterData {
 protected:
-    void SetUp() override {
-        ::GetCurrentDirectoryA(sizeof(startFolder_), startFolder_);
-        // The frame takes its data folder from the DLL's "Path".
-        printer_.Sim().Set("state", "setting.Path", data_.Path());
-        ASSERT_NE(frame_.Open(), nullptr);
-        ASSERT_EQ(std::string(g_szDataFolder), data_.Path());
-    }
-    void TearDown() override {
-        // A worker a failed test left blocked in the DLL goes on, so that the frame can close.
-        printer_.Sim().ClearSwitches();
-        frame_.Close();
-        ::SetCurrentDirectoryA(startFolder_);
-    }
+    Cat52Reading() : FrameOnPrinterData("cat52") {}
 
-    std::string Out(const std::string& name) const { return output_.File(name); }
     bool ReadingEntered() { return !printer_.Sim().CallsTo(kReading).empty(); }
 
     // What the DLL itself writes for the dialog's request: both memories by date, nothing else.
@@ -121,12 +109,6 @@ protected:
         for (const auto& box : boxes.Calls()) texts.push_back(box.text);
         return texts;
     }
-
-    orvixtest::SimulatedPrinter printer_;
-    orvixtest::TempFolder data_{"cat52-data"};
-    orvixtest::TempFolder output_{"cat52-out"};
-    orvixtest::TestFrame frame_;
-    char startFolder_[MAX_PATH] = {};
 };
 
 TEST_F(Cat52Reading, ReadsBothMemoriesByDateIntoTheChosenFileAndShowsIt) {

@@ -18,6 +18,7 @@
 #include "DialogDriver.h"
 #include "ExtractionJob.h"
 #include "FiscalParams.h"
+#include "FrameOnPrinterData.h"
 #include "PrinterDll.h"
 #include "ProgramDriver.h"
 #include "ReadingTestSupport.h"
@@ -74,29 +75,15 @@ std::vector<std::string> Texts(const ScriptedMessageBoxes& boxes) {
     return texts;
 }
 
-class WizardRun : public testing::Test {
+class WizardRun : public orvixtest::FrameOnPrinterData {
 protected:
-    void SetUp() override {
-        ::GetCurrentDirectoryA(sizeof(startFolder_), startFolder_);
-        // The frame takes its data folder from the DLL's "Path".
-        printer_.Sim().Set("state", "setting.Path", data_.Path());
-        ASSERT_NE(frame_.Open(), nullptr);
-        ASSERT_EQ(std::string(g_szDataFolder), data_.Path());
-    }
-    void TearDown() override {
-        // A worker a failed test left blocked in the DLL goes on, so that the frame can close.
-        printer_.Sim().ClearSwitches();
-        frame_.Close();
-        ::SetCurrentDirectoryA(startFolder_);
-    }
+    WizardRun() : FrameOnPrinterData("wizard-run") {}
 
     // The wizard as the program opens it, the script's steps run on it.
     void OpenWizard(UiScript& script) {
         frame_.Command(kWizardCommand);
         EXPECT_TRUE(script.AllDone()) << "steps done: " << script.StepsDone();
     }
-
-    std::string Out(const std::string& name) const { return output_.File(name); }
 
     // What the command-line extraction writes for the same request, from the same printer.
     std::string CommandLineFile(const char* flags, const char* suffix) const {
@@ -112,12 +99,6 @@ protected:
         const auto calls = printer_.Sim().CallsTo(exportName);
         return calls.empty() ? Args{} : calls.back().args;
     }
-
-    orvixtest::SimulatedPrinter printer_;
-    orvixtest::TempFolder data_{"wizard-run-data"};
-    orvixtest::TempFolder output_{"wizard-run-out"};
-    orvixtest::TestFrame frame_;
-    char startFolder_[MAX_PATH] = {};
 };
 
 TEST_F(WizardRun, EachOutputIsReadIntoItsNameAndShownFromTheResultsPage) {
