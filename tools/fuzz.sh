@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# fuzz.sh [--runs N | --time SECONDS] [--jobs J] [--seed S] [--build-dir DIR] [target...]
+# fuzz.sh [--runs N] [--time SECONDS] [--jobs J] [--seed S] [--build-dir DIR] [target...]
 # Runs the libFuzzer targets of the window-free libraries (every one, or those
-# named) for N executions each (default 100000) or for SECONDS each, J at a
-# time (default: one per processor). Each starts from its seed corpus in the
+# named) for N executions each or for SECONDS each, whichever ends first when
+# both are given (default 100000 executions), J at a time (default: one per
+# processor). Each starts from its seed corpus in the
 # sources; what it finds on the way stays in a work folder that is removed
 # afterwards, so the sources never change. A crash, a sanitizer report, a leak
 # or a hang ends that run: its input is kept in <build>/fuzz-findings/<target>/
@@ -13,19 +14,20 @@
 # Without --build-dir the targets are built first (tools/build.sh fuzz).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=100000 time="" jobs=$(nproc) seed="" build=""
+runs="" time="" jobs=$(nproc) seed="" build=""
 while [ $# -gt 0 ]; do
   case $1 in
-    --runs) runs=$2; time=""; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
     --time) time=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --build-dir) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
 done
+[ -n "$runs$time" ] || runs=100000
 if [ -z "$build" ]; then
   "$root/tools/build.sh" fuzz
   build=$root/build/fuzz
@@ -58,15 +60,16 @@ fuzz_target() {
   work=$(mktemp -d "$build/fuzz-work.$name.XXXXXX")
   log=$results/$name.log
   while :; do
-    local budget=()
+    local budget=() left
     if [ -n "$time" ]; then
-      local left=$((time - (SECONDS - started)))
+      left=$((time - (SECONDS - started)))
       [ "$left" -gt 0 ] || break
-      budget=(-max_total_time="$left")
-    else
-      local left=$((runs - done_runs))
+      budget+=(-max_total_time="$left")
+    fi
+    if [ -n "$runs" ]; then
+      left=$((runs - done_runs))
       [ "$left" -gt 0 ] || break
-      budget=(-runs="$left")
+      budget+=(-runs="$left")
     fi
     local run_seed=$((${seed:-$RANDOM$RANDOM} + round))
     local status=0
