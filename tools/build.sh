@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # build.sh [x86_64|i686|native|fuzz|all]...: installs what is missing, configures and builds.
-# Build folders: build/x86_64 (built and tested under Wine), build/i686 (built
-# only), build/native (the window-free libraries and their table tests, host gcc
+# Build folders: build/x86_64 (built and tested under Wine), build/i686 (the
+# programs and the simulated DLLs only: nothing 32-bit runs here), build/native (the window-free libraries and their table tests, host gcc
 # with the sanitizers) and build/fuzz (their fuzz targets, clang and libFuzzer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,14 +12,16 @@ for arch in $archs; do
   dir="$root/build/$arch"
   mkdir -p "$dir"
   echo "[build] $arch" >&2
+  targets=()
   case $arch in
+    i686) targets=(--target programs) ;;&
     native) config=(-DORVIX_NATIVE=ON -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
     fuzz) config=(-DORVIX_NATIVE=ON -DORVIX_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *) config=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake"
                -DORVIX_DEPS_CACHE="$("$root/tools/deps-cache")") ;;
   esac
   if { [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "${config[@]}"; } >"$dir/build.log" 2>&1 &&
-     cmake --build "$dir" >>"$dir/build.log" 2>&1; then
+     cmake --build "$dir" "${targets[@]}" >>"$dir/build.log" 2>&1; then
     continue
   fi
   grep -E 'error|Error|FAILED|warning' "$dir/build.log" | head -40 >&2
