@@ -16,12 +16,6 @@ std::string NomeDoArquivo(const std::string& arquivo) {
     return barra == std::string::npos ? arquivo : arquivo.substr(barra + 1);
 }
 
-std::string ArquivoTemporarioDe(const std::string& alvo) {
-    const size_t barra = alvo.find_last_of("\\/");
-    const size_t inicioNome = barra == std::string::npos ? 0 : barra + 1;
-    return alvo.substr(0, inicioNome) + "~Daxmon_" + alvo.substr(inicioNome);
-}
-
 std::string PastaSemBarraFinal(const std::string& pasta) {
     return !pasta.empty() && pasta.back() == '\\' ? pasta.substr(0, pasta.size() - 1) : pasta;
 }

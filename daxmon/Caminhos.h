@@ -9,10 +9,6 @@ std::string CaminhoChaveRegistro(const std::string& chave);
 std::string PastaDe(const std::string& arquivo);
 // The name after the last separator (the whole text when there is none).
 std::string NomeDoArquivo(const std::string& arquivo);
-// Where a file made by a printer DLL is written before it replaces `alvo`: in
-// the same folder, so that the move never crosses a drive, under a name no user
-// gives ("~Daxmon_" and the target's name), keeping the target's extension.
-std::string ArquivoTemporarioDe(const std::string& alvo);
 // One trailing "\" removed, when there is one.
 std::string PastaSemBarraFinal(const std::string& pasta);
 // A trailing "\" added, when missing.

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "Caminhos.h"
+#include "RegrasSaidaTemporaria.h"
 
 TSaidaTemporaria::TSaidaTemporaria(std::string alvo) : alvo_(std::move(alvo)), nome_(ArquivoTemporarioDe(alvo_)) {
     ::DeleteFileA(nome_.c_str());
@@ -18,15 +18,13 @@ TSaidaTemporaria::~TSaidaTemporaria() {
 
 bool TSaidaTemporaria::Conclui() {
     if (::GetFileAttributesA(nome_.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MessageDlg("O arquivo \"" + alvo_ + "\" não foi gerado.", mtError, mbOK);
+        MessageDlg(TextoSaidaNaoGerada(alvo_), mtError, mbOK);
         return false;
     }
     if (::MoveFileExA(nome_.c_str(), alvo_.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return true;
     mantido_ = true;
-    MessageDlg("Não foi possível substituir o arquivo \"" + alvo_ + "\". O resultado foi mantido em \"" + nome_ +
-                   "\".",
-               mtError, mbOK);
+    MessageDlg(TextoSaidaMantida(alvo_, nome_), mtError, mbOK);
     return false;
 }

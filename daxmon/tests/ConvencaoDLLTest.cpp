@@ -6,7 +6,14 @@
 #include <vector>
 
 #include "ConvencaoDLL.h"
-#include "DaxmonSettingsTest.h"
+
+// The stand-ins are declared as the DLLs' exports are on Windows; elsewhere
+// with the one convention there is.
+#ifdef _WIN32
+#define CHAMADA_DLL __stdcall
+#else
+#define CHAMADA_DLL
+#endif
 
 namespace {
 
@@ -19,7 +26,7 @@ std::vector<Recebido> g_recebidos;
 
 Recebido Registro(const char* texto) { return Recebido{texto == nullptr, texto ? texto : ""}; }
 
-int __stdcall TresTextos(char* arquivo, const char* tipo, int numero, char* usuario) {
+int CHAMADA_DLL TresTextos(char* arquivo, const char* tipo, int numero, char* usuario) {
     g_recebidos = {Registro(arquivo), Registro(tipo), Registro(usuario)};
     return numero * 2;
 }
@@ -29,7 +36,7 @@ int __stdcall TresTextos(char* arquivo, const char* tipo, int numero, char* usua
 // terminator after them when asked.
 bool g_buffersEmBranco = false;
 
-int __stdcall Preenche(int tamanho, char* buffer, int escrever, int terminador) {
+int CHAMADA_DLL Preenche(int tamanho, char* buffer, int escrever, int terminador) {
     g_buffersEmBranco = std::string(buffer, static_cast<size_t>(tamanho) + 1) ==
                         std::string(static_cast<size_t>(tamanho), ' ') + std::string(1, '\0');
     const char contagem[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -38,7 +45,7 @@ int __stdcall Preenche(int tamanho, char* buffer, int escrever, int terminador) 
     return 1;
 }
 
-int __stdcall MarcaModeloTipo(char* marca, char* modelo, char* tipo) {
+int CHAMADA_DLL MarcaModeloTipo(char* marca, char* modelo, char* tipo) {
     const std::string textos[] = {"QUORVANE", "QR-570 TF II", "ECF-IF"};
     textos[0].copy(marca, 15);
     marca[textos[0].size()] = '\0';
@@ -48,14 +55,14 @@ int __stdcall MarcaModeloTipo(char* marca, char* modelo, char* tipo) {
     return 1;
 }
 
-int __stdcall TipoImpressora(int* tipo) {
+int CHAMADA_DLL TipoImpressora(int* tipo) {
     *tipo = 3;
     return 1;
 }
 
 }  // namespace
 
-TEST_F(DaxmonSettings, DllTextsPassAsPointersAndEmptyOnesAsNull) {
+TEST(DaxmonDllConvention, DllTextsPassAsPointersAndEmptyOnesAsNull) {
     const std::string arquivo = "Z:\\saida\\fita.mfd";
     const int resultado = ChamaDLL(TresTextos, arquivo, "", 7, std::string("1"));
     EXPECT_EQ(resultado, 14);
@@ -68,7 +75,7 @@ TEST_F(DaxmonSettings, DllTextsPassAsPointersAndEmptyOnesAsNull) {
     EXPECT_EQ(arquivo, "Z:\\saida\\fita.mfd") << "the caller's text is not touched";
 }
 
-TEST_F(DaxmonSettings, DllOutputBuffersAreBlankFilledAndReadBackWithinTheirSize) {
+TEST(DaxmonDllConvention, DllOutputBuffersAreBlankFilledAndReadBackWithinTheirSize) {
     struct Caso {
         int tamanho;
         int escrever;
@@ -80,6 +87,7 @@ TEST_F(DaxmonSettings, DllOutputBuffersAreBlankFilledAndReadBackWithinTheirSize)
         {11, 8, false, "01234567   "},    // not ended: the blanks it left stay
         {6, 6, false, "012345"},          // all of it, ended by the room after it
         {4, 4, true, "0123"},             // the DLL's terminator goes into that room
+        {4, 5, false, "0123"},            // a character there instead is not read
         {1, 0, false, " "},               // a one-blank buffer left as it was
         {1025, 3, true, "012"},           // the public key's buffer
     };
@@ -94,7 +102,7 @@ TEST_F(DaxmonSettings, DllOutputBuffersAreBlankFilledAndReadBackWithinTheirSize)
     }
 }
 
-TEST_F(DaxmonSettings, DllCallsMixOutputsAndPointers) {
+TEST(DaxmonDllConvention, DllCallsMixOutputsAndPointers) {
     std::string marca, modelo, tipo;
     EXPECT_EQ(ChamaDLL(MarcaModeloTipo, Saida(marca, 15), Saida(modelo, 20), Saida(tipo, 7)), 1);
     EXPECT_EQ(marca, "QUORVANE");

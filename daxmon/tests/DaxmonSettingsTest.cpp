@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "BuscaTexto.h"
 #include "DaxmonSettingsTest.h"
 #include "DaxmonTestSupport.h"
 #include "FormsTestKit.h"
@@ -281,46 +280,6 @@ TEST_F(DaxmonSettings, FindDownAndUpInATextWindow) {
     Application->Free(janela);
 }
 
-TEST_F(DaxmonSettings, UpwardSearchPositions) {
-    struct Caso {
-        const char* texto;
-        const char* alvo;
-        int inicioSelecao;
-        bool caixa;
-        int posicao;
-    };
-    const Caso casos[] = {
-        {"abab", "ab", 2, true, 0},    {"abab", "ab", 4, true, 2},     {"abab", "ab", 99, true, 2},
-        {"abab", "ab", 0, true, -1},   {"ab", "abc", 3, true, -1},     {"aBc", "ABC", 3, false, 0},
-        {"aBc", "ABC", 3, true, -1},   {"xyz", "", 3, true, -1},       {"ç", "Ç", 1, false, -1},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(std::string(caso.texto) + " / " + caso.alvo);
-        EXPECT_EQ(PosicaoAcima(caso.texto, caso.alvo, caso.inicioSelecao, caso.caixa), caso.posicao);
-    }
-}
-
-TEST_F(DaxmonSettings, PathRules) {
-    const std::pair<std::string, std::string> chaves[] = {
-        {"\\Software\\Quorvane\\Daxmon\\", "Software\\Quorvane\\Daxmon"},
-        {"Software\\Quorvane\\Daxmon", "Software\\Quorvane\\Daxmon"},
-        {"\\", ""},
-    };
-    for (const auto& [chave, caminho] : chaves) EXPECT_EQ(CaminhoChaveRegistro(chave), caminho);
-    const std::pair<std::string, std::string> logs[] = {
-        {"Z:\\Daxmon\\daxmon.exe", "Z:\\Daxmon\\daxmon.LOG"},
-        {"Z:\\Dax.mon\\daxmon", "Z:\\Dax.mon\\daxmon.LOG"},
-        {"Z:\\Daxmon\\daxmon.2.exe", "Z:\\Daxmon\\daxmon.2.LOG"},
-    };
-    for (const auto& [programa, log] : logs) EXPECT_EQ(ArquivoLogDoPrograma(programa), log);
-    EXPECT_EQ(PastaSemBarraFinal("C:\\dados\\"), "C:\\dados");
-    EXPECT_EQ(PastaSemBarraFinal("C:\\dados"), "C:\\dados");
-    EXPECT_EQ(PastaComBarraFinal("C:\\windows\\system32"), "C:\\windows\\system32\\");
-    EXPECT_EQ(PastaComBarraFinal("C:\\windows\\system32\\"), "C:\\windows\\system32\\");
-    EXPECT_EQ(PastaDe("Z:\\Daxmon\\daxmon.exe"), "Z:\\Daxmon");
-    EXPECT_EQ(PastaDe("daxmon.exe"), "");
-}
-
 TEST_F(DaxmonSettings, SystemFolderHelpers) {
     const std::string sistema = DiretorioSistema();
     ASSERT_FALSE(sistema.empty());
@@ -329,18 +288,4 @@ TEST_F(DaxmonSettings, SystemFolderHelpers) {
     EXPECT_TRUE(atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_EQ(DiretorioSistemaComBarra(), sistema + "\\");
     EXPECT_EQ(DiretorioSistemaPorVersao(), sistema + "\\") << "an NT system from version 6 on, x64";
-
-    struct Caso {
-        bool nt;
-        unsigned maior;
-        bool x86ouX64;
-        const char* pasta;
-    };
-    const Caso casos[] = {
-        {true, 6, true, "C:\\WINDOWS\\system32\\"}, {true, 10, true, "C:\\WINDOWS\\system32\\"},
-        {true, 5, true, ""},                         {false, 6, true, ""},
-        {true, 6, false, ""},
-    };
-    for (const Caso& caso : casos)
-        EXPECT_EQ(PastaSistemaPorVersao(caso.nt, caso.maior, caso.x86ouX64, "C:\\WINDOWS\\system32\\"), caso.pasta);
 }

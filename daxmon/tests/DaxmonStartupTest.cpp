@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "Caminhos.h"
+#include "CasosModelo.h"
 #include "ConvencaoDLL.h"
 #include "DaxmonTestSupport.h"
 #include "DialogDriver.h"
 #include "FormsTestKit.h"
-#include "ModelosImpressora.h"
-#include "OrdemPortas.h"
 #include "Programa.h"
 #include "Quorfi32.h"
 #include "ScriptedUi.h"
@@ -153,30 +152,7 @@ void Clica(HMENU menu, const std::string& texto) {
     ::SendMessageA(FormPrincipal->Handle(), WM_COMMAND, MAKEWPARAM(::GetMenuItemID(menu, posicao), 0), 0);
 }
 
-// ---- the models: what each one is, as a user and the printer maker know them
-
-struct CasoModelo {
-    int tag;
-    const char* acao;
-    const char* titulo;
-    int familia;
-    // The items that follow the model: shown or not.
-    bool sped, cat52, xmlCfe, validaAssinatura, validaEAD, decodificarBMP, leituraScanner, impressaoFitaDetalhe;
-    const char* protocolo;
-};
-
-const CasoModelo kCasosModelo[] = {
-    {1, "AcQR510", "QR-510 TF", 1, false, true, false, false, true, true, true, true, "0"},
-    {2, "AcQR520", "QR-520 TF", 2, true, true, false, false, true, true, true, true, "0"},
-    {3, "AcQR530", "QR-530 TF", 1, false, true, false, false, true, true, true, true, "0"},
-    {4, "AcQR540", "QR-540 TF", 2, true, true, false, false, true, true, true, true, "0"},
-    {5, "AcZK90R", "ZK-90R", 1, false, true, false, false, true, true, true, true, "0"},
-    {6, "AcQR550", "QR-550 TF", 2, true, true, false, false, true, true, true, true, "0"},
-    {7, "AcZK90N", "ZK-90N", 2, true, true, false, false, true, true, true, true, "0"},
-    {8, "AcQR560", "QR-560 TF", 2, true, true, false, false, true, true, true, true, "0"},
-    {9, "AcQR570", "QR-570 TF", 3, true, false, false, true, true, false, false, false, "1"},
-    {10, "AcQR570II", "QR-570 TF II", 3, true, false, true, true, true, false, false, false, "1"},
-};
+// ---- the models (CasosModelo.h): the menu items each one shows
 
 struct ItemDoModelo {
     Textos menu;
@@ -284,42 +260,6 @@ private:
 };
 
 }  // namespace
-
-TEST_F(DaxmonStartup, EachModelHasItsFamilyMenuAndProtocol) {
-    for (const CasoModelo& caso : kCasosModelo) {
-        SCOPED_TRACE(caso.acao);
-        EXPECT_EQ(FamiliaDoModelo(caso.acao), caso.familia);
-        const TMenuDoModelo menu = MenuDoModelo(caso.familia, caso.acao);
-        EXPECT_EQ(menu.sped, caso.sped);
-        EXPECT_EQ(menu.cat52, caso.cat52);
-        EXPECT_EQ(menu.xmlCfe, caso.xmlCfe);
-        EXPECT_EQ(menu.validaAssinatura, caso.validaAssinatura);
-        EXPECT_EQ(menu.validaEAD, caso.validaEAD);
-        EXPECT_EQ(menu.decodificarBMP, caso.decodificarBMP);
-        EXPECT_EQ(menu.leituraScanner, caso.leituraScanner);
-        EXPECT_EQ(menu.impressaoFitaDetalhe, caso.impressaoFitaDetalhe);
-        EXPECT_EQ(ProtocoloUnico(caso.familia), caso.protocolo);
-    }
-    // The family is the name's: a name no model has counts as family 2.
-    EXPECT_EQ(FamiliaDoModelo("AcQualquer"), 2);
-}
-
-TEST_F(DaxmonStartup, PortsAreSortedByCharacterCodeIgnoringCase) {
-    const std::pair<Textos, Textos> casos[] = {
-        {{"COM2", "COM10", "com1"}, {"com1", "COM10", "COM2"}},
-        {{"COM3", "COM1", "COM2"}, {"COM1", "COM2", "COM3"}},
-        {{"COM1", "COM", "COM10"}, {"COM", "COM1", "COM10"}},
-        {{"com2", "COM2", "Com2"}, {"com2", "COM2", "Com2"}},    // equal but for case: as they came
-        {{"COM_1", "COMa", "COM1"}, {"COM1", "COMa", "COM_1"}},  // 'A' < '_' once upper-cased
-        {{"COM1"}, {"COM1"}},
-        {{}, {}},
-    };
-    for (const auto& [lista, ordenada] : casos) {
-        Textos portas = lista;
-        Ordenar(portas);
-        EXPECT_EQ(portas, ordenada);
-    }
-}
 
 TEST_F(DaxmonStartup, TheMainWindowHoldsTheWholeMenuInItsDesignedState) {
     GravaModelo(0);

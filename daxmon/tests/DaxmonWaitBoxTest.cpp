@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "DaxmonTestSupport.h"
-#include "TextoProgresso.h"
 #include "UnitAnimacao.h"
 #include "UnitFunctionsUtils.h"
 #include "UnitPrincipal.h"
@@ -113,18 +112,6 @@ private:
 };
 
 }  // namespace
-
-TEST_F(DaxmonWaitBox, TheFirstLineIsWhatComesBeforeTheFirstLineEnd) {
-    const std::pair<const char*, const char*> casos[] = {
-        {"Download da MFD: 40%\r\nresto", "Download da MFD: 40%"},
-        {"Linha\nDois", "Linha"},
-        {"Linha\rDois", "Linha"},
-        {"\r\nDois", ""},
-        {"Sem fim de linha", "Sem fim de linha"},
-        {"", ""},
-    };
-    for (const auto& [conteudo, linha] : casos) EXPECT_EQ(PrimeiraLinha(conteudo), linha) << conteudo;
-}
 
 TEST_F(DaxmonWaitBox, ProgressShowsEachFirstLineOfItsOwnFolderAndNothingLeftFromBefore) {
     TempFolder primeira("espera-um"), segunda("espera-dois");

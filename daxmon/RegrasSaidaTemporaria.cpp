@@ -1,0 +1,14 @@
+#include "RegrasSaidaTemporaria.h"
+
+std::string ArquivoTemporarioDe(const std::string& alvo) {
+    const size_t separador = alvo.find_last_of("\\/:");
+    const size_t inicioNome = separador == std::string::npos ? 0 : separador + 1;
+    return alvo.substr(0, inicioNome) + "~Daxmon_" + alvo.substr(inicioNome);
+}
+
+std::string TextoSaidaNaoGerada(const std::string& alvo) { return "O arquivo \"" + alvo + "\" não foi gerado."; }
+
+std::string TextoSaidaMantida(const std::string& alvo, const std::string& temporario) {
+    return "Não foi possível substituir o arquivo \"" + alvo + "\". O resultado foi mantido em \"" + temporario +
+           "\".";
+}
