@@ -2,19 +2,24 @@
 
 #include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DialogDriver.h"
-#include "FiscalParams.h"
+#include "FiscalParamFiles.h"
+#include "ParamImages.h"
 #include "SavePAFECFData.h"
 #include "SaveSPEDdata.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "cSaveSintegraData.h"
 
+using orvixtest::BytesOf;
+using orvixtest::Image;
+using orvixtest::kPafImage;
+using orvixtest::kSintegraImage;
+using orvixtest::kSpedImage;
 using orvixtest::ReadFileText;
 using orvixtest::WriteFileText;
 using winui::test::DialogHandle;
@@ -27,14 +32,6 @@ const char kSped[] = "Configura Dados SPED";
 const char kSintegra[] = "Configura Dados Sintegra";
 const char kPaf[] = "Configura Dados PAF-ECF";
 
-// A record image: zeros, with each text at its offset.
-std::string Image(size_t size, std::initializer_list<std::pair<size_t, std::string>> texts) {
-    std::string bytes(size, '\0');
-    for (const auto& [offset, text] : texts) bytes.replace(offset, text.size(), text);
-    return bytes;
-}
-
-
 // Loads a record over garbage, so that what the load leaves behind shows.
 template <class Record>
 Record Loaded() {
@@ -44,14 +41,17 @@ Record Loaded() {
     return record;
 }
 
+// The file holding the image loads as it, and the record saved anew writes it byte for byte.
 template <class Record>
-std::string BytesOf(const Record& record) {
-    return std::string(reinterpret_cast<const char*>(&record), sizeof(record));
-}
-
-void ExpectTexts(std::initializer_list<std::pair<const char*, const char*>> fields) {
-    int index = 0;
-    for (const auto& [field, text] : fields) EXPECT_STREQ(field, text) << "field " << index++;
+void ExpectRoundTrip(const std::string& image) {
+    const char* file = ParamFile<Record>::kName;
+    SCOPED_TRACE(file);
+    WriteFileText(file, image);
+    const Record record = Loaded<Record>();
+    EXPECT_EQ(BytesOf(record), image);
+    ::DeleteFileA(file);
+    ASSERT_TRUE(SaveParams(record));
+    EXPECT_EQ(ReadFileText(file), image);
 }
 
 // Every test works in a folder of its own, made the current directory.
@@ -67,67 +67,12 @@ private:
     char start_[MAX_PATH] = {};
 };
 
-const std::string kSpedImage = Image(27, {{0, "5405"}, {5, "1,650"}, {11, "7,600"}, {17, "123456"}, {24, "RS"}});
-
-const std::string kSintegraImage =
-    Image(213, {{0, "Comercial Andorinha de Alimentos SA"}, {36, "Rua Coronel Vicente de Paula Souza"},
-                {71, "12345"}, {77, "Sala 1201 Bloco B Fund"}, {100, "Jardim Botânico"},
-                {116, "São José dos Campos do Interio"}, {147, "SP"}, {151, "011987654321"},
-                {164, "0113456789"}, {175, "Maria Aparecida Conceição Lu"}, {204, "12245000"}});
-
-const std::string kPafImage =
-    Image(176, {{0, "11222333000181"}, {15, "110042490114"}, {30, "98765432100012"},
-                {45, "Desenvolvimento de Sistemas Ipê Ltda ME"}, {86, "Caixa Fácil Gestão de Vendas e Estoques"},
-                {127, "01.02.0003"}, {138, "0123456789abcdef0123456789ABCDEF"}, {171, "0209"}});
-
 }  // namespace
 
-TEST_F(ParamFiles, SpedRecordRoundTripsByteForByte) {
-    WriteFileText("sped.dat", kSpedImage);
-    const SpedParams record = Loaded<SpedParams>();
-    ExpectTexts({{record.szCfop, "5405"},
-                 {record.szAliquotaPis, "1,650"},
-                 {record.szAliquotaCofins, "7,600"},
-                 {record.szCodigoObs, "123456"},
-                 {record.szUf, "RS"}});
-    ::DeleteFileA("sped.dat");
-    ASSERT_TRUE(SaveParams(record));
-    EXPECT_EQ(ReadFileText("sped.dat"), kSpedImage);
-}
-
-TEST_F(ParamFiles, SintegraRecordRoundTripsByteForByte) {
-    WriteFileText("sintegra.dat", kSintegraImage);
-    const SintegraParams record = Loaded<SintegraParams>();
-    ExpectTexts({{record.szRazaoSocial, "Comercial Andorinha de Alimentos SA"},
-                 {record.szLogradouro, "Rua Coronel Vicente de Paula Souza"},
-                 {record.szNumero, "12345"},
-                 {record.szComplemento, "Sala 1201 Bloco B Fund"},
-                 {record.szBairro, "Jardim Botânico"},
-                 {record.szMunicipio, "São José dos Campos do Interio"},
-                 {record.szUf, "SP"},
-                 {record.szTelefone, "011987654321"},
-                 {record.szFax, "0113456789"},
-                 {record.szContato, "Maria Aparecida Conceição Lu"},
-                 {record.szCep, "12245000"}});
-    ::DeleteFileA("sintegra.dat");
-    ASSERT_TRUE(SaveParams(record));
-    EXPECT_EQ(ReadFileText("sintegra.dat"), kSintegraImage);
-}
-
-TEST_F(ParamFiles, PafEcfRecordRoundTripsByteForByte) {
-    WriteFileText("PAFECF.dat", kPafImage);
-    const PafEcfParams record = Loaded<PafEcfParams>();
-    ExpectTexts({{record.szCnpj, "11222333000181"},
-                 {record.szIe, "110042490114"},
-                 {record.szIm, "98765432100012"},
-                 {record.szRazaoSocial, "Desenvolvimento de Sistemas Ipê Ltda ME"},
-                 {record.szNomeComercial, "Caixa Fácil Gestão de Vendas e Estoques"},
-                 {record.szVersaoPaf, "01.02.0003"},
-                 {record.szMd5, "0123456789abcdef0123456789ABCDEF"},
-                 {record.szVersaoEr, "0209"}});
-    ::DeleteFileA("PAFECF.dat");
-    ASSERT_TRUE(SaveParams(record));
-    EXPECT_EQ(ReadFileText("PAFECF.dat"), kPafImage);
+TEST_F(ParamFiles, RecordsRoundTripThroughTheirFilesByteForByte) {
+    ExpectRoundTrip<SpedParams>(kSpedImage);
+    ExpectRoundTrip<SintegraParams>(kSintegraImage);
+    ExpectRoundTrip<PafEcfParams>(kPafImage);
 }
 
 TEST_F(ParamFiles, MissingOrShortFileGivesAnEmptyRecordAndALongerOneItsFirstBytes) {
@@ -149,29 +94,6 @@ TEST_F(ParamFiles, MissingOrShortFileGivesAnEmptyRecordAndALongerOneItsFirstByte
         ::DeleteFileA("sped.dat");
         if (c.write) WriteFileText("sped.dat", c.bytes);
         EXPECT_EQ(BytesOf(Loaded<SpedParams>()), c.expected);
-    }
-}
-
-TEST_F(ParamFiles, FieldWithoutTerminatorIsCutAtItsWidth) {
-    // A file of nothing but 'X': each field keeps its width less one byte.
-    struct Case {
-        const char* file;
-        size_t size;
-        std::vector<size_t> terminators;
-        std::function<std::string()> load;
-    };
-    const Case cases[] = {
-        {"sped.dat", 27, {4, 10, 16, 23, 26}, [] { return BytesOf(Loaded<SpedParams>()); }},
-        {"sintegra.dat", 213, {35, 70, 76, 99, 115, 146, 150, 163, 174, 203, 212},
-         [] { return BytesOf(Loaded<SintegraParams>()); }},
-        {"PAFECF.dat", 176, {14, 29, 44, 85, 126, 137, 170, 175}, [] { return BytesOf(Loaded<PafEcfParams>()); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        WriteFileText(c.file, std::string(c.size, 'X'));
-        std::string expected(c.size, 'X');
-        for (size_t at : c.terminators) expected[at] = '\0';
-        EXPECT_EQ(c.load(), expected);
     }
 }
 

@@ -1,28 +1,29 @@
 #include "FiscalParams.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "FileReplace.h"
+namespace {
 
-void ReadParamRecord(const char* fileName, void* record, std::size_t size, const ParamField* fields,
-                     std::size_t fieldCount) {
-    auto* bytes = static_cast<char*>(record);
-    std::size_t got = 0;
-    if (std::FILE* file = std::fopen(fileName, "rb")) {
-        got = std::fread(bytes, 1, size, file);
-        std::fclose(file);
+// Each field's text from `from` into `to` (zeroed beforehand), ending inside the field.
+void CopyFieldTexts(const char* from, char* to, const ParamField* fields, std::size_t fieldCount) {
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        const ParamField& field = fields[i];
+        std::memcpy(to + field.offset, from + field.offset, ::strnlen(from + field.offset, field.width - 1));
     }
-    if (got < size) {
-        std::memset(bytes, 0, size);
-        return;
-    }
-    // The file comes from outside: every field must end inside its width.
-    for (std::size_t i = 0; i < fieldCount; ++i) bytes[fields[i].offset + fields[i].width - 1] = '\0';
 }
 
-bool WriteParamRecord(const char* fileName, const void* record, std::size_t size) {
-    // The stored record is replaced only by a complete new one.
-    return WriteFileReplacing(fileName, std::string(static_cast<const char*>(record), size));
+}  // namespace
+
+void DecodeParamRecord(const char* bytes, std::size_t length, char* record, std::size_t size,
+                       const ParamField* fields, std::size_t fieldCount) {
+    std::memset(record, 0, size);
+    // A short file is no record at all: the form opens empty.
+    if (length >= size) CopyFieldTexts(bytes, record, fields, fieldCount);
+}
+
+std::string EncodeParamRecord(const char* record, std::size_t size, const ParamField* fields,
+                              std::size_t fieldCount) {
+    std::string bytes(size, '\0');
+    CopyFieldTexts(record, bytes.data(), fields, fieldCount);
+    return bytes;
 }

@@ -3,8 +3,13 @@
 // and PAF-ECF files. Each is kept as one fixed-size binary record in its own
 // file of the current directory: no header, no count, nothing else. Every
 // field is a NUL-terminated text of at most its width minus one byte.
+// Here are their layouts and how a record is read from a file's bytes and
+// written back; the files themselves are in FiscalParamFiles.h.
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 struct SpedParams {
     char szCfop[5];
@@ -87,22 +92,44 @@ struct ParamFile<PafEcfParams> {
 
 #undef PARAM_FIELD_
 
-// Reads the first `size` bytes of the file into the record. A missing or
-// shorter file leaves every field empty; a field without a terminator is cut
-// at its width.
-void ReadParamRecord(const char* fileName, void* record, std::size_t size, const ParamField* fields,
-                     std::size_t fieldCount);
-// Writes the whole record to the file, replacing what it held only once every
-// byte is written; false, with the old file untouched, when that fails.
-bool WriteParamRecord(const char* fileName, const void* record, std::size_t size);
+// The fields follow one another from the record's first byte to its last, so
+// that every byte of a record belongs to a field.
+template <class Record>
+constexpr bool FieldsFillRecord() {
+    std::size_t next = 0;
+    for (const ParamField& field : ParamFile<Record>::kFields) {
+        if (field.offset != next || field.width == 0) return false;
+        next += field.width;
+    }
+    return next == sizeof(Record);
+}
+
+static_assert(FieldsFillRecord<SpedParams>() && FieldsFillRecord<SintegraParams>() &&
+                  FieldsFillRecord<PafEcfParams>(),
+              "every byte of a record is in a field");
+
+// The record a file holding `bytes` gives (length of them; the file comes from
+// outside and may hold anything). Fewer than `size` bytes give a record of
+// empty fields; more give the record of the first `size`. Each field takes its
+// text up to its terminator or its width less one byte, whichever comes first;
+// the rest of the field is zeroed, so every byte of the record is written.
+void DecodeParamRecord(const char* bytes, std::size_t length, char* record, std::size_t size,
+                       const ParamField* fields, std::size_t fieldCount);
+// The `size` bytes a record is stored as: each field's text, cut at its width
+// less one byte when it has no terminator, then zeros to the end of the field.
+std::string EncodeParamRecord(const char* record, std::size_t size, const ParamField* fields,
+                              std::size_t fieldCount);
 
 template <class Record>
-void LoadParams(Record& record) {
-    ReadParamRecord(ParamFile<Record>::kName, &record, sizeof(Record), ParamFile<Record>::kFields,
-                    std::size(ParamFile<Record>::kFields));
+void DecodeParams(std::string_view bytes, Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    DecodeParamRecord(bytes.data(), bytes.size(), reinterpret_cast<char*>(&record), sizeof(Record),
+                      ParamFile<Record>::kFields, std::size(ParamFile<Record>::kFields));
 }
 
 template <class Record>
-bool SaveParams(const Record& record) {
-    return WriteParamRecord(ParamFile<Record>::kName, &record, sizeof(Record));
+std::string EncodeParams(const Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    return EncodeParamRecord(reinterpret_cast<const char*>(&record), sizeof(Record), ParamFile<Record>::kFields,
+                             std::size(ParamFile<Record>::kFields));
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DataFolder.h"
-#include "FiscalParams.h"
+#include "FiscalParamFiles.h"
 #include "resource.h"
 
 // What the fiscal parameter dialogs share: the record as kept in its file,
