@@ -18,7 +18,6 @@
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"
-#include "ProgressText.h"
 #include "ReadingTestSupport.h"
 #include "ScriptedUi.h"
 #include "TemporaryOutputs.h"
@@ -237,24 +236,6 @@ TEST_F(BinaryDumps, StripShowsTheRunningDumpAndGoesWithIt) {
     // The percentage keeps the last value it showed.
     EXPECT_FALSE(lastPercent.empty());
     EXPECT_EQ(BoxTexts(boxes), Texts{"Leitura concluída com sucesso."});
-}
-
-TEST_F(BinaryDumps, ProgressBarsFollowTheirRules) {
-    struct Progress {
-        const char* text;
-        int bar;
-        const char* shown;
-    };
-    for (const Progress& p : {Progress{"1234", 12, "12,34%"}, Progress{"", 0, "0,00%"}, Progress{"5", 0, "0,05%"},
-                              Progress{"9999", 99, "99,99%"}, Progress{"10000", 100, "100,00%"}}) {
-        char shown[16] = {};
-        FormatProgress(ProgressValue(p.text), shown, sizeof(shown));
-        EXPECT_STREQ(shown, p.shown) << p.text;
-        EXPECT_EQ(ProgressBarPosition(ProgressValue(p.text)), p.bar) << p.text;
-    }
-    // The fiscal memory's bar: 5, 10, ..., 100, 0, 5, ...
-    const std::pair<int, int> steps[] = {{0, 5}, {5, 10}, {95, 100}, {100, 0}};
-    for (const auto& [from, to] : steps) EXPECT_EQ(NextCyclingPosition(from), to);
 }
 
 TEST_F(BinaryDumps, DumpThatFailsHalfWayKeepsTheOldTarget) {

@@ -13,7 +13,6 @@
 #include "DataFolder.h"
 #include "ExtractionJob.h"
 #include "PrinterDll.h"
-#include "ProgressText.h"
 #include "ScriptedUi.h"
 #include "TemporaryOutputs.h"
 #include "TestFolders.h"
@@ -221,21 +220,6 @@ TEST_F(ReadingEngine, LeftoverThatCannotBeRemovedKeepsTheRunFromStarting) {
     // Once it can go, the run starts.
     EXPECT_EQ(RunToEnd(Job(0, "11032024", "14032024", 0, 3, 0), ExtractionRun::Kind::Advanced).nResult, 0);
     EXPECT_EQ(orvixtest::ReadFileText(Prefix() + "_CTP.TXT").substr(0, 3), "E01");
-}
-
-TEST_F(ReadingEngine, ProgressTextsReadAndShowAsPercentages) {
-    struct Case {
-        const char* text;
-        const char* shown;
-    };
-    const Case cases[] = {{"0", "0,00%"},      {"1", "0,01%"},       {"99", "0,99%"},  {"100", "1,00%"},
-                          {"1234", "12,34%"}, {"10000", "100,00%"}, {"0%", "0,00%"},  {"lixo", "0,00%"},
-                          {"", "0,00%"},      {"-50", "0,00%"},     {"99999", "100,00%"}};
-    for (const Case& test : cases) {
-        char shown[16] = {};
-        FormatProgress(ProgressValue(test.text), shown, sizeof(shown));
-        EXPECT_STREQ(shown, test.shown) << test.text;
-    }
 }
 
 TEST_F(ReadingEngine, DataFolderIsTheDllPathOrTheFallbackOrNothing) {

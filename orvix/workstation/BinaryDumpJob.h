@@ -13,11 +13,10 @@
 
 #include "BinaryDumpNames.h"
 #include "BoundedText.h"
+#include "ProgressText.h"
 
 // A target path, as the program keeps every path.
 constexpr size_t kDumpPathSize = kPathSize;
-// The detail-tape dump's progress text.
-constexpr size_t kDumpProgressSize = 10;
 // The result of a dump that the DLL said it wrote but that is not at its target.
 constexpr int kDumpNotSaved = -2;
 

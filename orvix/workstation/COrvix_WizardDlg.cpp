@@ -40,8 +40,6 @@ const UINT_PTR kBlinkTimer = 4;
 const UINT kPollMs = 100;
 const UINT kBlinkMs = 300;
 const int kFinishedBar = 99;
-// The percentage as "100,00%" at the most.
-const size_t kPercentSize = 16;
 // The DLL's identification text and state reply, zeroed, with room to spare.
 const size_t kIdentificationSize = 116;
 const size_t kPortStateSize = 32;
@@ -486,7 +484,7 @@ void COrvix_WizardDlg::PollReading() {
         if (m_bRealProgress) {
             const int value = m_pThread->Progress();
             position = ProgressBarPosition(value);
-            char percent[kPercentSize] = {};
+            char percent[kPercentTextSize] = {};
             FormatProgress(value, percent, sizeof(percent));
             m_strPercent = percent;
         } else {

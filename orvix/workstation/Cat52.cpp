@@ -152,7 +152,7 @@ void CCat52::PollRun() {
     if (m_pThread && !m_pThread->IsDone()) {
         const int value = m_pThread->Progress();
         ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(ProgressBarPosition(value)), 0);
-        char text[16];
+        char text[kPercentTextSize];
         FormatProgress(value, text, sizeof(text));
         SetStatus(value == 0 ? "Procurando dados na impressora..." : text);
         return;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "BoundedText.h"
+#include "TextNumber.h"
 
 namespace {
 
@@ -60,11 +61,7 @@ bool CommandLineRequest::IsValid() const {
 
 int CommandLineRequest::TokenNumber(int index) const {
     const char* token = Token(index);
-    if (!token) return 0;
-    const long long value = std::strtoll(token, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    return token ? TextNumber(token) : 0;
 }
 
 bool CommandLineRequest::NumberFits(int index) const {

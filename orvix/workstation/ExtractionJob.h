@@ -10,10 +10,8 @@
 
 #include "BoundedText.h"
 #include "FiscalParams.h"
+#include "ProgressText.h"
 #include "ReadingFlags.h"
-
-// The progress text the DLL writes during a reading.
-constexpr size_t kProgressTextSize = 11;
 
 struct ExtractionJob {
     int nResult;                           // 1 until a configuration or reading call returns, then its result

@@ -1,11 +1,10 @@
 #include "MirrorFile.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "TextLineReader.h"
+#include "TextNumber.h"
 
 namespace {
 // Fifty of the longest reads fit in one block, so a page takes one read.
@@ -24,10 +23,7 @@ std::string MirrorDateKey(const char* text) {
     return key;
 }
 
-int MirrorCooNumber(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int MirrorCooNumber(const std::string& text) { return TextNumber(text.c_str()); }
 
 void ReadMirrorPage(FILE* file, int64_t first, char (&page)[kMirrorPageSize]) {
     std::memset(page, 0, sizeof(page));

@@ -5,6 +5,7 @@
 #include <winui/MessageBoxSeam.h>
 
 #include "PrinterDll.h"
+#include "ProgressText.h"
 #include "WorkerDone.h"
 
 int g_nProgressTick = 0;
@@ -59,8 +60,6 @@ void CProgressDlg::OnCancelButton() {
     // The same question for every kind of work.
     if (MessageBox("Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION) == IDYES) EndDialog(IDCANCEL);
 }
-
-int NextCyclingPosition(int position) { return position + 5 > 100 ? 0 : position + 5; }
 
 bool WaitForWorker(std::function<void()> work, WorkerWait* ended) {
     bool started = false, failed = false;

@@ -6,11 +6,9 @@
 
 #include "resource.h"
 
-// Position of the wait box's bar; the next box goes on from where the last stopped.
+// Position of the wait box's bar (moved by NextCyclingPosition); the next box
+// goes on from where the last stopped.
 extern int g_nProgressTick;
-// The next place of a bar that only shows that work goes on (the wait box's,
-// and those of dialogs that poll their own worker): 5 further, back to 0 past 100.
-int NextCyclingPosition(int position);
 
 // The wait box: a bar that moves every 100 ms without showing real progress,
 // until the worker-done flag closes the box (OK). "Cancelar" asks first and

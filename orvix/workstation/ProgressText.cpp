@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
-int ProgressValue(const char* text) { return std::atoi(text); }
+#include "TextNumber.h"
+
+int ProgressValue(const char* text) { return TextNumber(text); }
 
 int ProgressBarPosition(int value) { return std::clamp(value, 0, 10000) / 100; }
+
+int NextCyclingPosition(int position) { return position + 5 > 100 ? 0 : position + 5; }
 
 void FormatProgress(int value, char* text, size_t size) {
     value = std::clamp(value, 0, 10000);

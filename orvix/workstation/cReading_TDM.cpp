@@ -7,6 +7,7 @@
 #include "DataFolder.h"
 #include "FileChoosers.h"
 #include "ProgressDlg.h"
+#include "ProgressText.h"
 #include "ReportViewer.h"
 #include "SavePAFECFData.h"
 #include "SaveSPEDdata.h"
