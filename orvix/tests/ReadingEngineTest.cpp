@@ -272,14 +272,6 @@ TEST_F(ReadingEngine, DataFolderIsTheDllPathOrTheFallbackOrNothing) {
     EXPECT_EQ(orvixtest::ReadFileText(userFile), "dados do usuario");
 }
 
-TEST_F(ReadingEngine, OutputPrefixIsBoundedByItsBuffer) {
-    char prefix[1025];
-    EXPECT_TRUE(BuildOutputPrefix("C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\", prefix));
-    EXPECT_STREQ(prefix, "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\\\TempDocs___");
-    EXPECT_FALSE(BuildOutputPrefix(std::string(1020, 'a').c_str(), prefix));
-    EXPECT_EQ(std::strlen(prefix), 1024u);
-}
-
 TEST_F(ReadingEngine, FoundPortIsCachedExceptUsb) {
     struct Case {
         const char* port;

@@ -2,30 +2,22 @@
 
 #include <winui/MessageBoxSeam.h>
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "PrinterDll.h"
-#include "TemporaryOutputs.h"
+#include "OutputNames.h"
 
 char g_szDataFolder[kPathSize] = "";
-const char* const kFallbackDataFolder = "C:\\Tirel\\InterfaceTirel\\DataFiles\\Temp\\";
-
-namespace {
-// No path begins so: the data folder when no usable folder was found.
-const char kNoDataFolder[] = "??";
-}  // namespace
 
 bool FileExists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsFolderWritable(const char* folder) {
-    // A name of our own, created only if absent: a user's file is never touched.
-    char path[kPathSize + 64];
-    std::snprintf(path, sizeof(path), "%s\\~orvix%08lx%08lx.tmp", folder, ::GetCurrentProcessId(), ::GetTickCount());
-    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    // Created only if absent: a user's file is never touched.
+    const std::string path = WriteProbePath(folder, ::GetCurrentProcessId(), ::GetTickCount());
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     ::CloseHandle(file);
-    ::DeleteFileA(path);
+    ::DeleteFileA(path.c_str());
     return true;
 }
 
@@ -36,19 +28,15 @@ bool IsFolderUsable(const char* folder) {
 
 BOOL CheckDataFolder(char* folder) {
     folder[0] = '\0';
-    if (g_Printer.TIREL_Obter_Valor_RegistroEX("Path", folder, 1) == 0) {
-        folder[kPathSize - 1] = '\0';
-        if (folder[0] != '\0' && IsFolderUsable(folder)) return TRUE;
-    }
-    CopyText(folder, kPathSize, kFallbackDataFolder);
-    return IsFolderUsable(folder);
+    const bool read = g_Printer.TIREL_Obter_Valor_RegistroEX("Path", folder, 1) == 0;
+    return ChooseDataFolder(folder, read, IsFolderUsable) ? TRUE : FALSE;
 }
 
 void RefreshDataFolder() {
     if (!CheckDataFolder(g_szDataFolder)) CopyText(g_szDataFolder, kNoDataFolder);
 }
 
-bool HasDataFolder() { return std::strncmp(g_szDataFolder, kNoDataFolder, 2) != 0; }
+bool HasDataFolder() { return NamesDataFolder(g_szDataFolder); }
 
 void EnterDataFolder() {
     if (HasDataFolder()) ::SetCurrentDirectoryA(g_szDataFolder);

@@ -6,11 +6,11 @@
 #include <windows.h>
 
 #include "BoundedText.h"
+#include "DataFolderChoice.h"
 
 // The folder, or (when there is none) a marker that no path can be; read it
 // through HasDataFolder. Set at the frame's creation and by the mirror viewer.
 extern char g_szDataFolder[kPathSize];
-extern const char* const kFallbackDataFolder;  // "C:\Tirel\InterfaceTirel\DataFiles\Temp\"
 
 // Fills folder (kPathSize bytes) with a usable data folder; FALSE when neither the
 // DLL's "Path" nor the fallback can be used (folder then holds the fallback).

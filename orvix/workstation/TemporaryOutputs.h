@@ -1,32 +1,14 @@
 #pragma once
-// The files a reading leaves for its dialog: the printer DLL writes each part
-// of a request under the output prefix (the data folder followed by
-// "\TempDocs___") with its own suffix, and the dialog moves each one over the
-// name the user chose once the run has succeeded.
-//
-// A new kind of output gets its suffix here (and in kAllSuffixes, so that an
-// earlier run's leftover is removed before a run starts); its dialog moves it
-// with MoveTemporaryOutput and reports a failed move.
+// The files a reading leaves for its dialog (their names are in OutputNames):
+// an earlier run's leftovers are removed before a run, and the dialog moves
+// each output over the name the user chose once the run has succeeded, and
+// reports a failed move.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-// What the DLL appends to the output prefix for each part of a request.
-extern const char* const kSuffixMirror;    // "_ESP.TXT"
-extern const char* const kSuffixCotepe;    // "_CTP.TXT"
-extern const char* const kSuffixPafEcf;    // "_PAF.TXT"
-extern const char* const kSuffixSintegra;  // "_SIN.TXT"
-extern const char* const kSuffixSped;      // "_SPED.TXT"
-// The mirror files of the fiscal-memory reading and of the Leitura X, written
-// under the same prefix by their print dialogs.
-extern const char* const kSuffixFiscalMemoryMirror;  // "_LMF.TXT"
-extern const char* const kSuffixReadingXMirror;      // "_LX.TXT"
-
-// prefix (kPathSize bytes) = folder + "\TempDocs___"; false when it would not fit.
-bool BuildOutputPrefix(const char* folder, char* prefix);
-// Whether every output's name under a folder (folder, prefix name, suffix) fits kPathSize bytes.
-bool OutputNamesFit(const char* folder);
+#include "OutputNames.h"
 
 // Removes a file an earlier run left behind; true when it is gone or was never there.
 bool RemoveLeftover(const std::string& path);
