@@ -458,10 +458,14 @@ TEST_F(BinaryDumps, LeftoverOfAnEarlierDumpIsRemovedFirstOrTheDumpRefused) {
 }
 
 TEST_F(BinaryDumps, CancelledChooserOrOverlongPathStartsNothing) {
+    // The second long path fits the DLL's 1,024 characters itself, but not once
+    // ".orvix-parcial" is added for the dump's temporary name.
+    const std::string folder = Out("");
+    const std::string fitsAloneOnly = folder + std::string(1024 - 5 - folder.size(), 'y');
     ScriptedFileDialogs choosers;
-    choosers.Cancel().Cancel().Choose(Out(std::string(1100, 'x').c_str()));
+    choosers.Cancel().Cancel().Choose(Out(std::string(1100, 'x').c_str())).Choose(fitsAloneOnly);
     ScriptedMessageBoxes boxes;
-    boxes.Answer(IDOK);
+    boxes.Answer(IDOK).Answer(IDOK);
     bool unchanged = false;
     CSaveFM dialog;
     UiScript script;
@@ -470,13 +474,14 @@ TEST_F(BinaryDumps, CancelledChooserOrOverlongPathStartsNothing) {
         d.Click(IDC_SAVEFM_SAVE_MF);
         d.Click(IDC_SAVEFM_SAVE_MFD);
         d.Click(IDC_SAVEFM_SAVE_MFD);
+        d.Click(IDC_SAVEFM_SAVE_MF);
         unchanged = Idle(d) && WindowHeight(d.Hwnd()) == height;
         d.Click(IDC_SAVEFM_SAIR);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(unchanged);
-    EXPECT_EQ(choosers.Requests().size(), 3u);
-    EXPECT_EQ(BoxTexts(boxes), Texts{"Nome de arquivo muito longo."});
+    EXPECT_EQ(choosers.Requests().size(), 4u);
+    EXPECT_EQ(BoxTexts(boxes), (Texts{"Nome de arquivo muito longo.", "Nome de arquivo muito longo."}));
     EXPECT_EQ(boxes.Last().caption, "Orvix");
     EXPECT_TRUE(printer_.Sim().Journal().empty()) << "the DLL was called";
 }
