@@ -11,6 +11,7 @@
 #include "BoundedText.h"
 #include "DialogDriver.h"
 #include "FiscalParams.h"
+#include "ParamImages.h"
 #include "TestFolders.h"
 
 namespace orvixtest {
@@ -27,7 +28,7 @@ inline void SetDate(winui::test::DialogHandle& d, int picker, WORD day, WORD mon
 
 template <class Record>
 void WriteRecord(const std::string& path, const Record& record) {
-    EXPECT_TRUE(WriteFileText(path, std::string(reinterpret_cast<const char*>(&record), sizeof(record)))) << path;
+    EXPECT_TRUE(WriteFileText(path, BytesOf(record))) << path;
 }
 
 // Every field its own value, so that a swapped field shows.
