@@ -119,29 +119,12 @@ protected:
 }  // namespace
 
 TEST_F(DaxmonCommands, ResultCodesShowTheirTextsInAnErrorBox) {
-    const std::pair<int, const char*> casos[] = {
-        {-13, "A impressora não responde."},
-        {-4, "Erro no arquivo de configuração."},
-        {-2, "Erro Parâmetro Inválido!"},
-        {-1, "Erro durante execução."},
-        {1, "Erro na abertura do arquivo MFD!"},
-        {2, "Arquivo MFD sem Numero de Serie!"},
-        {3, "Data Invalida!"},
-        {4, "Erro na abertura do arquivo TXT."},
-        {5, "Erro na abertura do arquivo MDB."},
-        {6, "Arquivo sem dados validos."},
-        {0, "Erro desconhecido. iRetorno =\"0\""},
-        {7, "Erro desconhecido. iRetorno =\"7\""},
-        {-5, "Erro desconhecido. iRetorno =\"-5\""},
-    };
-    for (const auto& [codigo, texto] : casos) {
-        SCOPED_TRACE(codigo);
-        caixas_.Answer(IDOK);
-        TFormPrincipal::MostraErroRetorno(codigo);
-        EXPECT_EQ(caixas_.Last().text, texto);
-        EXPECT_EQ(caixas_.Last().caption, "Erro");
-        EXPECT_EQ(caixas_.Last().type & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONERROR));
-    }
+    // Every code's text is DaxmonTextRules'; here the box that shows one.
+    caixas_.Answer(IDOK);
+    TFormPrincipal::MostraErroRetorno(-13);
+    EXPECT_EQ(caixas_.Last().text, "A impressora não responde.");
+    EXPECT_EQ(caixas_.Last().caption, "Erro");
+    EXPECT_EQ(caixas_.Last().type & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
 TEST_F(DaxmonCommands, DownloadsShowTheSimulatorsProgressAndReplaceTheChosenFileWhenDone) {

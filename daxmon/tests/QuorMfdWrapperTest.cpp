@@ -244,33 +244,14 @@ TEST_F(QuorMfdWrapper, VersionsComeFromTheFilesVersionInformation) {
 }
 
 TEST_F(QuorMfdWrapper, ResultCodesAreShownWithTheirTextsInAPlainBox) {
-    const std::vector<std::pair<int, std::string>> casos = {
-        {0, "Retorno OK."},
-        {1, "Erro na Abertura do Arquivo MFD."},
-        {2, "Arquivo MFD sem número de série."},
-        {3, "Data Inválida."},
-        {4, "Erro na Abertura do arquivo TXT."},
-        {5, "Erro na Abertura do arquivo DB."},
-        {6, "Arquivo sem dados válidos"},
-        {7, "Comando não executado."},
-        {8, "Erro de Comunicação."},
-        {9, "Erro de Parâmetro Inválido."},
-        {10, "Assinatura Inválida."},
-        {11, "Erro de decodificação da assinatura."},
-        // Outside the table, the wrapper's -1 included.
-        {12, "Erro desconhecido. iRetorno =\"12\""},
-        {-1, "Erro desconhecido. iRetorno =\"-1\""},
-        {-13, "Erro desconhecido. iRetorno =\"-13\""},
-    };
+    // Every code's text is DaxmonTextRules'; here the box that shows one.
     ScriptedMessageBoxes caixas;
-    for (size_t i = 0; i < casos.size(); ++i) caixas.Answer(IDOK);
-    for (const auto& [codigo, texto] : casos) {
-        TDLLQuorMFD::MostraErroRetorno(codigo);
-        EXPECT_EQ(caixas.Last().text, texto) << codigo;
-        EXPECT_EQ(caixas.Last().caption, kTitulo) << codigo;
-        EXPECT_EQ(caixas.Last().type, static_cast<UINT>(MB_OK)) << codigo;
-    }
-    EXPECT_EQ(caixas.Count(), casos.size());
+    caixas.Answer(IDOK);
+    TDLLQuorMFD::MostraErroRetorno(10);
+    EXPECT_EQ(caixas.Last().text, "Assinatura Inválida.");
+    EXPECT_EQ(caixas.Last().caption, kTitulo);
+    EXPECT_EQ(caixas.Last().type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(caixas.Count(), 1u);
 }
 
 TEST_F(QuorMfdWrapper, ProgramWrapperLoadsFromTheProgramFolderThenTheSystemFolder) {

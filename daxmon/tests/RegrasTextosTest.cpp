@@ -1,7 +1,8 @@
 // Text rules as tables: the upward search of the text windows, the first line
 // of the DLLs' progress file, and the result texts for codes no table holds
-// (the search in a real rich edit is DaxmonSettings', the progress shown in
-// the wait box DaxmonWaitBox's, the result boxes DaxmonCommands' and QuorMfdWrapper's).
+// and the result texts of both tables (the search in a real rich edit is
+// DaxmonSettings', the progress shown in the wait box DaxmonWaitBox's, the
+// result boxes DaxmonCommands' and QuorMfdWrapper's).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,6 +42,47 @@ TEST(DaxmonTextRules, TheFirstLineIsWhatComesBeforeTheFirstLineEnd) {
         {"", ""},
     };
     for (const auto& [conteudo, linha] : casos) EXPECT_EQ(PrimeiraLinha(conteudo), linha) << conteudo;
+}
+
+TEST(DaxmonTextRules, ResultCodesOfThePrinterDllAndOfFamiliesOneAndTwo) {
+    const std::pair<int, const char*> casos[] = {
+        {-13, "A impressora não responde."},
+        {-4, "Erro no arquivo de configuração."},
+        {-2, "Erro Parâmetro Inválido!"},
+        {-1, "Erro durante execução."},
+        {1, "Erro na abertura do arquivo MFD!"},
+        {2, "Arquivo MFD sem Numero de Serie!"},
+        {3, "Data Invalida!"},
+        {4, "Erro na abertura do arquivo TXT."},
+        {5, "Erro na abertura do arquivo MDB."},
+        {6, "Arquivo sem dados validos."},
+        {0, "Erro desconhecido. iRetorno =\"0\""},
+        {7, "Erro desconhecido. iRetorno =\"7\""},
+        {-5, "Erro desconhecido. iRetorno =\"-5\""},
+    };
+    for (const auto& [codigo, texto] : casos) EXPECT_EQ(TextoErroRetorno(codigo), texto) << codigo;
+}
+
+TEST(DaxmonTextRules, ResultCodesOfTheWrapper) {
+    const std::pair<int, const char*> casos[] = {
+        {0, "Retorno OK."},
+        {1, "Erro na Abertura do Arquivo MFD."},
+        {2, "Arquivo MFD sem número de série."},
+        {3, "Data Inválida."},
+        {4, "Erro na Abertura do arquivo TXT."},
+        {5, "Erro na Abertura do arquivo DB."},
+        {6, "Arquivo sem dados válidos"},
+        {7, "Comando não executado."},
+        {8, "Erro de Comunicação."},
+        {9, "Erro de Parâmetro Inválido."},
+        {10, "Assinatura Inválida."},
+        {11, "Erro de decodificação da assinatura."},
+        // Outside the table, the wrapper's -1 included.
+        {12, "Erro desconhecido. iRetorno =\"12\""},
+        {-1, "Erro desconhecido. iRetorno =\"-1\""},
+        {-13, "Erro desconhecido. iRetorno =\"-13\""},
+    };
+    for (const auto& [codigo, texto] : casos) EXPECT_EQ(TextoRetornoQuorMFD(codigo), texto) << codigo;
 }
 
 TEST(DaxmonTextRules, UnknownResultCodesShowTheWholeNumber) {

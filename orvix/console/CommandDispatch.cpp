@@ -146,3 +146,7 @@ void RunCommandInWaitBox(CommandJob& job, void (*work)(CommandJob&)) {
     job.result.nResult = kCommandNotRun;
     job = RunJobInWaitBox(job, work);
 }
+
+void SendRawCommand(CommandJob& job) { RunCommandInWaitBox(job, &SendRawCommandThreadProc); }
+
+void ExecuteCommand(CommandJob& job) { RunCommandInWaitBox(job, &ExecuteCommandThreadProc); }

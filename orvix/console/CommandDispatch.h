@@ -25,3 +25,8 @@ void ExecuteCommandThreadProc(CommandJob& job);
 // back into job once it has finished. A worker left running by a closed box
 // writes only into its own copy.
 void RunCommandInWaitBox(CommandJob& job, void (*work)(CommandJob&));
+
+// What the console's send does: a raw command line, or a command code. Each
+// returns once its wait box has closed.
+void SendRawCommand(CommandJob& job);
+void ExecuteCommand(CommandJob& job);

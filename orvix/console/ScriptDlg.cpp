@@ -9,9 +9,9 @@
 #include <string>
 
 #include "BoundedText.h"
+#include "CommandDispatch.h"
 #include "CommandFile.h"
 #include "CommandTexts.h"
-#include "MainFrm.h"
 
 unsigned char g_bConsoleAdvanced = 0;
 unsigned char g_bCommandFailed = 0;
@@ -237,8 +237,7 @@ void CScriptDlg::SplitReply(CommandJob& job) { ::SplitReply(job); }
 
 void CScriptDlg::OnEnviarComando() {
     const CommandDef* shown = CommandAt(m_nCurGroup, m_nCurCommand);
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!shown || !frame) return;
+    if (!shown) return;
     // About 41 KB, zero-filled.
     const std::unique_ptr<CommandJob> job(new CommandJob());
     if (!CollectFieldValues(*job)) return;
@@ -248,9 +247,9 @@ void CScriptDlg::OnEnviarComando() {
     // Both return once the worker has finished or the wait was given up; the
     // wait box belongs to this dialog, which cannot send again meanwhile.
     if (coded) {
-        frame->ExecuteCommand(*job);
+        ExecuteCommand(*job);
     } else {
-        frame->SendRawCommand(*job);
+        SendRawCommand(*job);
         if (job->szReply[0]) SplitReply(*job);
     }
     if (job->result.nResult != 0) g_bCommandFailed = 1;

@@ -17,7 +17,6 @@
 #include "CommandDispatch.h"
 #include "DialogDriver.h"
 #include "DispatchTable.h"
-#include "MainFrm.h"
 #include "PrinterDll.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
@@ -73,14 +72,14 @@ protected:
     // Sends a command code through the frame, as the console does, and gives the job back.
     std::unique_ptr<CommandJob> Execute(int code, const std::vector<std::string>& fields = {}) {
         auto job = NewJob(code, fields);
-        frame_.ExecuteCommand(*job);
+        ExecuteCommand(*job);
         return job;
     }
 
     std::unique_ptr<CommandJob> SendRaw(const std::string& line) {
         auto job = NewJob();
         std::strcpy(job->szCommandLine, line.c_str());
-        frame_.SendRawCommand(*job);
+        SendRawCommand(*job);
         return job;
     }
 
@@ -94,7 +93,6 @@ protected:
     }
 
     orvixtest::SimulatedPrinter printer_;
-    CMainFrame frame_;
 };
 
 }  // namespace
@@ -337,7 +335,7 @@ TEST_F(CommandDispatch, RawLinesAreBuiltSentAndTheirRepliesSplit) {
     auto gaps = NewJob(0, {"", "X", ""});
     ASSERT_TRUE(BuildCommandLine(*gaps, "0801", "0000", 3));
     EXPECT_STREQ(gaps->szCommandLine, "0801|0000||X|");
-    frame_.SendRawCommand(*gaps);
+    SendRawCommand(*gaps);
     EXPECT_STREQ(gaps->szReply, "0000|0801|0000||X|");
     SplitReply(*gaps);
     EXPECT_EQ(Returned(*gaps), (std::vector<std::string>{"0000", "0801", "0000", "X"}));

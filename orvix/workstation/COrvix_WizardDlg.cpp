@@ -12,7 +12,7 @@
 #include "BoundedText.h"
 #include "C_MIRRORview.h"
 #include "DataFolder.h"
-#include "DetectedPort.h"
+#include "OpenDetectedPort.h"
 #include "FileChoosers.h"
 #include "PrinterDll.h"
 #include "ProgressDlg.h"

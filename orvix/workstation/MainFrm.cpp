@@ -8,7 +8,6 @@
 #include "COrvix_WizardDlg.h"
 #include "CSaveFM.h"
 #include "Cat52.h"
-#include "CommandDispatch.h"
 #include "CotepeBreaker.h"
 #include "DataFolder.h"
 #include "EJReading.h"
@@ -238,10 +237,6 @@ void CMainFrame::OnSendCommands() {
     // A command whose wait was given up may still be using the port: it is closed once that command has ended.
     if (WaitForPrinterDll(this)) g_Printer.TIREL_Serial_Fechar_Porta();
 }
-
-void CMainFrame::SendRawCommand(CommandJob& job) { RunCommandInWaitBox(job, &SendRawCommandThreadProc); }
-
-void CMainFrame::ExecuteCommand(CommandJob& job) { RunCommandInWaitBox(job, &ExecuteCommandThreadProc); }
 
 void CMainFrame::OnStepByStepWizard() {
     COrvix_WizardDlg wizard;

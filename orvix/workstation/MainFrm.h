@@ -8,7 +8,6 @@
 
 #include "resource.h"
 
-struct CommandJob;
 
 // The console's advanced mode: shows the commands marked advanced. Never stored.
 extern unsigned char g_bAdvancedMode;
@@ -23,11 +22,6 @@ public:
     void ReadLogFlag(int& value);
 
     void OnStepByStepWizard();
-
-    // The console sends its commands through these: a raw command line, or a
-    // command code (CommandDispatch). Each returns once its wait box has closed.
-    void SendRawCommand(CommandJob& job);
-    void ExecuteCommand(CommandJob& job);
 
     BEGIN_MSG_MAP(CMainFrame)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "DetectedPort.h"
+#include "OpenDetectedPort.h"
 #include "PrinterDll.h"
 
 int OpenPrinterPort(bool detect, int& speed, int& port) {

@@ -1,8 +1,9 @@
 #include "cPrinterInformationDlg.h"
 
-#include "DetectedPort.h"
+#include "OpenDetectedPort.h"
 #include "PrinterDll.h"
 #include "PrinterInfoDecoder.h"
+#include "PrinterInfoWorker.h"
 #include "ProgressDlg.h"
 
 void cPrinterInformationDlg::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_PRINTER_INFO_TEXT, m_strStatus); }

@@ -11,7 +11,3 @@ struct DetectedPort {
     char szSpeed[kDetectedSpeedSize];  // bit/s, as a decimal text
     char szPort[kDetectedPortSize];    // the COM number as a decimal text; "0" for USB
 };
-
-// Finds the printer and opens its port: 0 when open, `found` then saying where
-// (always terminated); otherwise the DLL's result.
-int OpenDetectedPort(DetectedPort& found);

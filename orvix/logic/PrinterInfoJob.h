@@ -31,7 +31,3 @@ struct PrinterInfoJob {
     int nResult;              // preset to 1; then each call's result as it comes, the port's closing left out
     unsigned char bFinished;  // the worker's last act, after the port is closed
 };
-
-// The worker's work on the port its dialog opened: the job's action, then the
-// port closed. Runs on the worker thread behind the wait box.
-void PrinterInfoThreadProc(PrinterInfoJob& job);

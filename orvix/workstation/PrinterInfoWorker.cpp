@@ -1,4 +1,4 @@
-#include "PrinterInfoJob.h"
+#include "PrinterInfoWorker.h"
 
 #include "PrinterDll.h"
 #include "PrinterInfoDecoder.h"

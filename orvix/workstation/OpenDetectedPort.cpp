@@ -1,4 +1,4 @@
-#include "DetectedPort.h"
+#include "OpenDetectedPort.h"
 
 #include "PrinterDll.h"
 
