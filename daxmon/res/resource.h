@@ -38,3 +38,33 @@
 
 // The windows made at start-up whose contents come with their own commands (FormFixo.h)
 #define IDD_FORM_FIXO 160
+
+// Each window of the menu keeps its ids in its own range.
+
+// TFormDownloadMFD (UnitDownloadMFD): 200 to 239
+
+// TFormLeituraMemoriaFiscal (UnitLeituraMemoriaFiscal): 240 to 269
+
+// TFormRelatorio (UnitGeraRelatorio): 270 to 319
+
+// TFormRelatorioMF (UnitRelatorioMF): 320 to 349
+
+// TFormDocumento (UnitDocumentos): 400 to 599
+
+// TFormGeraXmlCfe (UnitGeraXmlCfe): 600 to 629
+
+// TFormValidaAssinatura (UnitValidaAssinatura): 630 to 649
+
+// TFormValidaEAD (UnitValidaEAD): 650 to 669
+
+// TFormDecodificarBMP (UnitDecodificaBMP): 670 to 699
+
+// TFormRegistroE (UnitRegistrosE): 700 to 749
+
+// TFormCAT52 (UnitCAT52): 750 to 789
+
+// TFormGerarSintegra (UnitGerarSintegra): 800 to 849
+
+// TFormSped (UnitSped): 850 to 899
+
+// TFormLeituraScanner (UnitLeituraScanner): 900 to 949
