@@ -22,6 +22,9 @@ public:
     // earlier run shows); the animation is hidden. A poller that cannot start
     // leaves the label on "Aguarde...".
     void IniciaProgresso(const std::string& pasta);
+    // The label shows the caller's text and nothing else (no poller), the
+    // animation is hidden; painted at once.
+    void IniciaRotulo(const std::string& texto);
     // Stops the poller, if any; the label keeps its last line.
     void ParaProgresso();
     // Opens the program folder's "FILESINC.AVI" and plays it; a file that is

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DaxmonTestSupport.h"
+#include "Aguarde.h"
 #include "UnitAnimacao.h"
 #include "UnitFunctionsUtils.h"
 #include "UnitPrincipal.h"
@@ -133,7 +134,7 @@ TEST_F(DaxmonWaitBox, ProgressShowsEachFirstLineOfItsOwnFolderAndNothingLeftFrom
         Visto inicio;
         std::string primeiroRotulo;
         std::vector<bool> mostrados;
-        const int retorno = TFormPrincipal::Aguarda(caso.pasta->Path() + "\\", [&] {
+        const int retorno = TAguarde(caso.pasta->Path() + "\\").Executa([&] {
             inicio = OlhaDeDentro(principal);
             const HWND rotulo = FormAnimacao->Label1.Handle();
             primeiroRotulo = Texto(rotulo);
@@ -161,7 +162,7 @@ TEST_F(DaxmonWaitBox, TheBoxCentresOnTheMainWindowWithItsSizeAndTheLabelInBold) 
     TempFolder pasta("espera-caixa");
     RECT caixa = {}, cliente = {}, principal = {};
     LOGFONTA fonte = {};
-    TFormPrincipal::Aguarda(pasta.Path() + "\\", [&] {
+    TAguarde(pasta.Path() + "\\").Executa([&] {
         ::GetWindowRect(FormAnimacao->Handle(), &caixa);
         ::GetClientRect(FormAnimacao->Handle(), &cliente);
         ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(FormAnimacao->Label1.Handle(), WM_GETFONT, 0, 0)),
@@ -182,7 +183,7 @@ TEST_F(DaxmonWaitBox, AnEmptyFolderPlaysTheAnimationAndTouchesNoProgressFile) {
     ASSERT_TRUE(WriteFileText(solto, "Nada\r\n"));
     const HWND principal = Principal();
     Visto visto;
-    EXPECT_EQ(TFormPrincipal::Aguarda("", [&] {
+    EXPECT_EQ(TAguarde("").Executa([&] {
                   visto = OlhaDeDentro(principal);
                   return 1;
               }),
@@ -202,7 +203,7 @@ TEST_F(DaxmonWaitBox, WithoutTheAnimationFileTheBoxShowsAndTheCallGoesOn) {
     ASSERT_TRUE(semAnimacao.Movido());
     const HWND principal = Principal();
     Visto visto;
-    EXPECT_EQ(TFormPrincipal::Aguarda("", [&] {
+    EXPECT_EQ(TAguarde("").Executa([&] {
                   visto = OlhaDeDentro(principal);
                   return -13;
               }),
@@ -214,7 +215,7 @@ TEST_F(DaxmonWaitBox, WithoutTheAnimationFileTheBoxShowsAndTheCallGoesOn) {
 
 TEST_F(DaxmonWaitBox, TheBoxGoesAndTheWindowsComeBackWhenTheCallRaises) {
     bool dentro = false;
-    EXPECT_THROW(TFormPrincipal::Aguarda("", [&]() -> int {
+    EXPECT_THROW(TAguarde("").Executa([&]() -> int {
                      dentro = FormAnimacao != nullptr && !::IsWindowEnabled(Principal());
                      throw std::runtime_error("falhou");
                  }),
@@ -227,7 +228,7 @@ TEST_F(DaxmonWaitBox, ThePollerKeepsReadingAfterTheFileCouldNotBeOpened) {
     TempFolder pasta("espera-preso");
     const std::string arquivo = pasta.File("progresso.txt");
     bool antes = false, depois = false;
-    TFormPrincipal::Aguarda(pasta.Path() + "\\", [&] {
+    TAguarde(pasta.Path() + "\\").Executa([&] {
         const HWND rotulo = FormAnimacao->Label1.Handle();
         WriteFileText(arquivo, "Primeira\r\n");
         antes = EsperaTexto(rotulo, "Primeira");
@@ -245,7 +246,7 @@ TEST_F(DaxmonWaitBox, ThePollerKeepsReadingAfterTheFileCouldNotBeOpened) {
 
 TEST_F(DaxmonWaitBox, TheBoxCannotBeClosedWhileTheCallRuns) {
     bool visivel = false;
-    TFormPrincipal::Aguarda("", [&] {
+    TAguarde("").Executa([&] {
         const HWND caixa = FormAnimacao->Handle();
         ::SendMessageA(caixa, WM_CLOSE, 0, 0);
         visivel = ::IsWindowVisible(caixa) && FormAnimacao != nullptr;
