@@ -1,7 +1,7 @@
 #pragma once
-// The wait box shown while a long printer-DLL call runs: an animation, or the
-// first line of the progress file the DLL writes in the folder of the file it
-// makes, kept up to date by a poller.
+// The wait box shown while long printer-DLL work runs (TAguarde, Aguarde.h): an
+// animation, the first line of the progress file the DLL writes in the folder
+// of the file it makes, kept up to date by a poller, or the caller's own label.
 #include <forms/Forms.h>
 
 #include <memory>

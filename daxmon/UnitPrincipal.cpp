@@ -3,6 +3,7 @@
 #include <winui/ShellSeam.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 

@@ -5,7 +5,6 @@
 #include <forms/Forms.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
