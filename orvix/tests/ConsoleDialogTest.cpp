@@ -765,6 +765,10 @@ TEST_F(ConsoleDialog, AReservadoFieldIsSentAndStoredInItsPlace) {
     ASSERT_TRUE(orvixtest::WriteFileText(catalogue_, catalogue));
     const Path command = {"Comandos", "01 - Testes", "01.01 - Com campo reservado"};
 
+    // Meanwhile the file on disk was given another reserved value: storing writes the one shown.
+    std::string changedOnDisk = catalogue;
+    changedOnDisk.replace(changedOnDisk.find("R7"), 2, "R9");
+
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK).Answer(IDOK);
     bool reservedDisabled = false;
@@ -776,6 +780,7 @@ TEST_F(ConsoleDialog, AReservadoFieldIsSentAndStoredInItsPlace) {
         d.SetText(kFields[0].edit, "A2");
         d.SetText(kFields[2].edit, "C4");
         sent = Send(d);
+        EXPECT_TRUE(orvixtest::WriteFileText(catalogue_, changedOnDisk));
         d.Click(kUsarDefault);
     });
     EXPECT_TRUE(reservedDisabled);

@@ -318,40 +318,47 @@ TEST_F(FiscalMemoryPrint, AMirrorNeedsNoDataFolderAndKeepsTheOldFileUntilItIsCom
 }
 
 TEST_F(FiscalMemoryPrint, AGivenUpWaitFailsAtOnceAndTheWorkerClosesItsPortLater) {
-    Sim().Set(kReport, "block", "1");
-    const std::string target = Out("LMF_ESP.txt");
-    ScriptedFileDialogs choosers;
-    choosers.Choose(target);
-    ScriptedMessageBoxes boxes;
-    boxes.Answer(IDNO).Answer(IDYES).Answer(IDOK);
-    Args callsWhenGivenUp;
-    UiScript script;
-    script.OnWindow(kMirrorCaption, StartMarchMirror);
-    script.OnWindowWhen(
-        orvixtest::kWaitBoxCaption, [&](DialogHandle&) { return !Sim().CallsTo(kReport).empty(); },
-        [](DialogHandle& d) {
-            d.Click(IDC_PROGRESS_CANCEL);  // "Cancelar a Leitura?" No: it goes on waiting
-            d.Click(IDC_PROGRESS_CANCEL);  // Yes
+    // However the worker then ends, it says nothing more and closes its port.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "then fails" : "then succeeds");
+        Sim().ClearSwitches();
+        Sim().ClearJournal();
+        Sim().Set(kReport, "block", "1");
+        if (fails) Sim().Set(kReport, "result", "8");
+        const std::string target = Out("LMF_ESP.txt");
+        ScriptedFileDialogs choosers;
+        choosers.Choose(target);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO).Answer(IDYES).Answer(IDOK);
+        Args callsWhenGivenUp;
+        UiScript script;
+        script.OnWindow(kMirrorCaption, StartMarchMirror);
+        script.OnWindowWhen(
+            orvixtest::kWaitBoxCaption, [&](DialogHandle&) { return !Sim().CallsTo(kReport).empty(); },
+            [](DialogHandle& d) {
+                d.Click(IDC_PROGRESS_CANCEL);  // "Cancelar a Leitura?" No: it goes on waiting
+                d.Click(IDC_PROGRESS_CANCEL);  // Yes
+            });
+        script.OnWindow(kMirrorCaption, [&](DialogHandle& d) {
+            callsWhenGivenUp = Calls();
+            d.Click(IDCANCEL);
         });
-    script.OnWindow(kMirrorCaption, [&](DialogHandle& d) {
-        callsWhenGivenUp = Calls();
-        d.Click(IDCANCEL);
-    });
-    frame_.Command(kMirrorCommand);
-    EXPECT_TRUE(script.AllDone());
+        frame_.Command(kMirrorCommand);
+        EXPECT_TRUE(script.AllDone());
 
-    const auto shown = boxes.Calls();
-    ASSERT_EQ(shown.size(), 3u);
-    for (size_t i : {0u, 1u}) ExpectBox(shown[i], "Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION);
-    ExpectBox(shown[2], kFailure, kBoxCaption, kError);
-    // The port stays with the worker still inside the DLL.
-    EXPECT_EQ(callsWhenGivenUp, (Args{"TIREL_Serial_Abrir_PortaEX", kReport}));
-    EXPECT_TRUE(IsPrinterDllInUse());
-    Sim().ClearSwitches();
-    ASSERT_TRUE(WorkersGone());
-    EXPECT_EQ(Calls(), RunCalls(kReport));
-    EXPECT_EQ(boxes.Count(), 3u) << "the worker says nothing when it ends";
-    EXPECT_FALSE(FileExists(target.c_str())) << "a run given up saves nothing";
+        const auto shown = boxes.Calls();
+        ASSERT_EQ(shown.size(), 3u);
+        for (size_t i : {0u, 1u}) ExpectBox(shown[i], "Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION);
+        ExpectBox(shown[2], kFailure, kBoxCaption, kError);
+        // The port stays with the worker still inside the DLL.
+        EXPECT_EQ(callsWhenGivenUp, (Args{"TIREL_Serial_Abrir_PortaEX", kReport}));
+        EXPECT_TRUE(IsPrinterDllInUse());
+        Sim().Release(kReport);
+        ASSERT_TRUE(WorkersGone());
+        EXPECT_EQ(Calls(), RunCalls(kReport, !fails));
+        EXPECT_EQ(boxes.Count(), 3u) << "the worker says nothing when it ends";
+        EXPECT_FALSE(FileExists(target.c_str())) << "a run given up saves nothing";
+    }
 }
 
 TEST_F(FiscalMemoryPrint, AWorkerThatCannotStartIsSaidAtOnce) {
