@@ -489,7 +489,7 @@ TEST_F(DaxmonStartup, ChoosingAModelRepeatsEveryStepAndTheDllSpeaksItsProtocol) 
     EXPECT_GE(Recargas(sim_), 1u);
 }
 
-TEST_F(DaxmonStartup, StoresThatFailAreReportedOnceAndTheMenuShowsWhatWasStored) {
+TEST_F(DaxmonStartup, StoresThatFailAreReportedOnceAndAModelThatCannotBeStoredIsInForceForTheRun) {
     // HKEY_LOCAL_MACHINE as a plain user finds it: readable, not writable.
     DefinePortas(PortasCom({"COM1", "COM2"}));
     ASSERT_TRUE(WriteFileText(LocalIni(), "[Sistema]\r\nPorta=COM1\r\nControlePorta=1\r\nProtocoloUnico=0\r\n"));
@@ -506,14 +506,16 @@ TEST_F(DaxmonStartup, StoresThatFailAreReportedOnceAndTheMenuShowsWhatWasStored)
     EXPECT_EQ(DLLQuorMFD->FFamilia, 2);
     EXPECT_EQ(Marcados(MenuPortas()), Textos{"COM1"});
 
-    // Another model cannot be kept: the one in force stays, and nothing more is said.
+    // Another model cannot be kept: it is the one in force for this run (the
+    // account may still reach family 3), the registry keeps the stored one,
+    // and nothing more is said.
     Clica(MenuModelos(), "QR-570 TF II");
     EXPECT_EQ(caixas_.Count(), 1u);
-    EXPECT_EQ(Marcados(MenuModelos()), Textos{"QR-540 TF"});
-    EXPECT_EQ(DLLQuorMFD->FFamilia, 2);
-    EXPECT_EQ(DLLQuorMFD->FNomeAcaoModelo, "AcQR540");
-    ConfereMenuDoModelo(kCasosModelo[3]);
-    EXPECT_EQ(Ini(LocalIni(), "ProtocoloUnico"), "0");
+    EXPECT_EQ(Marcados(MenuModelos()), Textos{"QR-570 TF II"});
+    EXPECT_EQ(DLLQuorMFD->FFamilia, 3);
+    EXPECT_EQ(DLLQuorMFD->FNomeAcaoModelo, "AcQR570II");
+    ConfereMenuDoModelo(kCasosModelo[9]);
+    EXPECT_EQ(Ini(LocalIni(), "ProtocoloUnico"), "1");
     EXPECT_EQ(ModeloGravado(), "4");
 
     // The settings file held by another program cannot be written either.

@@ -1663,8 +1663,14 @@ int TIREL_Obter_Numero_Usuario(char* number) {
 
 int TIREL_Obter_Arredonda_Trunca_Fabricacao(char* rounding, char* manufacturing) {
     return Query({{rounding, kValue, 1}, {manufacturing, kValue, 2}},
-                 [](const PrinterState&, const Hardware&, Texts& texts) {
-                     texts = {"T", "T"};  // truncation; goods made by third parties
+                 [](const PrinterState& s, const Hardware&, Texts& texts) {
+                     // Truncation and goods made by third parties, unless the state's
+                     // options say otherwise (state.option.rounding=A, state.option.manufacturing=P).
+                     auto option = [&s](const char* name) {
+                         const std::string* value = FindSetting(s.options, name);
+                         return value ? *value : std::string("T");
+                     };
+                     texts = {option("rounding"), option("manufacturing")};
                      return static_cast<int>(kTirelOk);
                  });
 }

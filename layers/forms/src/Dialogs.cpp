@@ -28,7 +28,8 @@ bool TOpenDialog::Execute() {
     request.open = open_;
     request.owner = Application->ActiveOwner();
     request.flags = Options;
-    request.defaultExt = DefaultExt;
+    // The chooser wants the extension alone ("mfd"); programs write it as their filters do ("*.mfd").
+    request.defaultExt = DefaultExt.rfind("*.", 0) == 0 ? DefaultExt.substr(2) : DefaultExt;
     request.filter = Filter;
     request.filterIndex = FilterIndex;
     request.title = Title;

@@ -845,7 +845,7 @@ TEST_F(FormLayer, FileChooserAsksAgainWhileItsCloseCheckRefuses) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_FALSE(requests[0].open);
     EXPECT_EQ(requests[0].initialName, "fita.mfd");
-    EXPECT_EQ(requests[0].defaultExt, "*.mfd");
+    EXPECT_EQ(requests[0].defaultExt, "mfd") << "the chooser gets the extension alone";
     EXPECT_EQ(requests[1].initialName, "Z:\\saida\\existe.mfd") << "asked again on the refused name";
     EXPECT_FALSE(dialog.Execute()) << "cancelled";
 }
