@@ -3,8 +3,8 @@
 // the name: its folder and file name put back together give it; the temporary
 // output differs only by "~Daxmon_" before the file name, in the same folder;
 // a trailing separator is only ever taken off or put on; a new extension (the
-// log's too) replaces only the name's own; the registry key only loses its
-// outer separators.
+// log's too) replaces only the name's own, the one ExtensaoDe gives; the
+// registry key only loses its outer separators.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +57,7 @@ void ConfereExtensao(const std::string& nome, const std::string& extensao) {
     Check(nome.compare(0, base.size(), base) == 0);
     const std::string tirado = nome.substr(base.size());
     Check(tirado.empty() || (tirado[0] == '.' && tirado.find_first_of(".\\/:", 1) == std::string::npos));
+    Check(tirado == ExtensaoDe(nome));
     Check(PastaDe(trocado) == PastaDe(nome));
 }
 

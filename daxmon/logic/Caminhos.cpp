@@ -24,10 +24,14 @@ std::string PastaComBarraFinal(const std::string& pasta) {
     return !pasta.empty() && pasta.back() == '\\' ? pasta : pasta + "\\";
 }
 
-std::string TrocaExtensao(const std::string& arquivo, const std::string& extensao) {
+std::string ExtensaoDe(const std::string& arquivo) {
     const size_t separador = arquivo.find_last_of(".\\/:");
     const bool temExtensao = separador != std::string::npos && arquivo[separador] == '.';
-    return (temExtensao ? arquivo.substr(0, separador) : arquivo) + "." + extensao;
+    return temExtensao ? arquivo.substr(separador) : std::string();
+}
+
+std::string TrocaExtensao(const std::string& arquivo, const std::string& extensao) {
+    return arquivo.substr(0, arquivo.size() - ExtensaoDe(arquivo).size()) + "." + extensao;
 }
 
 std::string ArquivoLogDoPrograma(const std::string& programa) { return TrocaExtensao(programa, "LOG"); }

@@ -13,6 +13,10 @@ std::string NomeDoArquivo(const std::string& arquivo);
 std::string PastaSemBarraFinal(const std::string& pasta);
 // A trailing "\" added, when missing.
 std::string PastaComBarraFinal(const std::string& pasta);
+// The extension of the file name, with its "." ("" when it has none): what
+// follows the last "." of the name after its folder; a "." in a folder's name
+// is never taken for one.
+std::string ExtensaoDe(const std::string& arquivo);
 // The file name with its extension (what follows the last "." of the name
 // after its folder, of any length) replaced by `extensao` (given without its
 // "."); a name without one gets it. A "." in a folder's name is never taken

@@ -1,5 +1,5 @@
 // The path and naming rules as tables: the registry key, the folders, the log
-// file, a file name's new extension, the system folder by Windows version, and the temporary name a DLL's
+// file, a file name's extension and its new one, the system folder by Windows version, and the temporary name a DLL's
 // output is made under with what the user is told of it (the real registry,
 // folders and files are DaxmonSettings' and DaxmonCommands').
 #include <gtest/gtest.h>
@@ -56,6 +56,21 @@ TEST(DaxmonPathRules, ANewExtensionReplacesOnlyTheFileNamesOwn) {
         {"fita", "txt", "fita.txt"},
     };
     for (const Caso& caso : casos) EXPECT_EQ(TrocaExtensao(caso.arquivo, caso.extensao), caso.resultado) << caso.arquivo;
+}
+
+TEST(DaxmonPathRules, AFileNamesExtensionIsItsOwnLastOne) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"Z:\\saida\\fita.tdm", ".tdm"},
+        {"Z:\\saida\\fita.2024.TDM", ".TDM"},
+        {"Z:\\saida\\fita.", "."},
+        {"Z:\\saida\\.tdm", ".tdm"},
+        {"Z:\\dados.2024\\fita", ""},
+        {"Z:/dados.2024/fita", ""},
+        {"C:fita", ""},
+        {"fita.mf", ".mf"},
+        {"", ""},
+    };
+    for (const auto& [arquivo, extensao] : casos) EXPECT_EQ(ExtensaoDe(arquivo), extensao) << arquivo;
 }
 
 TEST(DaxmonPathRules, TheOverwriteQuestionNamesTheFileWithoutItsFolder) {
