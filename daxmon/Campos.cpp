@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "ConvencaoDLL.h"
+#include "Faixas.h"
 #include "Quorfi32.h"
 
 bool RecusaCampo(const TControl& campo, const std::string& mensagem) {
@@ -20,6 +21,21 @@ bool ConfereMinimo(const TEdit& campo, int minimo, const std::string& mensagem) 
     return ConfereFaixa(campo, minimo, INT_MAX, mensagem);
 }
 
+bool ConfereNumero(const TEdit& campo, int minimo, const std::string& mensagem) {
+    try {
+        if (StrToInt(campo.Text()) >= minimo) return true;
+    } catch (const EConvertError&) {
+    }
+    return RecusaCampo(campo, mensagem);
+}
+
+void ConfereNumeroAoSair(const TEdit& campo, int minimo, const std::string& mensagem) {
+    HWND foco = ::GetFocus();
+    const bool deixado =
+        foco && foco != campo.Handle() && ::GetAncestor(foco, GA_ROOT) == ::GetAncestor(campo.Handle(), GA_ROOT);
+    if (deixado) ConfereNumero(campo, minimo, mensagem);
+}
+
 bool ConferePreenchido(const TControl& campo, const std::string& mensagem) {
     return !campo.Text().empty() || RecusaCampo(campo, mensagem);
 }
@@ -30,6 +46,18 @@ bool ConfereOrdem(const TEdit& inicial, const TEdit& final, const std::string& m
 
 bool ConfereDatas(const TDateTimePicker& inicial, const TDateTimePicker& final, const std::string& mensagem) {
     return !(inicial.DateTime() > final.DateTime()) || RecusaCampo(inicial, mensagem);
+}
+
+void IniciaCampoNumero(const TEdit& campo, int maximo, const std::string& texto) {
+    campo.SetText(texto);
+    campo.SetMaxLength(maximo);
+    campo.SetKeyFilter(TeclaDeNumero);
+}
+
+void IniciaDatas(const TDateTimePicker& inicial, const TDateTimePicker& final) {
+    const TDateTime agora = Now();
+    inicial.SetDateTime(agora);
+    final.SetDateTime(agora);
 }
 
 DataHora DataHoraDe(const TDateTimePicker& seletor) {

@@ -19,6 +19,13 @@ bool RecusaCampo(const TControl& campo, const std::string& mensagem);
 // the application's handler reports, the check going no further.
 bool ConfereFaixa(const TEdit& campo, int minimo, int maximo, const std::string& mensagem);
 bool ConfereMinimo(const TEdit& campo, int minimo, const std::string& mensagem);
+// The number in the field at least `minimo`; an empty field, or one that holds
+// no number, is refused with the same message (never with a conversion error).
+bool ConfereNumero(const TEdit& campo, int minimo, const std::string& mensagem);
+// The same check as the field is left: it runs only once the focus went to
+// another control of the field's window, not when it came back to the field
+// (as a refusal of the window's button puts it) nor while a box is up.
+void ConfereNumeroAoSair(const TEdit& campo, int minimo, const std::string& mensagem);
 // Something in the field; otherwise refused.
 bool ConferePreenchido(const TControl& campo, const std::string& mensagem);
 // The number in `final` not below the one in `inicial` (compared as numbers:
@@ -27,6 +34,12 @@ bool ConfereOrdem(const TEdit& inicial, const TEdit& final, const std::string& m
 // The date and time of `inicial` not later than those of `final` (equal ones
 // pass); otherwise `inicial` is refused.
 bool ConfereDatas(const TDateTimePicker& inicial, const TDateTimePicker& final, const std::string& mensagem);
+
+// A number field of a range: its first text, at most `maximo` characters, and
+// only the keys a number takes (TeclaDeNumero).
+void IniciaCampoNumero(const TEdit& campo, int maximo, const std::string& texto);
+// Both pickers of a range at the current date and time.
+void IniciaDatas(const TDateTimePicker& inicial, const TDateTimePicker& final);
 
 // The date and time a picker holds.
 DataHora DataHoraDe(const TDateTimePicker& seletor);
