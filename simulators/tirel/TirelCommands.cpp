@@ -185,8 +185,6 @@ bool DayTakes(const PrinterState& state, DocKind kind, long long more) {
     return kind == DocKind::CupomFiscal ? DayCanTake(state, more, 0) : DayCanTake(state, 0, more);
 }
 
-std::string ClockDate(const PrinterState& state) { return state.clock.substr(0, 8); }
-
 Document* OpenOf(PrinterState& state, std::initializer_list<DocKind> kinds) {
     Document* document = OpenDocument(state);
     if (!document) return nullptr;
@@ -793,7 +791,7 @@ int ReduceDay(const char* date, const char* time, char* reply) {
     if (*time && !ValidTime(time)) return Fault(kParamTimeOrEmpty, 2);
     int crz = 0;
     const int result = Printer([&](PrinterState& state, const Hardware&) {
-        const int r = ReduceZ(state);
+        const int r = ReduceZ(state, IssDiscountAllowed(state));
         crz = state.crz;
         return r;
     });
@@ -863,7 +861,7 @@ int PrintCheque(const char* bank, const char* amount, const char* payee, const c
     if (const int r = Amount(amount, 2, cents)) return r;
     if (*date && !ValidDate(date)) return Fault(kParamDateOrEmpty, 6);
     return Printer([&](PrinterState& state, const Hardware&) {
-        if (OpenDocument(state) || state.chequeInProgress) return static_cast<int>(kTirelErrState);
+        if (OpenDocument(state) || state.stationBusy) return static_cast<int>(kTirelErrState);
         StoreSetting(state.options, "last_cheque",
                      Join({bank, Digits(cents, 14), payee, city, date}));
         return static_cast<int>(kTirelOk);
@@ -879,9 +877,9 @@ int Endorse(std::initializer_list<const char*> lines, bool eject) {
         text += (field++ > 1 ? "|" : "") + std::string(line);
     }
     return Printer([&](PrinterState& state, const Hardware&) {
-        if (!state.chequeInProgress) return static_cast<int>(kTirelErrState);
+        if (!state.stationBusy) return static_cast<int>(kTirelErrState);
         StoreSetting(state.options, "endorsement", text);
-        if (eject) state.chequeInProgress = false;
+        if (eject) state.stationBusy = false;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -1948,8 +1946,8 @@ int TIREL_Cheque_ImprimirEX(const char* bank, const char* amount, int, const cha
 
 int TIREL_Cheque_Preparar_Endosso() {
     return Printer([](PrinterState& state, const Hardware&) {
-        if (OpenDocument(state) || state.chequeInProgress) return static_cast<int>(kTirelErrState);
-        state.chequeInProgress = true;
+        if (OpenDocument(state) || state.stationBusy) return static_cast<int>(kTirelErrState);
+        state.stationBusy = true;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -1961,16 +1959,16 @@ int TIREL_Cheque_Imprimir_Endosso(const char* text) { return Endorse({text}, tru
 
 int TIREL_Cheque_Ejetar_Endosso() {
     return Printer([](PrinterState& state, const Hardware&) {
-        if (!state.chequeInProgress) return kTirelErrState;
-        state.chequeInProgress = false;
+        if (!state.stationBusy) return kTirelErrState;
+        state.stationBusy = false;
         return kTirelOk;
     });
 }
 
 int TIREL_Cheque_Cancelar_Impressao() {
     return Printer([](PrinterState& state, const Hardware&) {
-        if (!state.chequeInProgress) return kTirelErrState;
-        state.chequeInProgress = false;
+        if (!state.stationBusy) return kTirelErrState;
+        state.stationBusy = false;
         return kTirelOk;
     });
 }
@@ -1984,7 +1982,7 @@ int TIREL_Cheque_Endosso_EstacaoEX(const char* line1, const char* line2, int, co
 // The code line of the cheque in the station.
 int TIREL_Cheque_Ler_MICR(char* micr) {
     return Query({{micr, kValue, 1}}, [](const PrinterState& s, const Hardware&, Texts& texts) {
-        if (!s.chequeInProgress) return static_cast<int>(kTirelErrState);
+        if (!s.stationBusy) return static_cast<int>(kTirelErrState);
         texts = {"<00112345<0001000123>123456789012:"};
         return static_cast<int>(kTirelOk);
     });

@@ -197,7 +197,7 @@ const IntKey kIntKeys[] = {
 
 const BoolKey kBoolKeys[] = {
     {"period_open", &PrinterState::periodOpen},
-    {"cheque", &PrinterState::chequeInProgress},
+    {"cheque", &PrinterState::stationBusy},
     {"ead", &PrinterState::ead},
     {"log", &PrinterState::log},
 };

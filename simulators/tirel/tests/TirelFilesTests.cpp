@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TirelFileCheck.h"
+#include "FiscalCheck.h"
 #include "TirelRecords.h"
 #include "TirelSimFixture.h"
 #include "TirelText.h"
@@ -28,17 +28,17 @@ Outputs ReadOutputs() {
             read("_SPED.TXT")};
 }
 
-std::string Joined(const tirelsim::Faults& faults) {
+std::string Joined(const fiscal::Faults& faults) {
     std::string text;
     for (const std::string& fault : faults) text += "\n  " + fault;
     return text;
 }
 
 void ExpectAddsUp(const Outputs& files, const std::string& what) {
-    EXPECT_EQ(Joined(tirelsim::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
-    EXPECT_EQ(Joined(tirelsim::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
-    EXPECT_EQ(Joined(tirelsim::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
-    EXPECT_EQ(Joined(tirelsim::CheckSped(files.sped)), "") << what << " SPED";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
+    EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
+    EXPECT_EQ(Joined(fiscal::CheckSped(files.sped)), "") << what << " SPED";
 }
 // ---------------------------------------------------------------- totals
 
@@ -61,20 +61,20 @@ TEST_F(TirelSimulator, TheCheckerFindsTotalsThatDoNotAddUp) {
         const std::string* file;
         const char* record;
         const char* field;
-        std::function<tirelsim::Faults(const std::string&)> check;
+        std::function<fiscal::Faults(const std::string&)> check;
     };
     const Case cases[] = {
         {&files.cotepe, "E12", "gross",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c); }},
+         [](const std::string& c) { return fiscal::CheckCotepe(c); }},
         {&files.cotepe, "E14", "total",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c); }},
+         [](const std::string& c) { return fiscal::CheckCotepe(c); }},
         {&files.cotepe, "E15", "total",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c); }},
+         [](const std::string& c) { return fiscal::CheckCotepe(c); }},
         {&files.paf, "R03", "amount",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c, true); }},
-        {&files.sintegra, "60M", "gross", tirelsim::CheckSintegra},
-        {&files.sintegra, "60I", "amount", tirelsim::CheckSintegra},
-        {&files.sintegra, "60D", "base", tirelsim::CheckSintegra},
+         [](const std::string& c) { return fiscal::CheckCotepe(c, true); }},
+        {&files.sintegra, "60M", "gross", fiscal::CheckSintegra},
+        {&files.sintegra, "60I", "amount", fiscal::CheckSintegra},
+        {&files.sintegra, "60D", "base", fiscal::CheckSintegra},
     };
     const std::vector<const tirelsim::RecordLayout*> layouts = {
         &tirelsim::kE12,  &tirelsim::kE14,  &tirelsim::kE15, &tirelsim::kR03,
@@ -103,7 +103,7 @@ TEST_F(TirelSimulator, TheCheckerFindsTotalsThatDoNotAddUp) {
     const size_t c470 = sped.find("|C470|");
     ASSERT_NE(c470, std::string::npos);
     sped.insert(sped.find("|UN|", c470) + 4, "1");  // the item's value gains a leading digit
-    EXPECT_FALSE(tirelsim::CheckSped(sped).empty());
+    EXPECT_FALSE(fiscal::CheckSped(sped).empty());
 }
 
 // The day's coupons, item by item, as the files must tell them.
@@ -559,8 +559,8 @@ TEST_F(TirelSimulator, AmountsBeyondThePrinterFieldsAreRefusedAtTheInput) {
                                   "1800"
                                   "999999890000"),
               std::string::npos);
-    EXPECT_EQ(Joined(tirelsim::CheckCotepe(files.cotepe)), "");
-    EXPECT_EQ(Joined(tirelsim::CheckSintegra(files.sintegra)), "");
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "");
+    EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "");
 }
 
 TEST_F(TirelSimulator, NegativeAmountsKeepTheirSign) {

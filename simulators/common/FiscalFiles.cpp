@@ -1,16 +1,23 @@
-#include "TirelFiscalFiles.h"
+#include "FiscalFiles.h"
 
 #include <cstdio>
 #include <map>
 #include <tuple>
 
-#include "TirelRecords.h"
-#include "TirelText.h"
+#include "FiscalRecords.h"
+#include "SimText.h"
 
-namespace tirelsim {
+namespace fiscal {
 
-std::pair<std::string, std::string> ReadingContext::Period() const {
-    if (request.range.type == 0) return {DateKey(request.range.start), DateKey(request.range.end)};
+using simcommon::DateKey;
+using simcommon::Digits;
+using simcommon::Field;
+using simcommon::Money;
+using simcommon::ParseDecimal;
+using simcommon::Quantity;
+
+std::pair<std::string, std::string> PeriodOf(const FileSource& source, const Selection& selection) {
+    if (source.range.type == 0) return {DateKey(source.range.start), DateKey(source.range.end)};
     std::string first, last;
     auto see = [&](const std::string& date) {
         const std::string key = DateKey(date);
@@ -23,12 +30,29 @@ std::pair<std::string, std::string> ReadingContext::Period() const {
     return {first, last};
 }
 
-std::vector<const Document*> ReadingContext::Coupons() const {
-    std::vector<const Document*> coupons;
-    for (const Document* d : selection.documents)
-        if (d->kind == DocKind::CupomFiscal) coupons.push_back(d);
-    return coupons;
-}
+namespace {
+
+// One file being written: its source and what of the history the range selects.
+struct Context {
+    explicit Context(const FileSource& s)
+        : id(s.identity),
+          history(s.history),
+          selection(Select(s.history, s.range)),
+          period(PeriodOf(s, selection)) {}
+    const Identity& id;
+    const History& history;
+    Selection selection;
+    std::pair<std::string, std::string> period;
+
+    std::vector<const Document*> Coupons() const {
+        std::vector<const Document*> coupons;
+        for (const Document* d : selection.documents)
+            if (d->kind == DocKind::CupomFiscal) coupons.push_back(d);
+        return coupons;
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -54,10 +78,11 @@ struct DayLayouts {
     const RecordLayout& payments;    // E21 / R07
 };
 
-FieldValues Prefixed(const ReadingContext& c, FieldValues own) {
-    FieldValues values = {{"serial", c.memory.serial},
-                          {"model", ModelName(c.hardware)},
-                          {"user", N(c.memory.userNumber)}};
+FieldValues Prefixed(const Context& c, FieldValues own) {
+    FieldValues values = {{"serial", c.id.serial},
+                          {"mf", c.id.mf},
+                          {"model", c.id.model},
+                          {"user", N(c.id.userNumber)}};
     values.insert(values.end(), own.begin(), own.end());
     return values;
 }
@@ -67,8 +92,7 @@ const char* ItemCancel(const Item& item) {
     return item.Cancelled() ? "S" : item.cancelledQuantity > 0 ? "P" : "N";
 }
 
-std::string DayRecords(const ReadingContext& c, const DayLayouts& l, bool reductions,
-                       bool documents) {
+std::string DayRecords(const Context& c, const DayLayouts& l, bool reductions, bool documents) {
     std::string out;
     if (reductions) {
         for (const ZReduction* z : c.selection.reductions)
@@ -201,12 +225,13 @@ struct ProductSum {
 };
 
 // The ECF and its user, as E01 and R01 open the files.
-FieldValues Identified(const ReadingContext& c, FieldValues own) {
-    const PrinterState& m = c.memory;
+FieldValues Identified(const Context& c, FieldValues own) {
+    const Identity& m = c.id;
     FieldValues values = {{"serial", m.serial},
-                          {"kind", "ECF-IF"},
+                          {"mf", m.mf},
+                          {"kind", m.kind},
                           {"brand", m.brand},
-                          {"model", ModelName(c.hardware)},
+                          {"model", m.model},
                           {"swVersion", m.swVersion},
                           {"swDate", DateKey(m.swDate)},
                           {"swTime", m.swTime},
@@ -218,13 +243,15 @@ FieldValues Identified(const ReadingContext& c, FieldValues own) {
 
 }  // namespace
 
-std::string CotepeFile(const ReadingContext& c) {
-    const int memories = c.request.memoryFlags & 3;
-    const std::pair<std::string, std::string> period = c.Period();
+std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) {
+    const Context c(source);
+    const std::pair<std::string, std::string>& period = c.period;
     const int crzFirst = c.selection.reductions.empty() ? 0 : c.selection.reductions.front()->crz;
     const int crzLast = c.selection.reductions.empty() ? 0 : c.selection.reductions.back()->crz;
-    const PrinterState& m = c.memory;
-    const char* command = memories == 1 ? "MF" : memories == 2 ? "MFD" : "TDM";
+    const Identity& m = c.id;
+    const bool fiscalMemory = options.command != CotepeCommand::MFD;
+    const bool detailTape = options.command != CotepeCommand::MF;
+    const char* command = !detailTape ? "MF" : !fiscalMemory ? "MFD" : "TDM";
     std::string out = BuildRecord(kE01, Identified(c, {{"command", command},
                                                        {"crzFirst", N(crzFirst)},
                                                        {"crzLast", N(crzLast)},
@@ -233,41 +260,43 @@ std::string CotepeFile(const ReadingContext& c) {
                                                        {"library", "01.00.00"},
                                                        {"act", "AC1704 01.00.00"}}));
     out += BuildRecord(kE02, {{"serial", m.serial},
-                              {"model", ModelName(c.hardware)},
+                              {"mf", m.mf},
+                              {"model", m.model},
                               {"cnpj", m.cnpj},
                               {"ie", m.ie},
                               {"name", m.userName},
                               {"address", m.userAddress},
                               {"date", DateKey(m.swDate)},
                               {"time", m.swTime},
-                              {"cro", N(m.cro)},
-                              {"gt", N(m.grandTotal)},
+                              {"cro", N(c.history.cro)},
+                              {"gt", N(c.history.grandTotal)},
                               {"user", N(m.userNumber)}});
-    out += DayRecords(c, {kE12, kE13, kE14, kE15, kE16, kE21}, memories & 1, memories & 2);
-    return m.ead ? out + EadRecord(out) : out;
+    out += DayRecords(c, {kE12, kE13, kE14, kE15, kE16, kE21}, fiscalMemory, detailTape);
+    return out;
 }
 
-std::string PafFile(const ReadingContext& c) {
-    const PrinterState& m = c.memory;
-    const std::pair<std::string, std::string> period = c.Period();
-    std::string out = BuildRecord(kR01, Identified(c, {{"developerCnpj", m.pafEcf[0]},
-                                                       {"developerIe", m.pafEcf[1]},
-                                                       {"developerIm", m.pafEcf[2]},
-                                                       {"developer", m.pafEcf[3]},
-                                                       {"paf", m.pafEcf[4]},
-                                                       {"pafVersion", m.pafEcf[5]},
-                                                       {"md5", m.pafEcf[6]},
-                                                       {"dateFirst", period.first},
-                                                       {"dateLast", period.second},
-                                                       {"erVersion", m.pafEcf[7]}}));
+std::string BuildPaf(const FileSource& source, const PafOptions& options) {
+    const Context c(source);
+    const std::vector<std::string>& paf = options.pafEcf;
+    std::string out = BuildRecord(kR01, Identified(c, {{"developerCnpj", paf[0]},
+                                                       {"developerIe", paf[1]},
+                                                       {"developerIm", paf[2]},
+                                                       {"developer", paf[3]},
+                                                       {"paf", paf[4]},
+                                                       {"pafVersion", paf[5]},
+                                                       {"md5", paf[6]},
+                                                       {"dateFirst", c.period.first},
+                                                       {"dateLast", c.period.second},
+                                                       {"erVersion", paf[7]}}));
     out += DayRecords(c, {kR02, kR03, kR04, kR05, kR06, kR07}, true, true);
-    return m.ead ? out + EadRecord(out) : out;
+    return out;
 }
 
-std::string SintegraFile(const ReadingContext& c) {
-    const PrinterState& m = c.memory;
-    const int flags = c.request.fileFlags;
-    const std::pair<std::string, std::string> period = c.Period();
+std::string BuildSintegra(const FileSource& source, const SintegraOptions& options) {
+    const Context c(source);
+    const Identity& m = c.id;
+    const int flags = options.flags;
+    const std::pair<std::string, std::string>& period = c.period;
     std::string out;
     int type60 = 0, type75 = 0, total = 0;
     auto add = [&](const std::string& record, int* counter) {
@@ -276,7 +305,7 @@ std::string SintegraFile(const ReadingContext& c) {
         if (counter) ++*counter;
     };
     if (flags & 0x40) {
-        const std::vector<std::string>& s = m.sintegra;
+        const std::vector<std::string>& s = options.taxpayer;
         add(BuildRecord(kS10, {{"cnpj", m.cnpj},
                                {"ie", m.ie},
                                {"name", s[0].empty() ? m.userName : s[0]},
@@ -418,16 +447,18 @@ std::pair<long long, long long> Contributions(const Item& item, const SpedRates&
 
 // Block C holds what the ICMS sees: the ISSQN services stay in the Z
 // reduction's totalizers (C420) only. A cancelled coupon is named, nothing more.
-std::string SpedFile(const ReadingContext& c) {
-    const PrinterState& m = c.memory;
-    const int profile = c.request.fileFlags & 0xFF00;
+std::string BuildSped(const FileSource& source, const SpedOptions& options) {
+    const Context c(source);
+    const Identity& m = c.id;
+    const std::vector<std::string>& sped = options.parameters;
+    const int profile = options.profile & 0xFF00;
     const bool detailed = profile != 0x200;  // profile B summarises items per totalizer
     const bool summarised = profile != 0x100;
     SpedRates rates;
-    ParseDecimal(m.sped[1], 2, rates.pis);
-    ParseDecimal(m.sped[2], 2, rates.cofins);
-    std::vector<std::string> lines = {
-        Pipe({"C001", "0"}), Pipe({"C400", "2D", ModelName(c.hardware), m.serial, m.ecfNumber})};
+    ParseDecimal(sped[1], 2, rates.pis);
+    ParseDecimal(sped[2], 2, rates.cofins);
+    std::vector<std::string> lines = {Pipe({"C001", "0"}),
+                                      Pipe({"C400", "2D", m.model, m.serial, m.ecfNumber})};
     for (const ZReduction* z : c.selection.reductions) {
         std::vector<const Document*> coupons;
         for (const Document* d : c.Coupons())
@@ -479,7 +510,7 @@ std::string SpedFile(const ReadingContext& c) {
                 cofins += due.second;
                 children.push_back(Pipe(
                     {"C470", item.code, Quantity(item.quantity), Quantity(item.cancelledQuantity),
-                     "UN", Money(item.Value()), Cst(item.tax), m.sped[0], Money(TaxRate(item.tax)),
+                     "UN", Money(item.Value()), Cst(item.tax), sped[0], Money(TaxRate(item.tax)),
                      Money(due.first), Money(due.second)}));
                 if (!item.Cancelled()) analytic[{Cst(item.tax), TaxRate(item.tax)}].Add(item);
             }
@@ -489,9 +520,9 @@ std::string SpedFile(const ReadingContext& c) {
             lines.insert(lines.end(), children.begin(), children.end());
         }
         for (const auto& entry : analytic)
-            lines.push_back(Pipe({"C490", entry.first.first, m.sped[0], Money(entry.first.second),
+            lines.push_back(Pipe({"C490", entry.first.first, sped[0], Money(entry.first.second),
                                   Money(entry.second.amount), Money(entry.second.base),
-                                  Money(entry.second.icms), m.sped[3]}));
+                                  Money(entry.second.icms), sped[3]}));
     }
     lines.push_back(Pipe({"C990", N(static_cast<long long>(lines.size() + 1))}));
     std::string out;
@@ -499,4 +530,4 @@ std::string SpedFile(const ReadingContext& c) {
     return out;
 }
 
-}  // namespace tirelsim
+}  // namespace fiscal

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tirelsim {
+namespace fiscal {
 
 using Faults = std::vector<std::string>;
 
@@ -37,4 +37,4 @@ Faults CheckSintegra(const std::string& content);
 // day's C460 (or C425) PIS and COFINS; C990 counts the lines.
 Faults CheckSped(const std::string& content);
 
-}  // namespace tirelsim
+}  // namespace fiscal

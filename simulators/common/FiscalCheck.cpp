@@ -1,15 +1,21 @@
-#include "TirelFileCheck.h"
+#include "FiscalCheck.h"
 
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 
-#include "TirelModel.h"
-#include "TirelRecords.h"
-#include "TirelText.h"
+#include "FiscalHistory.h"
+#include "FiscalRecords.h"
+#include "SimSwitches.h"
+#include "SimText.h"
 
-namespace tirelsim {
+namespace fiscal {
+
+using simcommon::AllDigits;
+using simcommon::Counter;
+using simcommon::Split;
+using simcommon::SplitLines;
 
 Faults CheckLineEnds(const std::string& content) {
     Faults faults;
@@ -534,4 +540,4 @@ Faults CheckSped(const std::string& content) {
     return faults;
 }
 
-}  // namespace tirelsim
+}  // namespace fiscal

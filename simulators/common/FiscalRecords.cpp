@@ -1,12 +1,15 @@
-#include "TirelRecords.h"
+#include "FiscalRecords.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "TirelText.h"
+#include "SimText.h"
 
-namespace tirelsim {
+namespace fiscal {
+
+using simcommon::AllDigits;
+using simcommon::Field;
 
 size_t RecordLayout::Length() const {
     size_t length = type.size();
@@ -324,4 +327,4 @@ const RecordLayout kS75 = {"75",
                             {"reduction", 5, true},
                             {"stBase", 13, true}}};
 
-}  // namespace tirelsim
+}  // namespace fiscal

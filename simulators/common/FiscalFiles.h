@@ -1,0 +1,76 @@
+// The fiscal files of a printer's history, as both simulated makers write
+// them: Ato COTEPE/ICMS 17/04 (E-records), PAF-ECF (R-records), SINTEGRA
+// (type 10, 11, 60 and 75 records) and SPED EFD ICMS/IPI block C (C400 to
+// C490). Every total adds up in every file: a day's gross sale is its tax
+// totalizers plus its cancels and discounts; a document's items carry their
+// share of a subtotal discount or surcharge. The files come without their
+// signature: each maker appends its own EAD record. Pure logic.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FiscalHistory.h"
+
+namespace fiscal {
+
+// The printer and its user, as the records name them.
+struct Identity {
+    std::string serial;
+    std::string mf;  // letter of an additional fiscal memory, "" when none
+    std::string kind = "ECF-IF";
+    std::string brand, model;
+    std::string swVersion, swDate, swTime;  // the basic software in use and when it was recorded
+    std::string ecfNumber;                  // the ECF's order in the establishment, 3 digits
+    std::string cnpj, ie, im;
+    std::string userName, userAddress;
+    int userNumber = 1;
+};
+
+// What a file is made of: the printer, its history and the range asked for.
+struct FileSource {
+    const Identity& identity;
+    const History& history;
+    Range range;
+};
+
+// Ato COTEPE: the memories the file holds: the fiscal memory (E12, E13), the
+// detail tape (E14 to E21) or both.
+enum class CotepeCommand { MF, MFD, TDM };
+
+struct CotepeOptions {
+    CotepeCommand command = CotepeCommand::TDM;
+};
+
+// The PAF-ECF developer's data: CNPJ, IE, IM, name, the PAF-ECF's name, its
+// version, the MD5 of its files, the version of the requirements.
+struct PafOptions {
+    std::vector<std::string> pafEcf = std::vector<std::string>(8);
+};
+
+// SINTEGRA: flags 0x01 60M, 0x02 60A, 0x04 60D, 0x08 60I, 0x10 60R, 0x20 75,
+// 0x40 10, 11 and 90; the taxpayer's data in the order Razão Social,
+// Logradouro, Número, Complemento, Bairro, Município, CEP, UF, Fax, Telefone, Contato.
+struct SintegraOptions {
+    int flags = 0x7F;
+    std::vector<std::string> taxpayer = std::vector<std::string>(11);
+};
+
+// SPED: profile bits 0xFF00 as the Tirel DLL takes them (0x100 A, 0x200 B,
+// 0x300 C, 0x400 every record); the parameters CFOP, PIS rate, COFINS rate,
+// code of the fiscal entry's remark, UF.
+struct SpedOptions {
+    int profile = 0x400;
+    std::vector<std::string> parameters = std::vector<std::string>(5);
+};
+
+// The days a file covers: the dates asked for, else the first and last found (AAAAMMDD).
+std::pair<std::string, std::string> PeriodOf(const FileSource& source, const Selection& selection);
+
+std::string BuildCotepe(const FileSource& source, const CotepeOptions& options);
+std::string BuildPaf(const FileSource& source, const PafOptions& options);
+std::string BuildSintegra(const FileSource& source, const SintegraOptions& options);
+std::string BuildSped(const FileSource& source, const SpedOptions& options);
+
+}  // namespace fiscal
