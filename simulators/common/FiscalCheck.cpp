@@ -1,11 +1,11 @@
 #include "FiscalCheck.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 
-#include "FiscalHistory.h"
 #include "FiscalRecords.h"
 #include "SimSwitches.h"
 #include "SimText.h"
@@ -93,19 +93,71 @@ std::string Equation(const std::string& what, long long left, long long right) {
     return what + ": " + S(left) + " != " + S(right);
 }
 
-struct CouponRecord {
+// What the published tables call the totalizers, read here on their own:
+// "01T1800" an ICMS rate, "04S0500" an ISSQN rate, "F1", "I1", "N1" the ICMS
+// ones without a rate, "FS1", "IS1", "NS1" the ISSQN ones.
+bool IsSaleTotalizer(const std::string& code) {
+    if (code.size() == 7 && AllDigits(code.substr(0, 2)) && (code[2] == 'T' || code[2] == 'S') &&
+        AllDigits(code.substr(3)))
+        return true;
+    const size_t letters = code.size() >= 2 && code[1] == 'S' ? 2 : 1;
+    return code.size() > letters && (code[0] == 'F' || code[0] == 'I' || code[0] == 'N') &&
+           AllDigits(code.substr(letters));
+}
+bool IsIssTotalizer(const std::string& code) {
+    return IsSaleTotalizer(code) && (code.size() == 7 ? code[2] == 'S' : code[1] == 'S');
+}
+
+// A sale's record (E14, E19): its adjustments as values, whatever way they were given.
+struct SaleHead {
     long long coo = 0, subtotal = 0, discount = 0, surcharge = 0, total = 0;
     std::string date;
     bool cancelled = false;
-    // From its items.
+};
+
+// A sale and what its items (E15) or operations (E20) add up to.
+struct SaleRecord {
+    SaleHead head;
     long long itemTotals = 0, itemDiscounts = 0, liveSurcharges = 0, itemCancels = 0;
     bool hasItems = false;
 };
+
+// Reads the fields a coupon and a voucher share, checking each adjustment's
+// indicator: "V" a value, "P" a percentage (hundredths) of the subtotal.
+SaleHead ReadSale(const RecordLayout& layout, const Fields& f, Faults& faults) {
+    SaleHead sale;
+    sale.coo = f.N("coo");
+    sale.date = f.X("date");
+    sale.subtotal = f.N("subtotal");
+    sale.total = f.N("total");
+    sale.cancelled = f.X("cancelled") == "S";
+    const std::string what = layout.type + " COO " + S(sale.coo);
+    auto adjustment = [&](const char* field, const char* kind) {
+        const long long given = f.N(field);
+        const std::string indicator = f.X(kind);
+        if (indicator == "V") return given;
+        Expect(faults, indicator == "P", what + " " + kind + " is neither V nor P: " + indicator);
+        Expect(faults, given <= 10000, what + " " + field + " over 100 %: " + S(given));
+        return sale.subtotal * given / 10000;
+    };
+    sale.discount = adjustment("discount", "discountKind");
+    sale.surcharge = adjustment("surcharge", "surchargeKind");
+    Expect(faults, f.X("cancelled") == "S" || f.X("cancelled") == "N", what + " cancel indicator");
+    Expect(faults, f.X("order") == "D" || f.X("order") == "A", what + " order of the adjustments");
+    Expect(faults, sale.total == sale.subtotal - sale.discount + sale.surcharge,
+           Equation(what + " total, subtotal - discount + surcharge", sale.total,
+                    sale.subtotal - sale.discount + sale.surcharge));
+    Expect(faults, f.N("surchargeCancelled") == (sale.cancelled ? sale.surcharge : 0),
+           what + " cancelled surcharge");
+    return sale;
+}
 
 struct DayRecord {
     long long crz = 0, coo = 0, gross = 0;
     std::string date;
     std::map<std::string, long long> totals;
+    long long nonFiscal = 0, payments = 0, change = 0;  // E17, E18
+    bool hasNonFiscal = false, hasPayments = false;
     long long Total(std::initializer_list<const char*> codes) const {
         long long sum = 0;
         for (const char* code : codes) {
@@ -117,7 +169,7 @@ struct DayRecord {
     long long TaxTotalizers() const {
         long long sum = 0;
         for (const auto& total : totals)
-            if (IsTaxTotalizer(total.first)) sum += total.second;
+            if (IsSaleTotalizer(total.first)) sum += total.second;
         return sum;
     }
 };
@@ -133,11 +185,13 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
     const RecordLayout& payments = pafEcf ? kR07 : kE21;
     const std::vector<const RecordLayout*> layouts =
         pafEcf ? std::vector<const RecordLayout*>{&kR01, &kR02, &kR03, &kR04, &kR05, &kR06, &kR07}
-               : std::vector<const RecordLayout*>{&kE01, &kE02, &kE12, &kE13,
-                                                  &kE14, &kE15, &kE16, &kE21};
-    std::map<long long, DayRecord> days;        // by CRZ
-    std::map<long long, CouponRecord> coupons;  // by COO
-    std::map<long long, long long> paid;
+               : std::vector<const RecordLayout*>{&kE01, &kE02, &kE04, &kE05, &kE07, &kE08, &kE09,
+                                                  &kE10, &kE11, &kE12, &kE13, &kE14, &kE15, &kE16,
+                                                  &kE17, &kE18, &kE19, &kE20, &kE21};
+    std::map<long long, DayRecord> days;       // by CRZ
+    std::map<long long, SaleRecord> coupons;   // by COO
+    std::map<long long, SaleRecord> vouchers;  // by COO
+    std::map<long long, long long> paid;       // by COO
     for (const auto& record : Records(content, layouts, "EAD", faults)) {
         const RecordLayout& layout = *record.first;
         const Fields f(layout, record.second, faults);
@@ -149,23 +203,11 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             day.date = f.X("movement");
         } else if (&layout == &totalizers) {
             days[f.N("crz")].totals[f.X("totalizer")] += f.N("amount");
-        } else if (&layout == &couponLayout) {
-            CouponRecord& c = coupons[f.N("coo")];
-            c.coo = f.N("coo");
-            c.date = f.X("date");
-            c.subtotal = f.N("subtotal");
-            c.discount = f.N("discount");
-            c.surcharge = f.N("surcharge");
-            c.total = f.N("total");
-            c.cancelled = f.X("cancelled") == "S";
-            const std::string what = layout.type + " COO " + S(c.coo);
-            Expect(faults, c.total == c.subtotal - c.discount + c.surcharge,
-                   Equation(what + " total, subtotal - discount + surcharge", c.total,
-                            c.subtotal - c.discount + c.surcharge));
-            Expect(faults, f.N("surchargeCancelled") == (c.cancelled ? c.surcharge : 0),
-                   what + " cancelled surcharge");
+        } else if (&layout == &couponLayout || &layout == &kE19) {
+            // The items or operations may come before or after their sale.
+            (&layout == &kE19 ? vouchers : coupons)[f.N("coo")].head = ReadSale(layout, f, faults);
         } else if (&layout == &items) {
-            CouponRecord& c = coupons[f.N("coo")];
+            SaleRecord& c = coupons[f.N("coo")];
             const long long gross = f.N("quantity") * f.N("price") / 1000;
             const long long discount = f.N("discount"), surcharge = f.N("surcharge");
             const long long total = f.N("total");
@@ -194,19 +236,58 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             c.itemTotals += total;
             c.itemDiscounts += discount;
             if (cancel != "S") c.liveSurcharges += surcharge;
+        } else if (&layout == &kE20) {
+            SaleRecord& v = vouchers[f.N("coo")];
+            const std::string cancel = f.X("cancelled");
+            const long long surcharge = f.N("surcharge");
+            const long long expected =
+                cancel == "S" ? 0 : f.N("amount") - f.N("discount") + surcharge;
+            const std::string what = "E20 COO " + S(f.N("coo")) + " operation " + S(f.N("item"));
+            Expect(faults, cancel == "S" || cancel == "N", what + " cancel indicator");
+            Expect(faults, f.N("total") == expected,
+                   Equation(what + " total", f.N("total"), expected));
+            Expect(faults, f.N("surchargeCancelled") == (cancel == "S" ? surcharge : 0),
+                   what + " cancelled surcharge");
+            v.hasItems = true;
+            v.itemTotals += f.N("total");
+        } else if (&layout == &kE17) {
+            DayRecord& day = days[f.N("crz")];
+            day.crz = f.N("crz");
+            day.nonFiscal += f.N("amount");
+            day.hasNonFiscal = true;
+        } else if (&layout == &kE18) {
+            DayRecord& day = days[f.N("crz")];
+            day.crz = f.N("crz");
+            (f.X("payment") == "Troco" ? day.change : day.payments) += f.N("amount");
+            day.hasPayments = true;
         } else if (&layout == &payments) {
-            paid[f.N("coo")] += f.N("amount");
+            const long long amount = f.N("amount"), reversed = f.N("reversedAmount");
+            const std::string flag = f.X("reversed");
+            Expect(faults,
+                   (flag == "N" && reversed == 0) ||
+                       (flag == "S" && reversed > 0 && reversed <= amount),
+                   layout.type + " COO " + S(f.N("coo")) + " reversal " + flag + " " + S(reversed));
+            paid[f.N("coo")] += amount;
         }
     }
+    // The Z reduction that closes a document: the first one after it (by COO).
+    auto dayOf = [&](long long coo) -> DayRecord* {
+        DayRecord* found = nullptr;
+        for (auto& d : days)
+            if (d.second.coo > coo && (!found || d.second.coo < found->coo)) found = &d.second;
+        return found;
+    };
     // What the coupons of each CRZ add up to.
     std::map<long long, long long> dayCancels, daySurcharges, dayTotals, dayDiscounts;
+    std::map<long long, long long> dayPaid, dayChange;
     std::set<long long> dayHasCoupons;
     for (const auto& entry : coupons) {
-        const CouponRecord& c = entry.second;
+        const SaleRecord& record = entry.second;
+        const SaleHead& c = record.head;
         const std::string what = couponLayout.type + " COO " + S(c.coo);
-        if (c.hasItems)
-            Expect(faults, c.subtotal == c.itemTotals,
-                   Equation(what + " subtotal, its items", c.subtotal, c.itemTotals));
+        if (record.hasItems)
+            Expect(faults, c.subtotal == record.itemTotals,
+                   Equation(what + " subtotal, its items", c.subtotal, record.itemTotals));
         if (!c.cancelled && !c.date.empty())
             Expect(faults, paid[c.coo] >= c.total, what + " is not paid in full");
         // Its day: the Z reduction of its date that comes after it.
@@ -215,17 +296,73 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             if (!day && d.second.date == c.date && d.second.coo > c.coo) day = &d.second;
         if (!day) continue;
         dayHasCoupons.insert(day->crz);
-        dayDiscounts[day->crz] += c.discount + c.itemDiscounts;
-        dayCancels[day->crz] += c.itemCancels + (c.cancelled ? c.total : 0);
+        dayDiscounts[day->crz] += c.discount + record.itemDiscounts;
+        dayCancels[day->crz] += record.itemCancels + (c.cancelled ? c.total : 0);
         if (!c.cancelled) {
             dayTotals[day->crz] += c.total;
-            daySurcharges[day->crz] += c.surcharge + c.liveSurcharges;
+            daySurcharges[day->crz] += c.surcharge + record.liveSurcharges;
+        }
+    }
+    for (const auto& entry : vouchers) {
+        const SaleHead& v = entry.second.head;
+        const std::string what = "E19 COO " + S(v.coo);
+        if (entry.second.hasItems)
+            Expect(
+                faults, v.subtotal == entry.second.itemTotals,
+                Equation(what + " subtotal, its operations", v.subtotal, entry.second.itemTotals));
+        if (!v.cancelled && paid.count(v.coo))
+            Expect(faults, paid[v.coo] >= v.total, what + " is not paid in full");
+    }
+    // What the live documents paid, and the change they gave, day by day; a
+    // file without its reductions (E12) tells no day: all of it is one.
+    const bool byDay =
+        std::any_of(days.begin(), days.end(), [](const auto& d) { return d.second.coo > 0; });
+    long long allPaid = 0, allChange = 0;
+    for (const auto& entry : paid) {
+        DayRecord* day = dayOf(entry.first);
+        const SaleHead* sale = nullptr;
+        for (const std::map<long long, SaleRecord>* sales : {&coupons, &vouchers})
+            if (sales->count(entry.first)) sale = &sales->at(entry.first).head;
+        if (sale && sale->cancelled) continue;
+        const long long change =
+            sale && entry.second > sale->total ? entry.second - sale->total : 0;
+        allPaid += entry.second;
+        allChange += change;
+        if (!day) continue;
+        dayPaid[day->crz] += entry.second;
+        dayChange[day->crz] += change;
+    }
+    if (!byDay) {
+        long long declared = 0, given = 0;
+        bool any = false;
+        for (const auto& d : days) {
+            declared += d.second.payments;
+            given += d.second.change;
+            any = any || d.second.hasPayments;
+        }
+        if (any) {
+            Expect(faults, declared == allPaid,
+                   Equation("E18 means of payment, E21", declared, allPaid));
+            Expect(faults, given == allChange,
+                   Equation("E18 change, what the documents paid over", given, allChange));
         }
     }
     for (const auto& entry : days) {
         const DayRecord& day = entry.second;
-        if (day.totals.empty()) continue;
         const std::string what = reductions.type + " CRZ " + S(day.crz);
+        if (day.hasNonFiscal && !day.totals.empty())
+            Expect(faults, day.nonFiscal == day.Total({"OPNF"}),
+                   Equation("E17 CRZ " + S(day.crz) + " non-fiscal totalizers, E13 OPNF",
+                            day.nonFiscal, day.Total({"OPNF"})));
+        if (byDay && day.hasPayments && !paid.empty()) {
+            Expect(faults, day.payments == dayPaid[day.crz],
+                   Equation("E18 CRZ " + S(day.crz) + " means of payment, E21", day.payments,
+                            dayPaid[day.crz]));
+            Expect(faults, day.change == dayChange[day.crz],
+                   Equation("E18 CRZ " + S(day.crz) + " change, what the documents paid over",
+                            day.change, dayChange[day.crz]));
+        }
+        if (day.totals.empty()) continue;
         const long long cancels = day.Total({"Can-T", "Can-S"});
         const long long discounts = day.Total({"DT", "DS"});
         Expect(faults, day.gross == day.TaxTotalizers() + cancels + discounts,
@@ -250,6 +387,20 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
 // ---------------------------------------------------------------- SINTEGRA
 
 namespace {
+
+// The grand total grows by each day's gross sale: for CRZ n and n - 1 both in
+// a file, GT(n) - GT(n - 1) = gross(n). crz -> (gross, GT).
+void ExpectGrandTotalGrowth(Faults& faults, const std::string& what,
+                            const std::map<long long, std::pair<long long, long long>>& days) {
+    for (const auto& day : days) {
+        const auto before = days.find(day.first - 1);
+        if (before == days.end()) continue;
+        const long long growth = day.second.second - before->second.second;
+        Expect(faults, growth == day.second.first,
+               Equation(what + " CRZ " + S(day.first) + " GT growth, gross sale", growth,
+                        day.second.first));
+    }
+}
 
 int SintegraRank(const std::string& type) {
     static const char* const order[] = {"10", "11", "60M", "60D", "60I", "60R", "75", "90"};
@@ -277,6 +428,7 @@ Faults CheckSintegra(const std::string& content) {
     std::string masterDate;
     long long masterGross = 0, masterSum = 0;
     bool hasMaster = false, hasAnalytic = false;
+    std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
     auto closeMaster = [&]() {
         if (hasMaster && hasAnalytic)
             Expect(faults, masterGross == masterSum,
@@ -307,6 +459,7 @@ Faults CheckSintegra(const std::string& content) {
             hasMaster = true;
             masterDate = f.X("date");
             masterGross = f.N("gross");
+            grandTotals[f.N("crz")] = {masterGross, f.N("gt")};
         } else if (type == "60A") {
             Expect(faults, hasMaster && f.X("date") == masterDate, "60A without its 60M");
             hasAnalytic = true;
@@ -340,6 +493,7 @@ Faults CheckSintegra(const std::string& content) {
         }
     }
     closeMaster();
+    ExpectGrandTotalGrowth(faults, "60M", grandTotals);
     // Per day and rate: the 60A, the 60D and the 60I tell the same sale.
     auto same = [&](const std::map<DayRate, long long>& a, const std::map<DayRate, long long>& b,
                     const char* what) {
@@ -426,6 +580,7 @@ Faults CheckSped(const std::string& content) {
         std::map<std::string, long long> totalizers, summaries;
     };
     std::vector<Day> days;
+    std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
     // A C460 and the C470 after it.
     struct Receipt {
         std::string what;
@@ -461,6 +616,7 @@ Faults CheckSped(const std::string& content) {
             days.push_back(Day());
             days.back().what = "C405 CRZ " + f[3];
             days.back().gross = money(f, 6);
+            grandTotals[Counter(f[3])] = {days.back().gross, money(f, 5)};
         } else if (days.empty()) {
             if (reg == "C990")
                 Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()), "C990 count");
@@ -472,10 +628,10 @@ Faults CheckSped(const std::string& content) {
             lastTotalizer = f[1];
             const long long amount = money(f, 2);
             days.back().totalizers[f[1]] += amount;
-            if (IsTaxTotalizer(f[1]) || f[1] == "Can-T" || f[1] == "Can-S" || f[1] == "DT" ||
+            if (IsSaleTotalizer(f[1]) || f[1] == "Can-T" || f[1] == "Can-S" || f[1] == "DT" ||
                 f[1] == "DS")
                 days.back().declared += amount;
-            if (IsTaxTotalizer(f[1]) && !IsIss(f[1])) days.back().icmsTotals += amount;
+            if (IsSaleTotalizer(f[1]) && !IsIssTotalizer(f[1])) days.back().icmsTotals += amount;
         } else if (reg == "C425") {
             days.back().summarised = true;
             days.back().summaries[lastTotalizer] += money(f, 4);
@@ -517,6 +673,7 @@ Faults CheckSped(const std::string& content) {
         }
     }
     closeDocument();
+    ExpectGrandTotalGrowth(faults, "C405", grandTotals);
     for (const Day& day : days) {
         Expect(faults, day.gross == day.declared,
                Equation(day.what + " VL_BRT, C420 tax totalizers + cancels + discounts", day.gross,

@@ -77,12 +77,19 @@ struct DayLayouts {
     const RecordLayout& others;      // E16 / R06
     const RecordLayout& payments;    // E21 / R07
 };
+const DayLayouts kCotepeLayouts = {kE12, kE13, kE14, kE15, kE16, kE21};
+const DayLayouts kPafLayouts = {kR02, kR03, kR04, kR05, kR06, kR07};
 
+// Serial, additional memory and model, as the ECF's own lists open.
+FieldValues OfEcf(const Context& c, FieldValues own) {
+    FieldValues values = {{"serial", c.id.serial}, {"mf", c.id.mf}, {"model", c.id.model}};
+    values.insert(values.end(), own.begin(), own.end());
+    return values;
+}
+
+// And the user's number, as the records of the documents open.
 FieldValues Prefixed(const Context& c, FieldValues own) {
-    FieldValues values = {{"serial", c.id.serial},
-                          {"mf", c.id.mf},
-                          {"model", c.id.model},
-                          {"user", N(c.id.userNumber)}};
+    FieldValues values = OfEcf(c, {{"user", N(c.id.userNumber)}});
     values.insert(values.end(), own.begin(), own.end());
     return values;
 }
@@ -92,42 +99,63 @@ const char* ItemCancel(const Item& item) {
     return item.Cancelled() ? "S" : item.cancelledQuantity > 0 ? "P" : "N";
 }
 
-std::string DayRecords(const Context& c, const DayLayouts& l, bool reductions, bool documents) {
+// A subtotal adjustment as E14 and E19 carry it: the percentage with "P"
+// when it was given so, the value with "V" otherwise.
+std::pair<std::string, const char*> Adjustment(long long value, int percent) {
+    return percent > 0 ? std::make_pair(N(percent), "P") : std::make_pair(N(value), "V");
+}
+
+// The fields E14 and E19 share: a sale's subtotal, its adjustments, its buyer.
+FieldValues SaleFields(const Document& d) {
+    const auto discount = Adjustment(d.discount, d.discountPercent);
+    const auto surcharge = Adjustment(d.surcharge, d.surchargePercent);
+    return {{"date", DateKey(d.date)},
+            {"subtotal", N(d.Subtotal())},
+            {"discount", discount.first},
+            {"discountKind", discount.second},
+            {"surcharge", surcharge.first},
+            {"surchargeKind", surcharge.second},
+            {"total", N(d.Total())},
+            {"cancelled", d.cancelled ? "S" : "N"},
+            {"surchargeCancelled", N(d.cancelled ? d.surcharge : 0)},
+            // "A" when a surcharge came before the discount, "D" otherwise.
+            {"order", d.surchargeFirst && d.discount && d.surcharge ? "A" : "D"},
+            {"buyer", d.consumerName},
+            {"buyerId", d.consumerId}};
+}
+
+FieldValues Joined(FieldValues first, const FieldValues& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// E12 and E13 (R02, R03): the Z reductions and their totalizers.
+std::string ReductionRecords(const Context& c, const DayLayouts& l) {
     std::string out;
-    if (reductions) {
-        for (const ZReduction* z : c.selection.reductions)
-            out += BuildRecord(l.reductions,
-                               Prefixed(c, {{"crz", N(z->crz)},
-                                            {"coo", N(z->coo)},
-                                            {"cro", N(z->cro)},
-                                            {"movement", DateKey(z->movementDate)},
-                                            {"issued", DateKey(z->date)},
-                                            {"time", z->time},
-                                            {"gross", N(z->grossSales)},
-                                            {"issDiscount", z->issDiscount ? "S" : "N"}}));
-        for (const ZReduction* z : c.selection.reductions)
-            for (const ZTotal& total : z->totals)
-                out += BuildRecord(l.totals, Prefixed(c, {{"crz", N(z->crz)},
-                                                          {"totalizer", total.code},
-                                                          {"amount", N(total.amount)}}));
-    }
-    if (!documents) return out;
+    for (const ZReduction* z : c.selection.reductions)
+        out +=
+            BuildRecord(l.reductions, Prefixed(c, {{"crz", N(z->crz)},
+                                                   {"coo", N(z->coo)},
+                                                   {"cro", N(z->cro)},
+                                                   {"movement", DateKey(z->movementDate)},
+                                                   {"issued", DateKey(z->date)},
+                                                   {"time", z->time},
+                                                   {"gross", N(z->grossSales)},
+                                                   {"issDiscount", z->issDiscount ? "S" : "N"}}));
+    for (const ZReduction* z : c.selection.reductions)
+        for (const ZTotal& total : z->totals)
+            out += BuildRecord(l.totals, Prefixed(c, {{"crz", N(z->crz)},
+                                                      {"totalizer", total.code},
+                                                      {"amount", N(total.amount)}}));
+    return out;
+}
+
+// E14 and E15 (R04, R05): the coupons and their items.
+std::string CouponRecords(const Context& c, const DayLayouts& l) {
+    std::string out;
     for (const Document* d : c.Coupons())
-        out += BuildRecord(l.coupons,
-                           Prefixed(c, {{"ccf", N(d->ccf)},
-                                        {"coo", N(d->coo)},
-                                        {"date", DateKey(d->date)},
-                                        {"subtotal", N(d->Subtotal())},
-                                        {"discount", N(d->discount)},
-                                        {"discountKind", "V"},
-                                        {"surcharge", N(d->surcharge)},
-                                        {"surchargeKind", "V"},
-                                        {"total", N(d->Total())},
-                                        {"cancelled", d->cancelled ? "S" : "N"},
-                                        {"surchargeCancelled", N(d->cancelled ? d->surcharge : 0)},
-                                        {"order", "D"},
-                                        {"buyer", d->consumerName},
-                                        {"buyerId", d->consumerId}}));
+        out += BuildRecord(l.coupons, Prefixed(c, Joined({{"ccf", N(d->ccf)}, {"coo", N(d->coo)}},
+                                                         SaleFields(*d))));
     for (const Document* d : c.Coupons())
         for (size_t i = 0; i < d->items.size(); ++i) {
             const Item& item = d->items[i];
@@ -139,7 +167,7 @@ std::string DayRecords(const Context& c, const DayLayouts& l, bool reductions, b
                              {"code", item.code},
                              {"description", item.description},
                              {"quantity", N(item.quantity)},
-                             {"unit", "UN"},
+                             {"unit", item.unit},
                              {"price", N(item.unitPrice)},
                              {"discount", N(item.discount)},
                              {"surcharge", N(item.surcharge)},
@@ -156,8 +184,14 @@ std::string DayRecords(const Context& c, const DayLayouts& l, bool reductions, b
             if (l.items.Find("ippt")) values.push_back({"ippt", "T"});
             out += BuildRecord(l.items, values);
         }
+    return out;
+}
+
+// E16 (R06): the documents listed among the others.
+std::string OtherRecords(const Context& c, const DayLayouts& l) {
+    std::string out;
     for (const Document* d : c.selection.documents) {
-        if (d->kind == DocKind::CupomFiscal) continue;
+        if (*DocDenomination(d->kind) == '\0') continue;
         FieldValues values = Prefixed(c, {{"coo", N(d->coo)},
                                           {"gnf", N(d->gnf)},
                                           {"grg", N(d->grg)},
@@ -168,6 +202,12 @@ std::string DayRecords(const Context& c, const DayLayouts& l, bool reductions, b
         if (l.others.Find("crz")) values.push_back({"crz", N(d->crz)});
         out += BuildRecord(l.others, values);
     }
+    return out;
+}
+
+// E21 (R07): the payments of coupons and vouchers, and what was moved from each.
+std::string PaymentRecords(const Context& c, const DayLayouts& l) {
+    std::string out;
     for (const Document* d : c.selection.documents)
         for (const Payment& payment : d->payments)
             out += BuildRecord(l.payments, Prefixed(c, {{"coo", N(d->coo)},
@@ -175,8 +215,118 @@ std::string DayRecords(const Context& c, const DayLayouts& l, bool reductions, b
                                                         {"gnf", N(d->gnf)},
                                                         {"payment", payment.name},
                                                         {"amount", N(payment.amount)},
-                                                        {"reversed", "N"},
-                                                        {"reversedAmount", "0"}}));
+                                                        {"reversed", payment.reversed ? "S" : "N"},
+                                                        {"reversedAmount", N(payment.reversed)}}));
+    return out;
+}
+
+// E04 to E11: what the fiscal memory lists, whatever the range: the users
+// before the present one, the codings of the grand total, the basic
+// software's versions, the detail-tape devices, the restarts, the tape prints
+// and the counters now.
+std::string FiscalMemoryLists(const Context& c) {
+    const History& h = c.history;
+    std::string out;
+    for (size_t i = 0; i + 1 < h.users.size(); ++i) {
+        const UserRecord& u = h.users[i];
+        out += BuildRecord(kE04, OfEcf(c, {{"user", N(u.number)},
+                                           {"cnpj", u.cnpj},
+                                           {"ie", u.ie},
+                                           {"cro", N(u.cro)},
+                                           {"gt", N(u.grandTotal)},
+                                           {"date", DateKey(u.date)},
+                                           {"time", u.time}}));
+    }
+    for (const Dated& coding : h.gtCodings)
+        out += BuildRecord(kE05, OfEcf(c, {{"user", N(coding.user)},
+                                           {"cro", N(coding.cro)},
+                                           {"coding", coding.value},
+                                           {"date", DateKey(coding.date)},
+                                           {"time", coding.time}}));
+    for (const Dated& version : h.swVersions)
+        out += BuildRecord(kE07, OfEcf(c, {{"version", version.value},
+                                           {"date", DateKey(version.date)},
+                                           {"time", version.time}}));
+    for (const Dated& device : h.mfdDevices)
+        out += BuildRecord(kE08, OfEcf(c, {{"device", device.value},
+                                           {"date", DateKey(device.date)},
+                                           {"time", device.time}}));
+    for (const Restart& restart : h.restarts)
+        out += BuildRecord(kE09, OfEcf(c, {{"cro", N(restart.cro)},
+                                           {"date", DateKey(restart.date)},
+                                           {"time", restart.time},
+                                           {"memoryLost", restart.workMemoryLost ? "S" : "N"}}));
+    for (const TapePrint& print : h.tapePrints)
+        out += BuildRecord(kE10, OfEcf(c, {{"cfd", N(print.cfd)},
+                                           {"date", DateKey(print.date)},
+                                           {"time", print.time},
+                                           {"cooFirst", N(print.cooFirst)},
+                                           {"cooLast", N(print.cooLast)}}));
+    out += BuildRecord(kE11, OfEcf(c, {{"crz", N(h.crz)},
+                                       {"cro", N(h.cro)},
+                                       {"coo", N(h.coo)},
+                                       {"gnf", N(h.gnf)},
+                                       {"ccf", N(h.ccf)},
+                                       {"cbp", N(h.cbp)},
+                                       {"grg", N(h.grg)},
+                                       {"cfd", N(h.cfd)},
+                                       {"cdc", N(h.cdc)},
+                                       {"gt", N(h.grandTotal)},
+                                       {"date", DateKey(ClockDate(h))},
+                                       {"time", ClockTime(h)}}));
+    return out;
+}
+
+// E17 and E18: each reduction's non-fiscal totalizers and means of payment.
+std::string ReductionDetails(const Context& c) {
+    std::string out;
+    for (const ZReduction* z : c.selection.reductions)
+        for (const ZTotal& total : z->nonFiscalTotals)
+            out += BuildRecord(kE17, Prefixed(c, {{"crz", N(z->crz)},
+                                                  {"totalizer", total.code},
+                                                  {"amount", N(total.amount)}}));
+    for (const ZReduction* z : c.selection.reductions)
+        for (const ZTotal& total : z->paymentTotals)
+            out += BuildRecord(kE18, Prefixed(c, {{"crz", N(z->crz)},
+                                                  {"payment", total.code},
+                                                  {"amount", N(total.amount)}}));
+    return out;
+}
+
+// E19 and E20: the non-fiscal vouchers and their operations; a cash
+// operation is a voucher of one operation, its own amount.
+std::string VoucherRecords(const Context& c) {
+    std::vector<const Document*> vouchers;
+    for (const Document* d : c.selection.documents)
+        if (d->kind == DocKind::NaoFiscal) vouchers.push_back(d);
+    std::string out;
+    for (const Document* d : vouchers)
+        out += BuildRecord(
+            kE19, Prefixed(c, Joined({{"coo", N(d->coo)}, {"gnf", N(d->gnf)}}, SaleFields(*d))));
+    for (const Document* d : vouchers) {
+        auto operation = [&](size_t number, int con, const std::string& name, long long amount,
+                             long long discount, long long surcharge, long long total,
+                             bool cancelled) {
+            out += BuildRecord(kE20,
+                               Prefixed(c, {{"coo", N(d->coo)},
+                                            {"gnf", N(d->gnf)},
+                                            {"item", N(static_cast<long long>(number))},
+                                            {"con", N(con)},
+                                            {"totalizer", name},
+                                            {"amount", N(amount)},
+                                            {"discount", N(discount)},
+                                            {"surcharge", N(surcharge)},
+                                            {"total", N(total)},
+                                            {"cancelled", cancelled ? "S" : "N"},
+                                            {"surchargeCancelled", N(cancelled ? surcharge : 0)}}));
+        };
+        if (d->items.empty()) operation(1, d->con, d->title, d->amount, 0, 0, d->amount, false);
+        for (size_t i = 0; i < d->items.size(); ++i) {
+            const Item& item = d->items[i];
+            operation(i + 1, item.con, item.description, item.Gross(), item.discount,
+                      item.surcharge, item.Net(), item.Cancelled());
+        }
+    }
     return out;
 }
 
@@ -211,12 +361,13 @@ std::vector<std::pair<std::string, long long>> AnalyticTotals(const ZReduction& 
 }
 
 struct ProductSum {
-    std::string description, tax;
+    std::string description, tax, unit;
     long long quantity = 0, amount = 0, base = 0, icms = 0;
 
     void Add(const Item& item) {
         description = item.description;
         tax = item.tax;
+        unit = item.unit;
         quantity += item.quantity - item.cancelledQuantity;
         amount += item.Value();
         base += IcmsBase(item);
@@ -245,7 +396,6 @@ FieldValues Identified(const Context& c, FieldValues own) {
 
 std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) {
     const Context c(source);
-    const std::pair<std::string, std::string>& period = c.period;
     const int crzFirst = c.selection.reductions.empty() ? 0 : c.selection.reductions.front()->crz;
     const int crzLast = c.selection.reductions.empty() ? 0 : c.selection.reductions.back()->crz;
     const Identity& m = c.id;
@@ -255,8 +405,8 @@ std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) 
     std::string out = BuildRecord(kE01, Identified(c, {{"command", command},
                                                        {"crzFirst", N(crzFirst)},
                                                        {"crzLast", N(crzLast)},
-                                                       {"dateFirst", period.first},
-                                                       {"dateLast", period.second},
+                                                       {"dateFirst", c.period.first},
+                                                       {"dateLast", c.period.second},
                                                        {"library", "01.00.00"},
                                                        {"act", "AC1704 01.00.00"}}));
     out += BuildRecord(kE02, {{"serial", m.serial},
@@ -271,25 +421,28 @@ std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) 
                               {"cro", N(c.history.cro)},
                               {"gt", N(c.history.grandTotal)},
                               {"user", N(m.userNumber)}});
-    out += DayRecords(c, {kE12, kE13, kE14, kE15, kE16, kE21}, fiscalMemory, detailTape);
+    if (fiscalMemory) out += FiscalMemoryLists(c) + ReductionRecords(c, kCotepeLayouts);
+    if (detailTape)
+        out += CouponRecords(c, kCotepeLayouts) + OtherRecords(c, kCotepeLayouts) +
+               ReductionDetails(c) + VoucherRecords(c) + PaymentRecords(c, kCotepeLayouts);
     return out;
 }
 
 std::string BuildPaf(const FileSource& source, const PafOptions& options) {
     const Context c(source);
     const std::vector<std::string>& paf = options.pafEcf;
-    std::string out = BuildRecord(kR01, Identified(c, {{"developerCnpj", paf[0]},
-                                                       {"developerIe", paf[1]},
-                                                       {"developerIm", paf[2]},
-                                                       {"developer", paf[3]},
-                                                       {"paf", paf[4]},
-                                                       {"pafVersion", paf[5]},
-                                                       {"md5", paf[6]},
-                                                       {"dateFirst", c.period.first},
-                                                       {"dateLast", c.period.second},
-                                                       {"erVersion", paf[7]}}));
-    out += DayRecords(c, {kR02, kR03, kR04, kR05, kR06, kR07}, true, true);
-    return out;
+    return BuildRecord(kR01, Identified(c, {{"developerCnpj", paf[0]},
+                                            {"developerIe", paf[1]},
+                                            {"developerIm", paf[2]},
+                                            {"developer", paf[3]},
+                                            {"paf", paf[4]},
+                                            {"pafVersion", paf[5]},
+                                            {"md5", paf[6]},
+                                            {"dateFirst", c.period.first},
+                                            {"dateLast", c.period.second},
+                                            {"erVersion", paf[7]}})) +
+           ReductionRecords(c, kPafLayouts) + CouponRecords(c, kPafLayouts) +
+           OtherRecords(c, kPafLayouts) + PaymentRecords(c, kPafLayouts);
 }
 
 std::string BuildSintegra(const FileSource& source, const SintegraOptions& options) {
@@ -406,7 +559,7 @@ std::string BuildSintegra(const FileSource& source, const SintegraOptions& optio
                            {"dateLast", period.second},
                            {"code", entry.first.first},
                            {"description", entry.second.description},
-                           {"unit", "UN"},
+                           {"unit", entry.second.unit},
                            {"ipi", "0"},
                            {"icms", N(IsIss(entry.first.second) ? 0 : TaxRate(entry.first.second))},
                            {"reduction", "0"},

@@ -1,10 +1,20 @@
 // The fiscal files of a printer's history, as both simulated makers write
 // them: Ato COTEPE/ICMS 17/04 (E-records), PAF-ECF (R-records), SINTEGRA
 // (type 10, 11, 60 and 75 records) and SPED EFD ICMS/IPI block C (C400 to
-// C490). Every total adds up in every file: a day's gross sale is its tax
+// C495). Every total adds up in every file: a day's gross sale is its tax
 // totalizers plus its cancels and discounts; a document's items carry their
 // share of a subtotal discount or surcharge. The files come without their
 // signature: each maker appends its own EAD record. Pure logic.
+//
+// The entry points take a FileSource (the printer, its history, the range)
+// and the file's options, and give the file's text, lines ending in CR LF:
+//   BuildCotepe   E01, E02, then the fiscal memory's records (MF: E04, E05,
+//                 E07 to E13) and the detail tape's (MFD: E14 to E21); TDM both
+//   BuildPaf      R01 to R07
+//   BuildSintegra 10, 11, 60M with its 60A, 60D, 60I, 60R, 75, 90 (by the flags)
+//   BuildSped     C001, C400 with its records by the profile, C990
+// A range of CRZ or COO, or of dates, selects the Z reductions and documents;
+// the fiscal memory's lists (E04 to E11) are whole whatever the range.
 #pragma once
 
 #include <string>
@@ -23,6 +33,7 @@ struct Identity {
     std::string brand, model;
     std::string swVersion, swDate, swTime;  // the basic software in use and when it was recorded
     std::string ecfNumber;                  // the ECF's order in the establishment, 3 digits
+    std::string storeNumber;                // the establishment's number, 4 digits
     std::string cnpj, ie, im;
     std::string userName, userAddress;
     int userNumber = 1;

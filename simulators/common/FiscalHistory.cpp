@@ -17,12 +17,28 @@ using simcommon::Upper;
 using simcommon::ValidDate;
 using simcommon::ValidTime;
 
-bool KnownKind(DocKind kind) { return DocDenomination(kind)[0] != '\0'; }
+bool KnownKind(DocKind kind) {
+    switch (kind) {
+        case DocKind::CupomFiscal:
+        case DocKind::ReducaoZ:
+        case DocKind::LeituraMf:
+        case DocKind::LeituraX:
+        case DocKind::Gerencial:
+        case DocKind::Ccd:
+        case DocKind::EstornoCcd:
+        case DocKind::NaoFiscal:
+        case DocKind::NaoFiscalCancel:
+        case DocKind::CupomCancelamento:
+        case DocKind::EstornoPagamento:
+        case DocKind::IntervencaoEntrada:
+        case DocKind::IntervencaoSaida:
+            return true;
+    }
+    return false;
+}
 
 const char* DocDenomination(DocKind kind) {
     switch (kind) {
-        case DocKind::CupomFiscal:
-            return "CF";
         case DocKind::ReducaoZ:
             return "RZ";
         case DocKind::LeituraMf:
@@ -36,12 +52,29 @@ const char* DocDenomination(DocKind kind) {
         case DocKind::EstornoCcd:
             return "EC";
         case DocKind::NaoFiscal:
+        case DocKind::EstornoPagamento:
             return "CN";
         case DocKind::NaoFiscalCancel:
             return "NC";
+        default:
+            return "";
     }
-    return "";
 }
+
+bool MovesGnf(DocKind kind) {
+    switch (kind) {
+        case DocKind::CupomFiscal:
+        case DocKind::ReducaoZ:
+        case DocKind::CupomCancelamento:
+        case DocKind::IntervencaoEntrada:
+        case DocKind::IntervencaoSaida:
+            return false;
+        default:
+            return true;
+    }
+}
+
+long long PercentOf(long long base, int percent) { return base * percent / 10000; }
 
 long long Item::Net() const {
     if (Cancelled()) return 0;
@@ -70,6 +103,11 @@ long long Document::Paid() const {
     long long sum = 0;
     for (const Payment& payment : payments) sum += payment.amount;
     return sum;
+}
+
+long long Document::Change() const {
+    const long long over = Paid() - Total();
+    return over > 0 ? over : 0;
 }
 
 long long Document::GrossSale() const {
@@ -131,7 +169,7 @@ namespace {
 
 bool IsSale(DocKind kind) {
     return kind == DocKind::CupomFiscal || kind == DocKind::NaoFiscal || kind == DocKind::Ccd ||
-           kind == DocKind::EstornoCcd;
+           kind == DocKind::EstornoCcd || kind == DocKind::EstornoPagamento;
 }
 
 // Numbers the document with the counters it moves and the printer's clock.
@@ -139,16 +177,48 @@ void Stamp(History& history, Document& document) {
     document.coo = ++history.coo;
     if (document.kind == DocKind::CupomFiscal)
         document.ccf = ++history.ccf;
-    else if (document.kind != DocKind::ReducaoZ)
+    else if (MovesGnf(document.kind))
         document.gnf = ++history.gnf;
-    if (document.kind == DocKind::Gerencial) document.grg = ++history.grg;
+    if (document.kind == DocKind::Gerencial) {
+        document.grg = ++history.grg;
+        document.cer = 1;
+        for (const Document& earlier : history.documents)
+            if (earlier.kind == DocKind::Gerencial && earlier.title == document.title)
+                ++document.cer;
+    }
     if (document.kind == DocKind::Ccd || document.kind == DocKind::EstornoCcd)
         document.cdc = ++history.cdc;
     if (document.kind == DocKind::LeituraX) ++history.lxCount;
     document.crz = history.crz + 1;
     document.date = ClockDate(history);
     document.time = ClockTime(history);
+    document.summerTime = history.summerTime;
     history.clock = AddSeconds(history.clock, 45);
+    document.endTime = ClockTime(history);
+}
+
+// The operations of the non-fiscal totalizer `name` issued before the document
+// being closed, and those of that document before `upTo`.
+int OperationsBefore(const History& history, const Document& document, const std::string& name,
+                     size_t upTo) {
+    int count = 0;
+    for (const Document& earlier : history.documents) {
+        if (earlier.kind != DocKind::NaoFiscal || &earlier == &document) continue;
+        if (earlier.items.empty()) count += earlier.title == name;
+        for (const Item& item : earlier.items) count += item.description == name;
+    }
+    for (size_t i = 0; i < upTo && i < document.items.size(); ++i)
+        count += document.items[i].description == name;
+    return count;
+}
+
+// Each operation of a non-fiscal voucher takes its totalizer's next CON.
+void CountOperations(const History& history, Document& document) {
+    if (document.items.empty())
+        document.con = OperationsBefore(history, document, document.title, 0) + 1;
+    for (size_t i = 0; i < document.items.size(); ++i)
+        document.items[i].con =
+            OperationsBefore(history, document, document.items[i].description, i) + 1;
 }
 
 int Issue(History& history, DocKind kind, const std::string& title, long long amount,
@@ -171,6 +241,7 @@ int Issue(History& history, DocKind kind, const std::string& title, long long am
     document.amount = amount;
     document.open = keepOpen;
     Stamp(history, document);
+    if (kind == DocKind::NaoFiscal && !keepOpen) CountOperations(history, document);
     history.documents.push_back(document);
     return kRuleOk;
 }
@@ -204,15 +275,29 @@ int CloseOpen(History& history, DocKind kind) {
     if ((kind == DocKind::CupomFiscal || kind == DocKind::NaoFiscal) &&
         (document->items.empty() || document->Paid() < document->Total()))
         return kRuleRefused;
+    if (kind == DocKind::NaoFiscal) CountOperations(history, *document);
     document->open = false;
+    document->endTime = ClockTime(history);
     return kRuleOk;
 }
+
+namespace {
+
+// The cancellation counter a cancelled document takes.
+void CountCancel(History& history, Document& document) {
+    if (document.kind == DocKind::CupomFiscal) document.cfc = ++history.cfc;
+    if (document.kind == DocKind::NaoFiscal) document.nfc = ++history.nfc;
+}
+
+}  // namespace
 
 int CancelDocument(History& history, DocKind kind) {
     if (Document* open = OpenDocument(history)) {
         if (open->kind != kind) return kRuleRefused;
         open->cancelled = true;
         open->open = false;
+        open->endTime = ClockTime(history);
+        CountCancel(history, *open);
         return kRuleOk;
     }
     // Only the last document of the open day can still be cancelled.
@@ -220,8 +305,74 @@ int CancelDocument(History& history, DocKind kind) {
     Document& last = history.documents.back();
     if (last.kind != kind || last.cancelled || last.crz != history.crz + 1) return kRuleRefused;
     last.cancelled = true;
-    if (kind == DocKind::NaoFiscal)
-        return Emit(history, DocKind::NaoFiscalCancel, last.title, last.Total());
+    CountCancel(history, last);
+    if (kind != DocKind::NaoFiscal) return kRuleOk;
+    const int nfc = last.nfc, refCoo = last.coo;
+    const int result = Emit(history, DocKind::NaoFiscalCancel, last.title, last.Total());
+    if (result == kRuleOk) {
+        history.documents.back().nfc = nfc;
+        history.documents.back().refCoo = refCoo;
+    }
+    return result;
+}
+
+int IssueCouponCancellation(History& history) {
+    if (history.documents.empty()) return kRuleRefused;
+    const Document& last = history.documents.back();
+    if (last.kind != DocKind::CupomFiscal || !last.cancelled || last.crz != history.crz + 1)
+        return kRuleRefused;
+    const int cfc = last.cfc, ccf = last.ccf, refCoo = last.coo;
+    const long long total = last.Total();
+    const int result = Emit(history, DocKind::CupomCancelamento, "", total);
+    if (result == kRuleOk) {
+        Document& cancellation = history.documents.back();
+        cancellation.cfc = cfc;
+        cancellation.ccf = ccf;
+        cancellation.refCoo = refCoo;
+    }
+    return result;
+}
+
+int ReversePayment(History& history, int refCoo, const std::string& from, const std::string& to,
+                   long long amount) {
+    if (amount <= 0 || from == to) return kRuleRefused;
+    size_t document = 0, payment = 0;
+    bool found = false;
+    for (size_t d = 0; d < history.documents.size(); ++d) {
+        const Document& coupon = history.documents[d];
+        if (coupon.coo != refCoo || coupon.kind != DocKind::CupomFiscal || coupon.cancelled ||
+            coupon.crz != history.crz + 1)
+            continue;
+        for (size_t p = 0; p < coupon.payments.size(); ++p)
+            if (coupon.payments[p].name == from &&
+                coupon.payments[p].amount - coupon.payments[p].reversed >= amount) {
+                document = d;
+                payment = p;
+                found = true;
+            }
+    }
+    if (!found) return kRuleRefused;
+    if (const int r = Emit(history, DocKind::EstornoPagamento, from, amount)) return r;
+    history.documents[document].payments[payment].reversed += amount;
+    history.documents.back().target = to;
+    history.documents.back().refCoo = refCoo;
+    return kRuleOk;
+}
+
+int Intervene(History& history, bool workMemoryLost) {
+    if (OpenDocument(history) || history.periodOpen || history.stationBusy) return kRuleRefused;
+    if (const int r = Emit(history, DocKind::IntervencaoEntrada, "", 0)) return r;
+    ++history.cro;
+    history.restarts.push_back(
+        {history.cro, ClockDate(history), ClockTime(history), workMemoryLost});
+    return Emit(history, DocKind::IntervencaoSaida, "", 0);
+}
+
+int PrintTape(History& history, int cooFirst, int cooLast) {
+    if (cooFirst < 1 || cooLast < cooFirst || cooLast > history.coo || OpenDocument(history))
+        return kRuleRefused;
+    history.tapePrints.push_back(
+        {++history.cfd, ClockDate(history), ClockTime(history), cooFirst, cooLast});
     return kRuleOk;
 }
 
@@ -238,6 +389,9 @@ int ReduceZ(History& history, bool issDiscount) {
     z.cro = history.cro;
     z.cooFirst = FirstCooOfDay(history, crz);
     z.movementDate = history.periodOpen ? history.periodDate : ClockDate(history);
+    z.openDate = history.periodDate;
+    z.openTime = history.periodTime;
+    z.summerTime = history.summerTime;
     Document document;
     document.kind = DocKind::ReducaoZ;
     Stamp(history, document);
@@ -249,7 +403,16 @@ int ReduceZ(History& history, bool issDiscount) {
     history.grandTotal += totals.gross;
     z.grandTotal = history.grandTotal;
     z.totals = totals.byTotalizer;
+    z.nonFiscalTotals = totals.nonFiscalByName;
+    z.paymentTotals = totals.payments;
     z.issDiscount = issDiscount;
+    z.gnf = history.gnf;
+    z.ccf = history.ccf;
+    z.cfc = history.cfc;
+    z.nfc = history.nfc;
+    z.grg = history.grg;
+    z.cdc = history.cdc;
+    z.cfd = history.cfd;
     history.periodOpen = false;
     history.periodDate.clear();
     history.periodTime.clear();
@@ -359,6 +522,29 @@ DayTotals TotalsOfDay(const History& history, int crz, int untilCoo) {
             totals.change += document.Paid() - document.Total();
     }
     add("OPNF", totals.nonFiscal);
+    // The non-fiscal operations by totalizer and the means of payment with the change.
+    auto addTo = [](std::vector<ZTotal>& list, const std::string& name, long long amount) {
+        for (ZTotal& total : list)
+            if (total.code == name) return void(total.amount += amount);
+        list.push_back({name, amount});
+    };
+    long long change = 0;
+    for (const Document& d : history.documents) {
+        if (d.crz != crz || d.open || d.coo >= untilCoo || d.cancelled) continue;
+        if (d.kind == DocKind::NaoFiscal) {
+            if (d.items.empty()) addTo(totals.nonFiscalByName, d.title, d.amount);
+            for (const Item& item : d.items)
+                if (!item.Cancelled())
+                    addTo(totals.nonFiscalByName, item.description, item.Value());
+        }
+        if (d.kind == DocKind::CupomFiscal || d.kind == DocKind::NaoFiscal) {
+            for (const Payment& p : d.payments)
+                addTo(totals.payments, p.name, p.amount - p.reversed);
+            change += d.Change();
+        }
+        if (d.kind == DocKind::EstornoPagamento) addTo(totals.payments, d.target, d.amount);
+    }
+    if (!totals.payments.empty()) addTo(totals.payments, kChangeName, change);
     return totals;
 }
 
@@ -386,32 +572,75 @@ std::optional<std::string> ItemFault(const Item& item) {
     for (long long adjustment :
          {item.discount, item.surcharge, item.subtotalDiscount, item.subtotalSurcharge})
         if (!Adjustment(adjustment)) return "discount or surcharge";
+    if (!Within(item.discountPercent, 0, kMaxPercent) ||
+        !Within(item.surchargePercent, 0, kMaxPercent))
+        return "percentage";
+    if (item.unit.empty() || item.unit.size() > 3) return "unit";
     return std::nullopt;
 }
 
+bool ValidEnd(const std::string& time) { return time.empty() || ValidTime(time); }
+
 std::optional<std::string> DocumentFault(const Document& d) {
     if (!KnownKind(d.kind)) return std::string("kind");
-    if (!ValidDate(d.date) || !ValidTime(d.time)) return std::string("date or time");
+    if (!ValidDate(d.date) || !ValidTime(d.time) || !ValidEnd(d.endTime))
+        return std::string("date or time");
     if (d.items.size() > kMaxItems || d.payments.size() > kMaxPayments ||
         d.lines.size() > kMaxLines)
         return std::string("too many entries");
     if (!FitsMoney(d.amount) || !Adjustment(d.discount) || !Adjustment(d.surcharge))
         return std::string("amount");
+    if (!Within(d.discountPercent, 0, kMaxPercent) || !Within(d.surchargePercent, 0, kMaxPercent))
+        return std::string("percentage");
     for (const Item& item : d.items)
         if (const std::optional<std::string> fault = ItemFault(item)) return fault;
     for (const Payment& payment : d.payments)
-        if (!FitsMoney(payment.amount)) return std::string("payment");
+        if (!FitsMoney(payment.amount) || !Within(payment.reversed, 0, payment.amount) ||
+            !Within(payment.installments, 0, kMaxInstallments))
+            return std::string("payment");
     return std::nullopt;
 }
 
+bool ValidStamp(const std::string& date, const std::string& time) {
+    return ValidDate(date) && ValidTime(time);
+}
+
 std::optional<std::string> ReductionFault(const ZReduction& z) {
-    if (!ValidDate(z.movementDate) || !ValidDate(z.date) || !ValidTime(z.time))
+    if (!ValidDate(z.movementDate) || !ValidStamp(z.date, z.time) ||
+        !(z.openDate.empty() || ValidDate(z.openDate)) || !ValidEnd(z.openTime))
         return std::string("date or time");
     if (!FitsMoney(z.grossSales) || !Within(z.grandTotal, 0, kMaxGrandTotal) ||
         z.totals.size() > kMaxTotalizers)
         return std::string("totals");
-    for (const ZTotal& total : z.totals)
-        if (total.code.empty() || !FitsMoney(total.amount)) return std::string("totalizer");
+    for (const std::vector<ZTotal>* list : {&z.totals, &z.nonFiscalTotals, &z.paymentTotals})
+        for (const ZTotal& total : *list)
+            if (total.code.empty() || !FitsMoney(total.amount)) return std::string("totalizer");
+    if (z.nonFiscalTotals.size() > kMaxTotalizers || z.paymentTotals.size() > kMaxTotalizers)
+        return std::string("totals");
+    return std::nullopt;
+}
+
+// The fiscal memory's lists: dated entries, within what the memory holds.
+std::optional<std::string> ListsFault(const History& h) {
+    for (const size_t size : {h.users.size(), h.gtCodings.size(), h.swVersions.size(),
+                              h.mfdDevices.size(), h.restarts.size()})
+        if (size > kMaxReductions) return std::string("memory full");
+    if (h.tapePrints.size() > kMaxDocuments || h.cfe.size() > kMaxDocuments)
+        return std::string("memory full");
+    for (const UserRecord& user : h.users)
+        if (!ValidStamp(user.date, user.time) || !Within(user.grandTotal, 0, kMaxGrandTotal))
+            return std::string("user");
+    for (const std::vector<Dated>* list : {&h.gtCodings, &h.swVersions, &h.mfdDevices})
+        for (const Dated& entry : *list)
+            if (!ValidStamp(entry.date, entry.time) || entry.value.empty())
+                return std::string("dated entry");
+    for (const Restart& restart : h.restarts)
+        if (!ValidStamp(restart.date, restart.time)) return std::string("restart");
+    for (const TapePrint& print : h.tapePrints)
+        if (!ValidStamp(print.date, print.time) || print.cooFirst > print.cooLast)
+            return std::string("tape print");
+    for (const CfeReceipt& receipt : h.cfe)
+        if (receipt.key.size() != 44 || !AllDigits(receipt.key)) return std::string("CF-e key");
     return std::nullopt;
 }
 
@@ -421,6 +650,7 @@ std::optional<std::string> MemoryFault(const History& history) {
     if (history.documents.size() > kMaxDocuments || history.reductions.size() > kMaxReductions)
         return std::string("memory full");
     if (!Within(history.grandTotal, 0, kMaxGrandTotal)) return std::string("GT");
+    if (const std::optional<std::string> fault = ListsFault(history)) return fault;
     for (const ZReduction& z : history.reductions)
         if (const std::optional<std::string> fault = ReductionFault(z))
             return "Z reduction " + std::to_string(z.crz) + ": " + *fault;

@@ -27,11 +27,19 @@ enum class DocKind : char {
     EstornoCcd = 'E',
     NaoFiscal = 'N',
     NaoFiscalCancel = 'K',
+    CupomCancelamento = 'A',  // printed when a closed coupon is cancelled
+    EstornoPagamento = 'P',   // an amount moved from one means of payment to another
+    IntervencaoEntrada = 'I',
+    IntervencaoSaida = 'O',
 };
 
 bool KnownKind(DocKind kind);
-// Two-letter denomination of the non-fiscal documents in the official records (E16).
+// Two-letter denomination of the documents that the official records list
+// among the others (E16); "" for the kinds they do not (coupons, whose
+// cancellation E14 tells, and interventions, which E09 lists).
 const char* DocDenomination(DocKind kind);
+// Whether a document of the kind is non-fiscal: it moves the GNF.
+bool MovesGnf(DocKind kind);
 
 // What the printer's fields hold; larger values are refused where they enter.
 constexpr long long kMaxQuantity = 9999999;         // thousandths: an item's 7 digits
@@ -50,22 +58,32 @@ constexpr size_t kMaxReductions = 1830;
 constexpr size_t kMaxTotalizers = 64;                     // totals of one Z reduction
 constexpr long long kMaxGrandTotal = 9999999999999999LL;  // 16 digits (SINTEGRA 60M)
 
+constexpr int kMaxInstallments = 99;
+
 // The results of the rules: the values of the Tirel DLL's own codes, which it passes on.
 constexpr int kRuleOk = 0;
 constexpr int kRuleRefused = 3;   // not allowed in the printer's present state
 constexpr int kRuleZPending = 7;  // a Z reduction of an earlier day is pending
 
+// The value of a percentage (hundredths of a percent) of a base, truncated as the printer does.
+long long PercentOf(long long base, int percent);
+
 struct Item {
-    std::string code;
-    std::string description;
-    std::string tax;          // totalizer: "01T1800", "04S0500", "F1", "I1", "N1"
+    std::string code;         // a non-fiscal operation's: its totalizer's number, "01"
+    std::string description;  // a non-fiscal operation's: its totalizer's name
+    std::string tax;          // totalizer: "01T1800", "04S0500", "F1", "I1", "N1"; "OPNF"
+    std::string unit = "UN";
     long long quantity = 0;   // thousandths
     long long unitPrice = 0;  // cents
     long long discount = 0;
     long long surcharge = 0;
+    // When the discount or the surcharge was given as a percentage of the
+    // item's gross value: that percentage (hundredths); 0 when given as a value.
+    int discountPercent = 0, surchargePercent = 0;
     long long cancelledQuantity = 0;
     // Its share of the document's discount and surcharge on the subtotal.
     long long subtotalDiscount = 0, subtotalSurcharge = 0;
+    int con = 0;  // a non-fiscal operation's counter (CON) of its totalizer
 
     long long Gross() const { return quantity * unitPrice / 1000; }
     bool Cancelled() const { return cancelledQuantity >= quantity; }
@@ -84,17 +102,31 @@ struct Item {
 struct Payment {
     std::string name;
     long long amount = 0;
+    bool tef = false;        // paid through electronic funds transfer
+    int installments = 0;    // 0: paid at once
+    long long reversed = 0;  // what a later reversal moved to another means of payment
 };
 
 struct Document {
     DocKind kind = DocKind::CupomFiscal;
     int coo = 0, ccf = 0, gnf = 0, grg = 0, cdc = 0;
+    int cfc = 0, nfc = 0;    // the cancellation counters a cancelled coupon or voucher took
+    int cer = 0;             // a management report's counter of its own report
+    int con = 0;             // a non-fiscal operation given by its amount: its totalizer's CON
     int crz = 0;             // the Z reduction that closes (or will close) its fiscal day
-    std::string date, time;  // DDMMAAAA, HHMMSS
-    std::string title;       // report, totalizer or payment name
-    std::string consumerId, consumerName;
+    std::string date, time;  // DDMMAAAA, HHMMSS: when it began
+    std::string endTime;     // HHMMSS: when it ended
+    bool summerTime = false;
+    std::string title;   // report, totalizer or payment name; a reversal's means it comes from
+    std::string target;  // a reversal's means of payment it goes to
+    int refCoo = 0;      // the coupon a voucher, a cancellation or a reversal is of
+    std::string consumerId, consumerName, consumerAddress;
     long long amount = 0;                   // value of a non-fiscal operation or voucher
     long long discount = 0, surcharge = 0;  // on the subtotal
+    // The subtotal adjustments given as percentages (hundredths of a percent
+    // of the subtotal); 0 when given as values.
+    int discountPercent = 0, surchargePercent = 0;
+    bool surchargeFirst = false;  // the surcharge was given before the discount
     bool cancelled = false;
     bool open = false;
     std::vector<Item> items;
@@ -104,6 +136,8 @@ struct Document {
     long long Subtotal() const;
     long long Total() const;
     long long Paid() const;
+    // What was paid beyond the total: the change given back.
+    long long Change() const;
     // What it registers, by its amount or its items with every surcharge; bounds the day's totals.
     long long GrossSale() const;
 };
@@ -123,15 +157,61 @@ struct ZTotal {
 
 struct ZReduction {
     int crz = 0, coo = 0, cro = 0, cooFirst = 0;
-    std::string movementDate, date, time;
+    std::string movementDate, date, time;  // the day it closes; when it was issued
+    std::string openDate, openTime;        // when the day's first sale opened it; empty: unknown
     long long grossSales = 0, grandTotal = 0;
     bool issDiscount = false;  // discounts reached ISSQN items that day
+    bool summerTime = false;
+    // The counters as the reduction left them.
+    int gnf = 0, ccf = 0, cfc = 0, nfc = 0, grg = 0, cdc = 0, cfd = 0;
     std::vector<ZTotal> totals;
+    std::vector<ZTotal> nonFiscalTotals;  // by non-fiscal totalizer (E17)
+    std::vector<ZTotal> paymentTotals;    // by means of payment, then "Troco" (E18)
 };
 
 struct NamedEntry {
     std::string name;
     bool flag = false;  // payments: linked to a credit/debit voucher
+};
+
+// A user the printer had, and when it became one.
+struct UserRecord {
+    int number = 1;
+    std::string cnpj, ie, im, uf;
+    int cro = 0;
+    long long grandTotal = 0;  // the grand total when it was recorded
+    std::string date, time;
+};
+
+// A dated entry of the fiscal memory: a basic-software version, a detail-tape
+// device's serial number, a coding of the grand total.
+struct Dated {
+    std::string value;
+    int cro = 0;
+    int user = 0;
+    std::string date, time;
+};
+
+// A restart of operation (an intervention): the CRO it gave.
+struct Restart {
+    int cro = 0;
+    std::string date, time;
+    bool workMemoryLost = false;
+};
+
+// A print of the detail tape (its CFD) and what it held.
+struct TapePrint {
+    int cfd = 0;
+    std::string date, time;
+    int cooFirst = 0, cooLast = 0;
+};
+
+// An electronic fiscal receipt (CF-e) the printer issued for a coupon: with
+// the coupon's items, payments and buyer and the identity, all its XML needs.
+struct CfeReceipt {
+    int coo = 0;
+    std::string key;  // the access key, 44 digits
+    int number = 0;   // nCFe
 };
 
 // What a printer has issued and the counters and tables that go with it.
@@ -143,9 +223,11 @@ struct History {
     std::vector<std::string> reports;
     // Counters
     int coo = 0, crz = 0, cro = 1, ccf = 0, gnf = 0, grg = 0, cdc = 0, lxCount = 0;
+    int cfc = 0, nfc = 0, cfd = 0, cbp = 0;
     long long grandTotal = 0;
     // Clock and fiscal day
     std::string clock = "15032024090000";  // DDMMAAAAHHMMSS
+    bool summerTime = false;
     bool periodOpen = false;
     std::string periodDate, periodTime;
     // A job outside the documents (a cheque) holds the printer: no document starts.
@@ -153,6 +235,12 @@ struct History {
     // Memories
     std::vector<Document> documents;
     std::vector<ZReduction> reductions;
+    // The fiscal memory's lists
+    std::vector<UserRecord> users;  // the current user last
+    std::vector<Dated> gtCodings, swVersions, mfdDevices;
+    std::vector<Restart> restarts;
+    std::vector<TapePrint> tapePrints;
+    std::vector<CfeReceipt> cfe;
 };
 
 std::string ClockDate(const History& history);
@@ -163,9 +251,22 @@ Document* OpenDocument(History& history);
 const Document* OpenDocument(const History& history);
 int Begin(History& history, DocKind kind, const std::string& title);
 int CloseOpen(History& history, DocKind kind);
+// Cancels the open document of the kind, or the last one when it is that
+// kind, of the open day and not cancelled yet; a non-fiscal voucher's
+// cancellation prints its own document.
 int CancelDocument(History& history, DocKind kind);
+// After a closed coupon's cancellation, the document that prints it.
+int IssueCouponCancellation(History& history);
 // A document issued and closed at once (Leitura X, fiscal-memory reading, cash operations).
 int Emit(History& history, DocKind kind, const std::string& title, long long amount);
+// Moves an amount paid on coupon refCoo of the open day from one means of
+// payment to another, with a document of its own.
+int ReversePayment(History& history, int refCoo, const std::string& from, const std::string& to,
+                   long long amount);
+// A technical intervention, outside a fiscal day: its entry and exit, the restart it gives.
+int Intervene(History& history, bool workMemoryLost);
+// A print of the detail tape over a range of COO.
+int PrintTape(History& history, int cooFirst, int cooLast);
 // Closes the fiscal day; issDiscount: discounts may reach ISSQN items.
 int ReduceZ(History& history, bool issDiscount);
 bool ZPending(const History& history);
@@ -187,10 +288,16 @@ bool IsTaxTotalizer(const std::string& code);
 // The surcharge totalizers tell how much of the tax totalizers came from surcharges.
 struct DayTotals {
     long long gross = 0, cancelled = 0, discounts = 0, surcharges = 0, nonFiscal = 0;
-    long long icms = 0, iss = 0, icmsNet = 0, issNet = 0, change = 0;
+    long long icms = 0, iss = 0, icmsNet = 0, issNet = 0;
+    long long change = 0;  // of the coupons
     int items = 0;
     std::vector<ZTotal> byTotalizer;
+    std::vector<ZTotal> nonFiscalByName;  // the live non-fiscal operations by totalizer
+    // What each means of payment took (reversals moved), then kChangeName: the change given.
+    std::vector<ZTotal> payments;
 };
+// The name of the change among the means of payment of a day (E18).
+constexpr const char* kChangeName = "Troco";
 // Totals of the fiscal day closed by Z reduction crz, over the closed documents before untilCoo.
 DayTotals TotalsOfDay(const History& history, int crz, int untilCoo = 0x7FFFFFFF);
 // Why a memory read from outside (a state file, a dump) cannot be the

@@ -45,8 +45,16 @@ std::optional<std::string> ReadField(const RecordLayout& layout, const std::stri
 std::optional<long long> ReadNumber(const RecordLayout& layout, const std::string& line,
                                     const std::string& name);
 
-// Ato COTEPE/ICMS 17/04, version 01.00.00.
-extern const RecordLayout kE01, kE02, kE12, kE13, kE14, kE15, kE16, kE21;
+// Ato COTEPE/ICMS 17/04, version 01.00.00: the ECF and its user (E01, E02),
+// the fiscal memory's lists (E04 users before the present one, E05 codings
+// of the grand total, E07 basic-software versions, E08 detail-tape devices,
+// E09 restarts of operation, E10 detail-tape prints, E11 the counters now),
+// the Z reductions (E12) and their totalizers (E13), the coupons (E14) and
+// their items (E15), the other documents (E16), each reduction's non-fiscal
+// totalizers (E17) and means of payment (E18), the non-fiscal vouchers (E19)
+// and their operations (E20), and the payments of coupons and vouchers (E21).
+extern const RecordLayout kE01, kE02, kE04, kE05, kE07, kE08, kE09, kE10, kE11, kE12, kE13, kE14,
+    kE15, kE16, kE17, kE18, kE19, kE20, kE21;
 // PAF-ECF records: R02 to R04 and R07 share the E layouts; R05 adds the
 // production indicator (IPPT) to E15, and R06 has no CRZ.
 extern const RecordLayout kR01, kR02, kR03, kR04, kR05, kR06, kR07;

@@ -271,6 +271,7 @@ int Consumer(DocKind kind, const char* id, const char* name, const char* address
         Document& document = *OpenDocument(state);
         document.consumerId = digits;
         document.consumerName = name;
+        document.consumerAddress = address;
         if (*address) document.lines.push_back(address);
         if (*line2) document.lines.push_back(line2);
         return static_cast<int>(kTirelOk);
@@ -301,7 +302,9 @@ int SellItem(const char* code, const char* description, const char* taxCode, con
     if (*discount)
         if (const int r = Adjustment(discount, 8, discountKind == 1, kMaxItemAdjustment, off))
             return r;
-    item.discount = discountKind == 1 ? item.Gross() * off / 10000 : off;
+    item.discount =
+        discountKind == 1 ? fiscal::PercentOf(item.Gross(), static_cast<int>(off)) : off;
+    item.discountPercent = discountKind == 1 ? static_cast<int>(off) : 0;
     if (item.discount > item.Gross()) return Fault(kParamBadValue, 8);
     return Printer([&](PrinterState& state, const Hardware&) {
         const std::optional<std::string> tax = ResolveTax(state, taxCode);
@@ -382,13 +385,16 @@ int AdjustItem(DocKind kind, long long number, int numberField, const char* valu
             return static_cast<int>(kTirelErrState);
         Item* item = ItemOf(*document, number);
         if (!item) return Fault(kParamBadValue, numberField);
-        const long long amount = percent ? item->Gross() * off / 10000 : off;
+        const long long amount =
+            percent ? fiscal::PercentOf(item->Gross(), static_cast<int>(off)) : off;
         long long& adjustment = surcharge ? item->surcharge : item->discount;
         if (item->Net() == 0 || amount > kMaxItemAdjustment ||
             (!surcharge && (amount > item->Net() + adjustment || !TakesDiscount(state, *item))) ||
             (surcharge && !DayTakes(state, kind, std::max(0LL, amount - adjustment))))
             return static_cast<int>(kTirelErrState);
         adjustment = amount;
+        (surcharge ? item->surchargePercent : item->discountPercent) =
+            percent ? static_cast<int>(off) : 0;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -402,7 +408,8 @@ int AdjustSubtotal(DocKind kind, const char* value, bool surcharge, bool percent
         Document* document = OpenOf(state, {kind});
         if (!document || document->items.empty() || !document->payments.empty())
             return static_cast<int>(kTirelErrState);
-        const long long amount = percent ? document->Subtotal() * off / 10000 : off;
+        const long long amount =
+            percent ? fiscal::PercentOf(document->Subtotal(), static_cast<int>(off)) : off;
         long long& adjustment = surcharge ? document->surcharge : document->discount;
         if (surcharge && !DayTakes(state, kind, std::max(0LL, amount - adjustment)))
             return static_cast<int>(kTirelErrState);
@@ -413,6 +420,11 @@ int AdjustSubtotal(DocKind kind, const char* value, bool surcharge, bool percent
             Apportion(*document, IssDiscountAllowed(state));
             return static_cast<int>(kTirelErrState);
         }
+        (surcharge ? document->surchargePercent : document->discountPercent) =
+            percent ? static_cast<int>(off) : 0;
+        // The order the two were given in, while only one of them stands.
+        if ((surcharge ? document->discount : document->surcharge) == 0)
+            document->surchargeFirst = surcharge;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -428,6 +440,7 @@ int CancelItemAdjust(DocKind kind, long long number, int numberField, bool surch
         long long& adjustment = surcharge ? item->surcharge : item->discount;
         if (adjustment == 0) return static_cast<int>(kTirelErrState);
         adjustment = 0;
+        (surcharge ? item->surchargePercent : item->discountPercent) = 0;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -439,6 +452,7 @@ int CancelSubtotalAdjust(DocKind kind, bool surcharge) {
         long long& adjustment = surcharge ? document->surcharge : document->discount;
         if (adjustment == 0 || !document->payments.empty()) return static_cast<int>(kTirelErrState);
         adjustment = 0;
+        (surcharge ? document->surchargePercent : document->discountPercent) = 0;
         Apportion(*document, IssDiscountAllowed(state));
         return static_cast<int>(kTirelOk);
     });
@@ -1129,18 +1143,31 @@ int TIREL_NaoFiscal_Abrir_CCD(const char* payment, const char* amount, int insta
         if (index == 0 || !state.payments[index - 1].flag) return static_cast<int>(kTirelErrRange);
         const std::string name = state.payments[index - 1].name;
         // The voucher belongs to a coupon of the open day paid with that means.
-        const Document* coupon = nullptr;
-        for (const Document& document : state.documents)
-            if (document.kind == DocKind::CupomFiscal && !document.cancelled &&
-                document.crz == state.crz + 1 && (!*coo || document.coo == Counter(coo)))
-                for (const Payment& paid : document.payments)
-                    if (paid.name == name && paid.amount >= cents) coupon = &document;
-        if (!coupon) return static_cast<int>(kTirelErrRange);
+        size_t coupon = 0, paid = 0;
+        bool found = false;
+        for (size_t d = 0; d < state.documents.size(); ++d) {
+            const Document& document = state.documents[d];
+            if (document.kind != DocKind::CupomFiscal || document.cancelled ||
+                document.crz != state.crz + 1 || (*coo && document.coo != Counter(coo)))
+                continue;
+            for (size_t p = 0; p < document.payments.size(); ++p)
+                if (document.payments[p].name == name && document.payments[p].amount >= cents) {
+                    coupon = d;
+                    paid = p;
+                    found = true;
+                }
+        }
+        if (!found) return static_cast<int>(kTirelErrRange);
         if (!DayCanTake(state, 0, cents)) return static_cast<int>(kTirelErrState);
-        const int couponCoo = coupon->coo;
+        const int couponCoo = state.documents[coupon].coo;
         if (const int r = Begin(state, DocKind::Ccd, name)) return r;
+        // The voucher tells that the payment was a card's, in that many installments.
+        Payment& card = state.documents[coupon].payments[paid];
+        card.tef = true;
+        card.installments = std::min(std::max(installments, 1), fiscal::kMaxInstallments);
         Document& voucher = *OpenDocument(state);
         voucher.amount = cents;
+        voucher.refCoo = couponCoo;
         voucher.lines = {"CUPOM FISCAL COO:" + Digits(couponCoo, 6),
                          "PARCELA 1/" + std::to_string(std::max(installments, 1))};
         return static_cast<int>(kTirelOk);

@@ -11,6 +11,7 @@ namespace tirelsim {
 int MirrorFlag(DocKind kind) {
     switch (kind) {
         case DocKind::CupomFiscal:
+        case DocKind::CupomCancelamento:
             return 0x01;
         case DocKind::ReducaoZ:
             return 0x02;
@@ -24,9 +25,13 @@ int MirrorFlag(DocKind kind) {
         case DocKind::EstornoCcd:
             return 0x20;
         case DocKind::NaoFiscal:
+        case DocKind::EstornoPagamento:
             return 0x40;
         case DocKind::NaoFiscalCancel:
             return 0x80;
+        case DocKind::IntervencaoEntrada:
+        case DocKind::IntervencaoSaida:
+            return 0;
     }
     return 0;
 }
@@ -51,6 +56,14 @@ const char* DocTitle(DocKind kind) {
             return "COMPROVANTE NÃO FISCAL";
         case DocKind::NaoFiscalCancel:
             return "COMPROVANTE NÃO FISCAL CANCELAMENTO";
+        case DocKind::CupomCancelamento:
+            return "CUPOM FISCAL CANCELAMENTO";
+        case DocKind::EstornoPagamento:
+            return "ESTORNO DE MEIO DE PAGAMENTO";
+        case DocKind::IntervencaoEntrada:
+            return "ENTRADA EM INTERVENÇÃO TÉCNICA";
+        case DocKind::IntervencaoSaida:
+            return "SAÍDA DE INTERVENÇÃO TÉCNICA";
     }
     return "";
 }
@@ -252,6 +265,11 @@ PrinterState DefaultState(const std::string& dataFolder) {
                     "01.00.00",
                     "0123456789abcdef0123456789abcdef",
                     "0105"};
+    // The fiscal memory's lists: the user, the basic software and the detail-tape device.
+    state.users = {{state.userNumber, state.cnpj, state.ie, state.im, "SP", state.cro, 0,
+                    state.swDate, state.swTime}};
+    state.swVersions = {{state.swVersion, state.cro, 0, state.swDate, state.swTime}};
+    state.mfdDevices = {{"MFD" + state.serial.substr(8), state.cro, 0, state.swDate, state.swTime}};
     for (int day = 0; day < 4; ++day) SellDay(state, day);
     state.clock = "15032024090000";
     return state;

@@ -157,7 +157,11 @@ std::string DocumentMirror(const PrinterState& memory, const Hardware& hardware,
         case DocKind::NaoFiscalCancel:
         case DocKind::Ccd:
         case DocKind::EstornoCcd:
+        case DocKind::CupomCancelamento:
             mirror.Pair(document.title, Money(document.amount));
+            break;
+        case DocKind::EstornoPagamento:
+            mirror.Pair(document.title + " > " + document.target, Money(document.amount));
             break;
         case DocKind::LeituraX:
             ReadingXBody(mirror, memory, document);
@@ -176,6 +180,8 @@ std::string DocumentMirror(const PrinterState& memory, const Hardware& hardware,
             mirror.Line(Centre(document.title, kMirrorWidth));
             break;
         case DocKind::LeituraMf:
+        case DocKind::IntervencaoEntrada:
+        case DocKind::IntervencaoSaida:
             break;
     }
     for (const std::string& line : document.lines) mirror.Line(line);
@@ -224,6 +230,7 @@ fiscal::Identity IdentityOf(const PrinterState& memory, const Hardware& hardware
     id.swDate = memory.swDate;
     id.swTime = memory.swTime;
     id.ecfNumber = memory.ecfNumber;
+    id.storeNumber = memory.storeNumber;
     id.cnpj = memory.cnpj;
     id.ie = memory.ie;
     id.im = memory.im;

@@ -145,8 +145,9 @@ TEST_F(TirelSimulator, DiscountsSurchargesAndCancelsLandInTheirTotalizers) {
 // ---------------------------------------------------------------- layouts
 
 // The published layouts, field by field: width and kind ('N' digits, 'X' text),
-// the record type first. Ato COTEPE/ICMS 17/04 version 01.00.00, the PAF-ECF
-// records, and Convênio 57/95 (SINTEGRA).
+// the record type first. Ato COTEPE/ICMS 17/04 version 01.00.00 (its list of
+// records by its own text; the widths of E04 to E11 and E17 to E20 are this
+// simulator's reading of it), the PAF-ECF records, and Convênio 57/95 (SINTEGRA).
 struct PublishedField {
     int width;
     char kind;
@@ -185,6 +186,18 @@ const std::map<std::string, std::vector<PublishedField>> kPublished = {
       {6, 'N'},
       {18, 'N'},
       {2, 'N'}}},
+    {"E04", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {14, 'N'}, {14, 'X'}, {6, 'N'},
+             {18, 'N'}, {8, 'N'}, {6, 'N'}}},
+    {"E05", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {10, 'X'}, {8, 'N'},
+             {6, 'N'}}},
+    {"E07", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {10, 'X'}, {8, 'N'}, {6, 'N'}}},
+    {"E08", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {20, 'X'}, {8, 'N'}, {6, 'N'}}},
+    {"E09", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {6, 'N'}, {8, 'N'}, {6, 'N'}, {1, 'X'}}},
+    {"E10", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {6, 'N'}, {8, 'N'}, {6, 'N'}, {6, 'N'},
+             {6, 'N'}}},
+    {"E11", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'},
+             {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {4, 'N'}, {18, 'N'},
+             {8, 'N'}, {6, 'N'}}},
     {"E12",
      {{3, 'X'},
       {20, 'X'},
@@ -237,6 +250,13 @@ const std::map<std::string, std::vector<PublishedField>> kPublished = {
       {2, 'X'},
       {8, 'N'},
       {6, 'N'}}},
+    {"E17", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {15, 'X'}, {13, 'N'}}},
+    {"E18", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {15, 'X'}, {13, 'N'}}},
+    {"E19", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {6, 'N'}, {8, 'N'},
+             {14, 'N'}, {13, 'N'}, {1, 'X'}, {13, 'N'}, {1, 'X'}, {14, 'N'}, {1, 'X'}, {13, 'N'},
+             {1, 'X'}, {40, 'X'}, {14, 'N'}}},
+    {"E20", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {6, 'N'}, {3, 'N'},
+             {4, 'N'}, {15, 'X'}, {13, 'N'}, {13, 'N'}, {13, 'N'}, {13, 'N'}, {1, 'X'}, {13, 'N'}}},
     {"E21",
      {{3, 'X'},
       {20, 'X'},
@@ -420,7 +440,8 @@ TEST_F(TirelSimulator, EveryRecordFollowsItsPublishedLayout) {
         }
     }
     for (const char* type :
-         {"E01", "E02", "E12", "E13", "E14", "E15", "E16", "E21", "R01", "R02", "R03", "R04",
+         {"E01", "E02", "E07", "E08", "E11", "E12", "E13", "E14", "E15", "E16", "E17", "E18",
+          "E19", "E20", "E21", "R01", "R02", "R03", "R04",
           "R05", "R06", "R07", "10",  "11",  "60M", "60A", "60D", "60I", "60R", "75",  "90"})
         EXPECT_GT(seen[type], 0) << type << " never written";
 }
