@@ -90,6 +90,27 @@ long long Item::ValueAtCancel() const {
     return Gross() - discount + surcharge - subtotalDiscount + subtotalSurcharge;
 }
 
+Item SoldItem(const std::string& code, const std::string& description, const std::string& tax,
+              long long quantity, long long unitPrice, const std::string& unit) {
+    Item item;
+    item.code = code;
+    item.description = description;
+    item.tax = tax;
+    item.quantity = quantity;
+    item.unitPrice = unitPrice;
+    item.unit = unit;
+    return item;
+}
+
+Payment PaidWith(const std::string& name, long long amount, bool tef) {
+    Payment payment;
+    payment.name = name;
+    payment.amount = amount;
+    payment.tef = tef;
+    payment.installments = tef ? 1 : 0;
+    return payment;
+}
+
 long long Document::Subtotal() const {
     if (items.empty()) return amount;
     long long sum = 0;

@@ -107,6 +107,12 @@ struct Payment {
     long long reversed = 0;  // what a later reversal moved to another means of payment
 };
 
+// An item sold, as the histories written in code give them.
+Item SoldItem(const std::string& code, const std::string& description, const std::string& tax,
+              long long quantity, long long unitPrice, const std::string& unit = "UN");
+// A payment; through TEF, at once.
+Payment PaidWith(const std::string& name, long long amount, bool tef = false);
+
 struct Document {
     DocKind kind = DocKind::CupomFiscal;
     int coo = 0, ccf = 0, gnf = 0, grg = 0, cdc = 0;

@@ -1,5 +1,8 @@
 #include "HistoryCodec.h"
 
+#include <cstdio>
+
+#include "SimSwitches.h"
 #include "SimText.h"
 
 namespace fiscal {
@@ -425,6 +428,48 @@ bool ParseFlag(const std::string& text, bool& target) {
     if (text != "0" && text != "1") return false;
     target = text == "1";
     return true;
+}
+
+// ---------------------------------------------------------------- state texts
+
+namespace {
+
+const char kCheckKey[] = "check";
+
+std::string Checksum(const std::string& text) {
+    char check[16];
+    std::snprintf(check, sizeof(check), "%08X", static_cast<unsigned>(simcommon::Fnv1a(text)));
+    return check;
+}
+
+}  // namespace
+
+std::string SealStateText(const std::string& lines) {
+    return lines + kCheckKey + "=" + Checksum(lines) + "\n";
+}
+
+std::optional<StateFault> ApplyStateText(
+    const std::string& text, bool withCheck,
+    const std::function<bool(const std::string& key, const std::string& raw)>& apply) {
+    const std::vector<std::string> lines = simcommon::SplitLines(text);
+    size_t count = lines.size();
+    if (withCheck) {
+        const std::string expected = count ? lines.back() : std::string();
+        const size_t body = text.rfind(std::string(kCheckKey) + "=");
+        if (body == std::string::npos ||
+            expected != std::string(kCheckKey) + "=" + Checksum(text.substr(0, body)))
+            return StateFault{count, "checksum"};
+        --count;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0 ||
+            !apply(line.substr(0, equals), line.substr(equals + 1)))
+            return StateFault{i + 1, line.substr(0, equals == std::string::npos ? 40 : equals)};
+    }
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- text form

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,6 +98,21 @@ struct StateKeys {
         return std::nullopt;
     }
 };
+
+// Where a state text is not sound.
+struct StateFault {
+    size_t line = 0;  // 1-based; 0 when the fault is the text as a whole
+    std::string reason;
+};
+
+// A state text sealed by a last line "check=" with a checksum of every byte before it.
+std::string SealStateText(const std::string& lines);
+// Applies each "key=value" line of a state text (its seal checked first when
+// withCheck, so a cut or altered file fails before anything is applied);
+// nullopt when every line applied, else the first that did not.
+std::optional<StateFault> ApplyStateText(
+    const std::string& text, bool withCheck,
+    const std::function<bool(const std::string& key, const std::string& raw)>& apply);
 
 // The history as "key=value" lines (each ending in "\n"), in the order they read back.
 std::string HistoryText(const History& history);

@@ -13,18 +13,6 @@ void Must(int result, const char* what) {
     if (result != kRuleOk) throw std::logic_error(std::string("sample history: ") + what);
 }
 
-Item Goods(const char* code, const char* description, const char* tax, long long quantity,
-           long long price, const char* unit = "UN") {
-    Item item;
-    item.code = code;
-    item.description = description;
-    item.tax = tax;
-    item.quantity = quantity;
-    item.unitPrice = price;
-    item.unit = unit;
-    return item;
-}
-
 Item Operation(const History& h, size_t totalizer, long long amount) {
     Item item;
     item.code = simcommon::Digits(static_cast<long long>(totalizer + 1), 2);
@@ -50,13 +38,6 @@ void SubtotalPercent(Document& d, bool surcharge, int percent) {
 void Close(History& h, DocKind kind, std::vector<Payment> payments) {
     OpenDocument(h)->payments = std::move(payments);
     Must(CloseOpen(h, kind), "close");
-}
-
-Payment Paid(const char* name, long long amount) {
-    Payment payment;
-    payment.name = name;
-    payment.amount = amount;
-    return payment;
 }
 
 // A CF-e access key: UF, year and month, the issuer's CNPJ, model 59, the
@@ -106,23 +87,22 @@ History SampleHistory(bool cfe) {
     d->consumerId = "12345678909";
     d->consumerName = "MARIA DA SILVA";
     d->consumerAddress = "RUA DOIS, 20";
-    d->items = {Goods("7891000100103", "ARROZ TIPO 1 5KG", "01T1800", 2000, 1250),
-                Goods("2000000000019", "QUEIJO MINAS", "03T0700", 1500, 800, "KG")};
+    d->items = {SoldItem("7891000100103", "ARROZ TIPO 1 5KG", "01T1800", 2000, 1250),
+                SoldItem("2000000000019", "QUEIJO MINAS", "03T0700", 1500, 800, "KG")};
     d->items[0].discountPercent = 1000;
     d->items[0].discount = PercentOf(d->items[0].Gross(), 1000);
     d->items[1].surcharge = 40;
-    Close(h, DocKind::CupomFiscal, {Paid("Dinheiro", 4000)});
+    Close(h, DocKind::CupomFiscal, {PaidWith("Dinheiro", 4000)});
     const int namedCoupon = h.coo;
 
     d = &Opened(h, DocKind::CupomFiscal);
-    d->items = {Goods("7896004000012", "OLEO DE SOJA 900ML", "02T1200", 3000, 499),
-                Goods("0000000000017", "SERVICO DE ENTREGA", "04S0500", 1000, 3000)};
+    d->items = {SoldItem("7896004000012", "OLEO DE SOJA 900ML", "02T1200", 3000, 499),
+                SoldItem("0000000000017", "SERVICO DE ENTREGA", "04S0500", 1000, 3000)};
     d->surcharge = 200;
     d->surchargeFirst = true;
     SubtotalPercent(*d, false, 500);
     const long long cardTotal = d->Total();
-    Payment card = Paid("Cartao Credito", cardTotal);
-    card.tef = true;
+    Payment card = PaidWith("Cartao Credito", cardTotal, true);
     card.installments = 3;
     Close(h, DocKind::CupomFiscal, {card});
     const int cardCoupon = h.coo;
@@ -133,23 +113,23 @@ History SampleHistory(bool cfe) {
     Must(CloseOpen(h, DocKind::Ccd), "voucher");
 
     d = &Opened(h, DocKind::CupomFiscal);
-    d->items = {Goods("7891910000197", "ACUCAR REFINADO 1KG", "01T1800", 1000, 1000),
-                Goods("7891000055120", "FEIJAO CARIOCA 1KG", "F1", 3000, 200),
-                Goods("7894900011517", "AGUA MINERAL 500ML", "I1", 1000, 500)};
+    d->items = {SoldItem("7891910000197", "ACUCAR REFINADO 1KG", "01T1800", 1000, 1000),
+                SoldItem("7891000055120", "FEIJAO CARIOCA 1KG", "F1", 3000, 200),
+                SoldItem("7894900011517", "AGUA MINERAL 500ML", "I1", 1000, 500)};
     d->items[0].cancelledQuantity = 1000;
     d->items[1].cancelledQuantity = 1000;
     d->surcharge = 100;
     if (!Apportion(*d, false)) throw std::logic_error("sample history: apportion");
-    Close(h, DocKind::CupomFiscal, {Paid("Dinheiro", 1200)});
+    Close(h, DocKind::CupomFiscal, {PaidWith("Dinheiro", 1200)});
 
     d = &Opened(h, DocKind::CupomFiscal);
-    d->items = {Goods("7896036090244", "MANTEIGA 200G", "02T1200", 2000, 300)};
-    Close(h, DocKind::CupomFiscal, {Paid("Cheque", 600)});
+    d->items = {SoldItem("7896036090244", "MANTEIGA 200G", "02T1200", 2000, 300)};
+    Close(h, DocKind::CupomFiscal, {PaidWith("Cheque", 600)});
     Must(CancelDocument(h, DocKind::CupomFiscal), "cancel a closed coupon");
     Must(IssueCouponCancellation(h), "the coupon's cancellation");
 
     d = &Opened(h, DocKind::CupomFiscal);
-    d->items = {Goods("7891024134702", "SABONETE", "N1", 2000, 199)};
+    d->items = {SoldItem("7891024134702", "SABONETE", "N1", 2000, 199)};
     Must(CancelDocument(h, DocKind::CupomFiscal), "cancel an open coupon");
 
     d = &Opened(h, DocKind::NaoFiscal);
@@ -158,11 +138,11 @@ History SampleHistory(bool cfe) {
     d->items = {Operation(h, 2, 5000), Operation(h, 2, 2000)};
     d->items[0].discount = 500;
     SubtotalPercent(*d, false, 1000);
-    Close(h, DocKind::NaoFiscal, {Paid("Dinheiro", 6000)});
+    Close(h, DocKind::NaoFiscal, {PaidWith("Dinheiro", 6000)});
 
     d = &Opened(h, DocKind::NaoFiscal);
     d->items = {Operation(h, 2, 1500)};
-    Close(h, DocKind::NaoFiscal, {Paid("Dinheiro", 1500)});
+    Close(h, DocKind::NaoFiscal, {PaidWith("Dinheiro", 1500)});
     Must(CancelDocument(h, DocKind::NaoFiscal), "cancel a voucher");
 
     Must(Emit(h, DocKind::NaoFiscal, "Sangria", 5000), "cash withdrawal");
@@ -187,8 +167,8 @@ History SampleHistory(bool cfe) {
     h.clock = "11032025090000";
     h.summerTime = true;
     d = &Opened(h, DocKind::CupomFiscal);
-    d->items = {Goods("7891000100103", "ARROZ TIPO 1 5KG", "01T1800", 1000, 1250)};
-    Close(h, DocKind::CupomFiscal, {Paid("Dinheiro", 2000)});
+    d->items = {SoldItem("7891000100103", "ARROZ TIPO 1 5KG", "01T1800", 1000, 1250)};
+    Close(h, DocKind::CupomFiscal, {PaidWith("Dinheiro", 2000)});
     h.clock = "11032025210000";
     Must(ReduceZ(h, false), "Z reduction 2");
 

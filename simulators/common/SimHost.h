@@ -46,6 +46,13 @@ int RunExport(const SimHost& host, const char* name,
 
 // Switches of the export being run by this thread.
 const ExportSwitches& CurrentSwitches();
+// The name of that export; "" outside RunExport.
+const char* CurrentExport();
+// The journal's note of a state file that cannot be the printer's:
+// "# <file>: <reason> (line <line>) in <export>", the line left out when 0,
+// the export when "".
+std::string StateFaultNote(const char* stateFile, size_t line, const std::string& reason,
+                           const std::string& exportName);
 
 // Builds the journal line of an export from its arguments.
 struct JournalOf {

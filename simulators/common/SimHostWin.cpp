@@ -11,18 +11,25 @@ namespace simcommon {
 namespace {
 
 thread_local const ExportSwitches* t_switches = nullptr;
+thread_local const char* t_export = "";
 
 class ScopedSwitches {
 public:
-    explicit ScopedSwitches(const ExportSwitches* switches) : previous_(t_switches) {
+    ScopedSwitches(const ExportSwitches* switches, const char* name)
+        : previous_(t_switches), previousName_(t_export) {
         t_switches = switches;
+        t_export = name;
     }
-    ~ScopedSwitches() { t_switches = previous_; }
+    ~ScopedSwitches() {
+        t_switches = previous_;
+        t_export = previousName_;
+    }
     ScopedSwitches(const ScopedSwitches&) = delete;
     ScopedSwitches& operator=(const ScopedSwitches&) = delete;
 
 private:
     const ExportSwitches* previous_;
+    const char* previousName_;
 };
 
 std::string ModuleFolder() {
@@ -114,7 +121,7 @@ int RunExport(const SimHost& host, const char* name,
         callNumber = CountJournalCalls(journal, name);
     }
     ExportSwitches switches = LoadControls(host, folder).For(name);
-    ScopedSwitches scoped(&switches);
+    ScopedSwitches scoped(&switches, name);
     if (switches.delayMs > 0) ::Sleep(static_cast<DWORD>(switches.delayMs));
     if (switches.block) {
         WaitForRelease(host, folder, name);
@@ -129,6 +136,16 @@ int RunExport(const SimHost& host, const char* name,
 const ExportSwitches& CurrentSwitches() {
     static const ExportSwitches none;
     return t_switches ? *t_switches : none;
+}
+
+const char* CurrentExport() { return t_export; }
+
+std::string StateFaultNote(const char* stateFile, size_t line, const std::string& reason,
+                           const std::string& exportName) {
+    std::string note = std::string("# ") + stateFile + ": " + reason;
+    if (line) note += " (line " + std::to_string(line) + ")";
+    if (!exportName.empty()) note += " in " + exportName;
+    return note;
 }
 
 void Pause(int milliseconds) {

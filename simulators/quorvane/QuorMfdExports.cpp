@@ -27,15 +27,17 @@ namespace {
 
 std::string Text(const char* text) { return text ? text : std::string(); }
 
-// The source must be one of the printer's images with a serial number and
-// something in it.
+// The source must be one of the printer's images (ReadImage, the one reader
+// of them all) with a serial number and something in it.
 int Source(const char* source) {
     std::string bytes;
-    Image image;
-    if (!source || !ReadFileLimited(source, kReadLimit, bytes) || !ParseImage(bytes, image))
-        return kQuorMfdErrOpenMfd;
-    if (simcommon::Trim(image.identity.serial).empty()) return kQuorMfdErrNoSerial;
-    if (image.documents.empty() && image.memory != Memory::Sb) return kQuorMfdErrNoData;
+    const std::optional<Image> image =
+        source && ReadFileLimited(source, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
+    if (!image) return kQuorMfdErrOpenMfd;
+    if (simcommon::Trim(image->identity.serial).empty()) return kQuorMfdErrNoSerial;
+    if (image->history.documents.empty() && image->history.reductions.empty() &&
+        image->memory != Memory::Sb)
+        return kQuorMfdErrNoData;
     return kQuorMfdOk;
 }
 
@@ -245,7 +247,7 @@ QUORMFD_REPORTS(Xml, kQuorMfdErrOpenTxt)
 int FiscalMemoryReport(const char* source, const char* destination, const char* kind,
                        const char* start, const char* end) {
     const std::string k = Text(kind);
-    Range range;
+    DownloadRange range;
     int rangeCheck = kQuorMfdErrParameter;
     if (k == "d" || k == "D")
         rangeCheck = ParseDownloadRange("1", Text(start), Text(end), "", false, range)

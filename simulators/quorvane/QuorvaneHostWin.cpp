@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <optional>
 
 #include "QuorvaneHost.h"
 #include "Quorfi32.h"
@@ -73,22 +74,51 @@ int Run(const char* name, const std::function<std::string()>& journalLine,
     }
 }
 
+namespace {
+
+// The state in the folder, or a fresh printer from the seeds when there is none.
+std::optional<fiscal::StateFault> LoadState(const std::string& folder, std::string& text,
+                                            PrinterState& state) {
+    const std::string path = simcommon::InFolder(folder, kStateFile);
+    if (FileExists(path)) {
+        if (!ReadFileLimited(path, kReadLimit, text))
+            return fiscal::StateFault{0, "cannot be read"};
+        return ParseState(text, state);
+    }
+    state = DefaultState();
+    for (const auto& seed : simcommon::LoadControls(kThisDll.sim, folder).StateSeeds())
+        if (!ApplyStateLine(state, seed.first, fiscal::EscapeValue(seed.second)))
+            return fiscal::StateFault{0, "seed state." + seed.first + " refused"};
+    if (const std::optional<std::string> fault = fiscal::MemoryFault(state.history))
+        return fiscal::StateFault{0, *fault};
+    return std::nullopt;
+}
+
+// A journal note, so tests see why the call failed.
+void JournalStateFault(const std::string& folder, const fiscal::StateFault& fault) {
+    simcommon::AppendLine(simcommon::InFolder(folder, kJournalFile),
+                          simcommon::StateFaultNote(kStateFile, fault.line, fault.reason,
+                                                    simcommon::CurrentExport()));
+}
+
+}  // namespace
+
 bool WithState(const std::function<void(PrinterState&)>& fn) {
     const std::string folder = simcommon::StateFolder(kThisDll.sim);
     simcommon::FolderLock lock(kThisDll.sim, folder);
-    const std::string path = simcommon::InFolder(folder, kStateFile);
     PrinterState state;
     std::string before;
-    if (FileExists(path)) {
-        if (!ReadFileLimited(path, kReadLimit, before) || !ParseState(before, state)) return false;
-    } else {
-        state = DefaultState();
-        for (const auto& seed : simcommon::LoadControls(kThisDll.sim, folder).StateSeeds())
-            ApplySeed(state, seed.first, seed.second);
+    // A damaged printer is reported, and never replaced by a fresh one.
+    if (const std::optional<fiscal::StateFault> fault = LoadState(folder, before, state)) {
+        JournalStateFault(folder, *fault);
+        return false;
     }
     fn(state);
     const std::string after = SerializeState(state);
-    return after == before || WriteFileReplacing(path, after);
+    if (after == before || WriteFileReplacing(simcommon::InFolder(folder, kStateFile), after))
+        return true;
+    JournalStateFault(folder, fiscal::StateFault{0, "cannot be written"});
+    return false;
 }
 
 IniSettings CurrentSettings() {

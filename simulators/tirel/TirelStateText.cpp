@@ -1,6 +1,5 @@
 #include "TirelStateText.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "HistoryCodec.h"
@@ -9,8 +8,6 @@
 namespace tirelsim {
 
 namespace {
-
-const char kCheckKey[] = "check";
 
 using fiscal::EscapeValue;
 using fiscal::UnescapeValue;
@@ -58,12 +55,6 @@ const ListKey kListKeys[] = {
     {"pafecf", &PrinterState::pafEcf},
 };
 
-std::string Checksum(const std::string& text) {
-    char check[16];
-    std::snprintf(check, sizeof(check), "%08X", static_cast<unsigned>(Fnv1a(text)));
-    return check;
-}
-
 }  // namespace
 
 std::string EscapeStateValue(const std::string& value) { return EscapeValue(value); }
@@ -81,8 +72,7 @@ std::string SerializeState(const PrinterState& state) {
     }
     for (const auto& setting : state.settings) put("setting." + setting.first, setting.second);
     for (const auto& option : state.options) put("option." + option.first, option.second);
-    out += fiscal::HistoryText(state);
-    return out + kCheckKey + "=" + Checksum(out) + "\n";
+    return fiscal::SealStateText(out + fiscal::HistoryText(state));
 }
 
 bool ApplyStateLine(PrinterState& state, const std::string& key, const std::string& raw) {
@@ -111,25 +101,11 @@ bool ApplyStateLine(PrinterState& state, const std::string& key, const std::stri
 }
 
 std::optional<StateFault> ParseState(const std::string& text, PrinterState& state, bool withCheck) {
-    const std::vector<std::string> lines = SplitLines(text);
-    size_t count = lines.size();
-    if (withCheck) {
-        // The last line checks every byte before it: a cut or altered file fails here.
-        const std::string expected = count ? lines.back() : std::string();
-        const size_t body = text.rfind(std::string(kCheckKey) + "=");
-        if (body == std::string::npos ||
-            expected != std::string(kCheckKey) + "=" + Checksum(text.substr(0, body)))
-            return StateFault{count, "checksum"};
-        --count;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& line = lines[i];
-        if (line.empty()) continue;
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0 ||
-            !ApplyStateLine(state, line.substr(0, equals), line.substr(equals + 1)))
-            return StateFault{i + 1, line.substr(0, equals == std::string::npos ? 40 : equals)};
-    }
+    if (const std::optional<StateFault> fault = fiscal::ApplyStateText(
+            text, withCheck, [&](const std::string& key, const std::string& raw) {
+                return ApplyStateLine(state, key, raw);
+            }))
+        return fault;
     if (const std::optional<std::string> broken = MemoryFault(state)) return StateFault{0, *broken};
     return std::nullopt;
 }

@@ -10,14 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "HistoryCodec.h"
 #include "TirelModel.h"
 
 namespace tirelsim {
 
-struct StateFault {
-    size_t line = 0;  // 1-based; 0 when the fault is the file as a whole
-    std::string reason;
-};
+using fiscal::StateFault;
 
 std::string SerializeState(const PrinterState& state);
 

@@ -130,14 +130,14 @@ protected:
     }
 
     static quorsim::Image ImageOf(const std::string& path) {
-        quorsim::Image image;
-        EXPECT_TRUE(quorsim::ParseImage(Read(path), image)) << path;
-        return image;
+        const std::optional<quorsim::Image> image = quorsim::ReadImage(Read(path));
+        EXPECT_TRUE(image.has_value()) << path;
+        return image.value_or(quorsim::Image());
     }
 
     static std::vector<int> CoosOf(const quorsim::Image& image) {
         std::vector<int> coos;
-        for (const quorsim::Document& doc : image.documents) coos.push_back(doc.coo);
+        for (const fiscal::Document& doc : image.history.documents) coos.push_back(doc.coo);
         return coos;
     }
 
@@ -271,18 +271,18 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
     struct Case {
         const char* what;
         const char* file;
-        const char* memory;
+        char kind;  // the container's byte 10
         const char* line;
         std::function<int(const char*)> call;
     };
     const std::vector<Case> cases = {
-        {"MFD", "mfd\\fita.mfd", "MFD", "Download da MFD: ",
+        {"MFD", "mfd\\fita.mfd", 1, "Download da MFD: ",
          [](const char* f) { return Quorvane_FI_DownloadMFD(f, "0", "0", "0", "1"); }},
-        {"TDM", "mfd\\fita.tdm", "TDM", "Download da TDM: ",
+        {"TDM", "mfd\\fita.tdm", 2, "Download da TDM: ",
          [](const char* f) { return Quorvane_FI_DownloadTDM(f, "0", "0", "0", "1"); }},
-        {"MF", "memoria.mf", "MF", "Download da Memória Fiscal: ",
+        {"MF", "memoria.mf", 3, "Download da Memória Fiscal: ",
          [](const char* f) { return Quorvane_FI_DownloadMF(f); }},
-        {"SB", "sb.bin", "SB", "Download do Software Básico: ",
+        {"SB", "sb.bin", 6, "Download do Software Básico: ",
          [](const char* f) { return Quorvane_FI_DownloadSB(f); }},
     };
     sim_.Set("*", "progress_ms", "600");
@@ -301,8 +301,15 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
         EXPECT_GE(seen.size(), 3u) << c.what << ": the line changes while the download runs";
         for (const std::string& line : seen) EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
 
+        // The MFD in the scanner's layout around its container, the others bare.
         const std::string image = Read(target);
-        EXPECT_EQ(image.rfind("QVIMG|1|" + std::string(c.memory) + "\r\n", 0), 0u) << c.what;
+        const std::optional<std::string> data = fiscal::MfdData(image);
+        EXPECT_EQ(data.has_value(), c.kind == 1) << c.what;
+        const std::string container = data.value_or(image);
+        ASSERT_GE(container.size(), fiscal::kImageHeaderSize) << c.what;
+        EXPECT_EQ(container.substr(0, 8), std::string("QVIMAGE\0", 8)) << c.what;
+        EXPECT_EQ(container[10], c.kind) << c.what;
+        EXPECT_EQ(container.substr(48, 20), "QV051000000000012345") << c.what;
         Blanks model(26), serial(26);
         ASSERT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(target.c_str(), model.data(),
                                                                serial.data()),
@@ -312,9 +319,14 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
         EXPECT_EQ(serial.Text(), "QV051000000000012345      ");
     }
     const quorsim::Image mf = ImageOf(InFolder("memoria.mf"));
-    EXPECT_EQ(CoosOf(mf), (std::vector<int>{5, 10, 14})) << "the Z reductions only";
-    EXPECT_EQ(ImageOf(InFolder("mfd\\fita.mfd")).documents.size(), 14u);
-    EXPECT_EQ(ImageOf(InFolder("sb.bin")).software, "01.03.02");
+    EXPECT_TRUE(mf.history.documents.empty()) << "the Z reductions only";
+    std::vector<int> reductions;
+    for (const fiscal::ZReduction& z : mf.history.reductions) reductions.push_back(z.coo);
+    EXPECT_EQ(reductions, (std::vector<int>{5, 10, 14}));
+    EXPECT_EQ(ImageOf(InFolder("mfd\\fita.mfd")).history.documents.size(), 14u);
+    const quorsim::Image sb = ImageOf(InFolder("sb.bin"));
+    EXPECT_EQ(sb.identity.swVersion, "01.03.02");
+    EXPECT_EQ(sb.software.size(), 8u);
 
     // Not an image: no model or serial.
     Write(InFolder("other.txt"), "texto qualquer\r\n");
@@ -382,7 +394,7 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
         const char* expected;
         long long fromImage;
     };
-    const quorsim::Counters& ct = image.counters;
+    const quorsim::Counters ct = quorsim::CountersOf(image.history);
     const std::vector<Case> cases = {
         {"CRZ", 4, Quorvane_FI_NumeroReducoes, "0003", ct.crz},
         {"CRO", 4, Quorvane_FI_NumeroIntervencoes, "0001", ct.cro},
@@ -391,7 +403,8 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
         {"CCF", 6, Quorvane_FI_ContadorCupomFiscalMFD, "000005", ct.ccf},
         {"GRG", 6, Quorvane_FI_ContadorRelatoriosGerenciaisMFD, "000001", ct.grg},
         {"CFD", 6, Quorvane_FI_ContadorFitaDetalheMFD, "000000", ct.cfd},
-        {"GT", 18, Quorvane_FI_GrandeTotal, "000000000000009764", ct.grandTotal},
+        // The grand total grew by each day's gross sale, the cancelled included.
+        {"GT", 18, Quorvane_FI_GrandeTotal, "000000000000012334", ct.grandTotal},
         {"CBP", 6, Quorvane_FI_ContadorBilhetePassagem, "000000", ct.cbp},
     };
     for (const Case& c : cases) {
@@ -402,15 +415,15 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
     }
     // The documents say the same: the last COO, one Z reduction per CRZ, the
     // coupons, and the grand total of the last reduction.
-    EXPECT_EQ(image.documents.back().coo, 14);
+    EXPECT_EQ(image.history.documents.back().coo, 14);
     int reductions = 0, coupons = 0;
-    for (const quorsim::Document& doc : image.documents) {
-        reductions += doc.kind == 5;
-        coupons += doc.kind == 0;
+    for (const fiscal::Document& doc : image.history.documents) {
+        reductions += quorsim::DocumentCode(doc.kind) == 5;
+        coupons += quorsim::DocumentCode(doc.kind) == 0;
     }
     EXPECT_EQ(reductions, 3);
     EXPECT_EQ(coupons, 5);
-    EXPECT_EQ(image.documents.back().z.grandTotal, 9764);
+    EXPECT_EQ(image.history.reductions.back().grandTotal, 12334);
 
     Blanks cash(4);
     ASSERT_EQ(Quorvane_FI_NumeroCaixa(cash.data()), 1);
@@ -435,9 +448,10 @@ TEST_F(QuorvaneSimulator, TapePrintIsRecordedWhenTheModeAllowsIt) {
     Blanks cfd(6);
     ASSERT_EQ(Quorvane_FI_ContadorFitaDetalheMFD(cfd.data()), 1);
     EXPECT_EQ(cfd.Text(), "000002");
+    // Each print in the history with the COO it held and when it was made.
     const std::string state = Read(InFolder("quorvane_state.txt"));
-    EXPECT_NE(state.find("\r\nTP|2|3|5|1|06062025080000\r\n"), std::string::npos);
-    EXPECT_NE(state.find("\r\nTP|1|040625|050625| |06062025080000\r\n"), std::string::npos);
+    EXPECT_NE(state.find("\ntapeprint=1|06062025|080000|3|5\n"), std::string::npos);
+    EXPECT_NE(state.find("\ntapeprint=2|06062025|080000|6|14\n"), std::string::npos);
 
     SetUp();
     sim_.Set("state", "mode", "1");
@@ -458,7 +472,7 @@ TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
     std::string text = Read(retorno);
     EXPECT_NE(text.find("LEITURA X\r\n"), std::string::npos);
     EXPECT_NE(text.find("COO: 000014  CRZ: 0003"), std::string::npos);
-    EXPECT_NE(text.find("GRANDE TOTAL: 97,64"), std::string::npos);
+    EXPECT_NE(text.find("GRANDE TOTAL: 123,34"), std::string::npos);
 
     struct Case {
         bool byCrz;
@@ -548,8 +562,8 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
     const std::string image = InFolder("assinada.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
     const quorsim::Image parsed = ImageOf(image);
-    EXPECT_TRUE(quorsim::VerifyHex(parsed.body, other, "03", parsed.signature));
-    EXPECT_FALSE(quorsim::VerifyHex(parsed.body + " ", other, "03", parsed.signature));
+    EXPECT_TRUE(quorsim::VerifyHex(parsed.signedBody, other, "03", parsed.signature));
+    EXPECT_FALSE(quorsim::VerifyHex(parsed.signedBody + " ", other, "03", parsed.signature));
 }
 
 TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) {
@@ -600,6 +614,74 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
     EXPECT_FALSE(Exists(destination)) << "nothing is generated yet";
+}
+
+// An MFD image rebuilt as the scanner reader rebuilds it, block by block in
+// any order onto the blank template, is the downloaded image, and a QuorMFD
+// export reads it; every other memory is read from its own container, and
+// nothing else passes for an image.
+TEST_F(QuorvaneSimulator, AScannedImageIsReadLikeADownloadedOne) {
+    const std::string downloaded = InFolder("baixada.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(downloaded.c_str(), "0", "0", "0", "1"), 1);
+    const std::string image = Read(downloaded);
+    const std::optional<std::string> data = fiscal::MfdData(image);
+    ASSERT_TRUE(data.has_value());
+    // The template's records: a byte, "PDF-417", zeros, the CRC-16/KERMIT of the rest.
+    EXPECT_EQ(image.substr(0, fiscal::kMfdBlankSize), std::string(fiscal::kMfdBlankSize, '\xFF'));
+    for (size_t record = 0; record < 6; ++record) {
+        const std::string r = image.substr(fiscal::kMfdBlankSize + record * 256, 256);
+        EXPECT_EQ(r[0], record < 3 ? '\0' : '\1');
+        EXPECT_EQ(r.substr(1, 7), "PDF-417");
+        const uint16_t crc = fiscal::Crc16Kermit(r.substr(0, 254));
+        EXPECT_EQ(static_cast<unsigned char>(r[254]) | static_cast<unsigned char>(r[255]) << 8, crc);
+    }
+    EXPECT_EQ(fiscal::Crc16Kermit("123456789"), 0x2189);
+    // The data's blocks arrive last first, then the others.
+    const std::string payload = data->substr(0, data->size() - fiscal::kScannerTail);
+    const size_t blocks = (payload.size() + fiscal::kScannerBlock - 1) / fiscal::kScannerBlock;
+    std::string scanned;
+    for (size_t i = 0; i < blocks; ++i) {
+        const size_t block = (blocks - 1 + i) % blocks;
+        const size_t at = block * fiscal::kScannerBlock;
+        fiscal::PlaceScannedBlock(scanned, at, payload.substr(at, fiscal::kScannerBlock),
+                                  block == blocks - 1);
+    }
+    EXPECT_EQ(scanned, image);
+    const std::string rebuilt = InFolder("PDF417.mfd");
+    Write(rebuilt, scanned);
+    const std::string destination = InFolder("relatorio.txt");
+    EXPECT_EQ(f1_.QuorGeraTxtTotal(rebuilt.c_str(), destination.c_str()), 7) << "read, not built yet";
+    Blanks model(26), serial(26);
+    EXPECT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(rebuilt.c_str(), model.data(),
+                                                           serial.data()),
+              1);
+
+    // The RZ and RFD images in their containers, of the printer's own records.
+    quorsim::PrinterState state = quorsim::DefaultState();
+    quorsim::DownloadRange day;
+    ASSERT_TRUE(quorsim::ParseDownloadRange("1", "040625", "040625", "", false, day));
+    for (quorsim::Memory memory : {quorsim::Memory::Rz, quorsim::Memory::Rfd}) {
+        const std::string file = InFolder(std::string("dia.") + quorsim::MemoryName(memory));
+        Write(file, quorsim::ImageFile(state, memory, day, quorsim::SignedBody(state, memory, day),
+                                       std::string(256, 'A')));
+        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 7)
+            << quorsim::MemoryName(memory);
+    }
+    // Not images: the container of an MFD without its template, a template record
+    // that does not check, a cut image.
+    std::string damaged = image;
+    damaged[fiscal::kMfdBlankSize + 300] ^= 1;
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"an MFD container alone", *data},
+        {"a damaged template record", damaged},
+        {"a cut image", image.substr(0, image.size() - 5000)},
+    };
+    for (const auto& [what, bytes] : refused) {
+        const std::string file = InFolder("recusada.mfd");
+        Write(file, bytes);
+        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 1) << what;
+    }
+    EXPECT_FALSE(Exists(destination));
 }
 
 TEST_F(QuorvaneSimulator, ForcedResultsAndNthCallFailuresSkipTheWork) {
