@@ -198,12 +198,8 @@ int QuorDLLGeraRegistroEAD(const char* file) {
     // Signing again replaces the record instead of stacking a second one.
     if (!SplitEad(bytes, content, signature)) content = bytes;
     if (!content.empty() && content.back() != '\n') content += "\r\n";
-    std::string seed;
-    if (!WithState([&](PrinterState& state) {
-            seed = state.keySeed.empty() ? state.identity.serial : state.keySeed;
-        }))
-        return kQuorMfdErrNotExecuted;
-    const std::string record = EadLine(seed, content);
+    // The record is the maker's, whatever printer the file came from.
+    const std::string record = EadLine(content);
     if (record.empty()) return kQuorMfdErrNotExecuted;
     if (Omits(1)) return kQuorMfdOk;
     return WriteFileReplacing(file, content + record) ? kQuorMfdOk : kQuorMfdErrOpenTxt;

@@ -16,6 +16,7 @@
 
 #include "QuorvaneBinding.h"
 #include "QuorvaneCrypto.h"
+#include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneSimControl.h"
 
@@ -506,7 +507,20 @@ TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
     EXPECT_EQ(Quorvane_FI_LeituraXSerial(), -8);
 }
 
-TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
+// The EAD record is the maker's: the key the programs carry checks it, and
+// no printer's own file key does.
+TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithTheMakersPublicKey) {
+    const std::string modulus = std::string(kQuorvaneEadModulusFirst) + kQuorvaneEadModulusSecond;
+    const std::string exponent = kQuorvaneEadExponent;
+    // The key the programs carry is the simulator's: the constants in
+    // printer-api/QuorvaneEadKey.h are the public half of its pair.
+    const quorsim::PublicKey maker = quorsim::MakerEadKey();
+    ASSERT_EQ(modulus, maker.modulus) << "the halves:\n    \"" << maker.modulus.substr(0, 64)
+                                      << "\"\n    \"" << maker.modulus.substr(64, 64)
+                                      << "\"\n    \"" << maker.modulus.substr(128, 64)
+                                      << "\"\n    \"" << maker.modulus.substr(192, 64) << "\"";
+    ASSERT_EQ(exponent, maker.exponent);
+
     const std::string file = InFolder("registros.txt");
     const std::string content = "E01QV051000000000012345\r\nE02PADARIA MODELO LTDA\r\n";
     Write(file, content);
@@ -515,14 +529,6 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
     ASSERT_EQ(signedFile.size(), content.size() + 3 + 256 + 2);
     EXPECT_EQ(signedFile.compare(0, content.size(), content), 0);
     EXPECT_EQ(signedFile.compare(content.size(), 3, "EAD"), 0);
-
-    Blanks key(1025);
-    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
-    const std::string text = key.Text();
-    const size_t bar = text.find('|');
-    ASSERT_EQ(bar, 256u);
-    const std::string modulus = text.substr(0, bar), exponent = text.substr(bar + 1);
-    EXPECT_EQ(exponent, "03");
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(), exponent.c_str()), 1);
 
     // Signing again replaces the record.
@@ -550,20 +556,31 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
                                                  exponent.c_str()),
               -1);
 
-    // Another printer's key does not check it, and a download carries a
-    // signature that the exported key verifies.
-    SetUp();
-    Write(file, signedFile);
-    sim_.Set("state", "key_seed", "outra impressora");
+    // The printer's own file key is another: it does not check the record,
+    // and it is what signs the printer's images.
+    Blanks key(1025);
     ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
-    const std::string other = key.Text().substr(0, 256);
-    EXPECT_NE(other, modulus);
-    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), other.c_str(), "03"), 0);
+    const std::string text = key.Text();
+    const size_t bar = text.find('|');
+    ASSERT_EQ(bar, 256u);
+    const std::string printerKey = text.substr(0, bar);
+    EXPECT_EQ(text.substr(bar + 1), "03");
+    EXPECT_NE(printerKey, modulus);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), printerKey.c_str(), "03"), 0);
     const std::string image = InFolder("assinada.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
     const quorsim::Image parsed = ImageOf(image);
-    EXPECT_TRUE(quorsim::VerifyHex(parsed.signedBody, other, "03", parsed.signature));
-    EXPECT_FALSE(quorsim::VerifyHex(parsed.signedBody + " ", other, "03", parsed.signature));
+    EXPECT_TRUE(quorsim::VerifyHex(parsed.signedBody, printerKey, "03", parsed.signature));
+    EXPECT_FALSE(quorsim::VerifyHex(parsed.signedBody, modulus, "03", parsed.signature));
+
+    // Another printer has another file key, and the same maker's record.
+    SetUp();
+    sim_.Set("state", "key_seed", "outra impressora");
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    EXPECT_NE(key.Text().substr(0, 256), printerKey);
+    Write(file, content);
+    ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(file.c_str()), 0);
+    EXPECT_EQ(Read(file), signedFile);
 }
 
 TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) {
