@@ -2,16 +2,17 @@
 // its switches, over the printer state shared with the QuorMFD DLLs.
 #include <string>
 
+#include "Quorfi32.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneReadings.h"
-#include "Quorfi32.h"
 #include "SimText.h"
 
 namespace quorsim {
 
-const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorfiErrExecution}, kQuorfiErrExecution};
+const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorfiErrExecution},
+                          kQuorfiErrExecution};
 
 namespace {
 
@@ -65,15 +66,23 @@ int Download(const char* file, Memory memory, const DownloadRange& range, const 
         return kQuorfiOk;
     });
     if (result != kQuorfiOk) return result;
-    ReportProgress(target, what);
     const simcommon::ExportSwitches& switches = CurrentSwitches();
-    if (switches.partial) {
-        // A download that dies while writing leaves the start of its image on the target.
-        WriteFileReplacing(target, image.substr(0, image.size() * static_cast<size_t>(*switches.partial) / 100));
-        return switches.failCode.value_or(kQuorfiErrExecution);
+    const int failCode = switches.failCode.value_or(kQuorfiErrExecution);
+    switch (ReportProgress(target, what)) {
+        case simcommon::ProgressOutcome::Fail:
+            return failCode;
+        case simcommon::ProgressOutcome::Partial:
+            // A download that dies while writing leaves the start of its image on the target.
+            WriteFileReplacing(
+                target,
+                image.substr(0, image.size() * static_cast<size_t>(*switches.partial) / 100));
+            return failCode;
+        case simcommon::ProgressOutcome::Complete:
+            break;
     }
-    if (Omits(1)) return kQuorfiOk;
-    return WriteFileReplacing(target, image) ? kQuorfiOk : kQuorfiErrExecution;
+    if (!Omits(1) && !WriteFileReplacing(target, image)) return kQuorfiErrExecution;
+    ReportDone(target, what);
+    return kQuorfiOk;
 }
 
 int DownloadTape(const char* file, const char* kind, const char* start, const char* end,
@@ -198,7 +207,8 @@ int Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(char* key) {
     });
 }
 
-int Quorvane_FI_CheckEADSignatureEECFC(const char* file, const char* modulus, const char* exponent) {
+int Quorvane_FI_CheckEADSignatureEECFC(const char* file, const char* modulus,
+                                       const char* exponent) {
     if (!file || !WellFormedKey(Text(modulus), Text(exponent))) return kQuorfiErrParameter;
     std::string bytes, content, signature;
     if (!ReadFileLimited(file, kReadLimit, bytes)) return kQuorfiErrExecution;

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <optional>
 
-#include "QuorvaneHost.h"
 #include "Quorfi32.h"
+#include "QuorvaneHost.h"
 
 namespace quorsim {
 
@@ -161,24 +161,43 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void ReportProgress(const std::string& target, const std::string& what) {
+namespace {
+
+// One line of "progresso.txt" in the target's folder.
+void WriteProgressLine(const std::string& target, const std::string& what, int value, bool last) {
     if (Omits("progresso.txt")) return;
     const std::string file = FolderOf(target) + "progresso.txt";
-    const int total = CurrentSwitches().progressMs;
-    for (int step = 0; step <= kProgressSteps; ++step) {
-        if (step > 0) simcommon::Pause(total / kProgressSteps);
-        const std::string line = what + ": " + std::to_string(step * 100 / kProgressSteps) + "%\r\n";
-        // A reader holding the file open can make one replacement fail; the
-        // last line must land, so it is tried again.
-        bool written = WriteFileReplacing(file, line);
-        for (int attempt = 0; !written && step == kProgressSteps && attempt < 50; ++attempt) {
-            simcommon::Pause(10);
-            written = WriteFileReplacing(file, line);
-        }
+    const std::string line = what + ": " + std::to_string(value / 100) + "%\r\n";
+    // A reader holding the file open can make one replacement fail; the last
+    // line must land, so it is tried again.
+    bool written = WriteFileReplacing(file, line);
+    for (int attempt = 0; !written && last && attempt < 50; ++attempt) {
+        simcommon::Pause(10);
+        written = WriteFileReplacing(file, line);
     }
 }
 
-bool Omits(int argumentPosition) { return CurrentSwitches().Omits(std::to_string(argumentPosition)); }
+}  // namespace
+
+simcommon::ProgressOutcome ReportProgress(const std::string& target, const std::string& what) {
+    const simcommon::ExportSwitches& switches = CurrentSwitches();
+    // Where a failing call stops is its last line: it must land too.
+    const int stop = switches.failAt    ? *switches.failAt * 100
+                     : switches.partial ? *switches.partial * 100
+                                        : simcommon::kProgressFull;
+    return simcommon::RunProgress(kProgressSteps, true, [&](int value) {
+        WriteProgressLine(target, what, value,
+                          value >= stop || value >= simcommon::kProgressFull - 1);
+    });
+}
+
+void ReportDone(const std::string& target, const std::string& what) {
+    WriteProgressLine(target, what, simcommon::kProgressFull, true);
+}
+
+bool Omits(int argumentPosition) {
+    return CurrentSwitches().Omits(std::to_string(argumentPosition));
+}
 bool Omits(const char* output) { return CurrentSwitches().Omits(output); }
 
 }  // namespace quorsim

@@ -614,9 +614,10 @@ void WriteStart(const Output& output, int percent) {
 
 // How every long export ends: its progress moves from 0 towards 10000 (over
 // progress_ms when there is a progress text to show), then each output
-// replaces its target. Under fail_at the progress stops at its share and the
-// call fails; under partial the start of the first output lands on its name
-// and the call fails.
+// replaces its target and the progress shows 10000. Under fail_at, or a cancel
+// while block_at holds it, the progress stops and the call fails writing
+// nothing; under partial the progress stops at its share, the start of the
+// first output lands on its name and the call fails (SimProgress.h).
 int FinishLongExport(const std::vector<Output>& outputs, char* progress, int progressField) {
     const ExportSwitches& switches = CurrentSwitches();
     const int failCode = switches.failCode.value_or(kTirelErrSimulated);
@@ -624,18 +625,11 @@ int FinishLongExport(const std::vector<Output>& outputs, char* progress, int pro
     auto show = [&](int value) {
         if (shown) CopyBounded(progress, kProgress, std::to_string(value));
     };
-    const int stop = switches.failAt ? *switches.failAt * 100 : 10001;
-    for (int step = 0; step < kProgressSteps; ++step) {
-        const int value = step * 10000 / kProgressSteps;
-        if (value >= stop) break;
-        show(value);
-        if (progress) Pause(switches.progressMs / kProgressSteps);
-    }
-    if (stop <= 10000) {
-        show(stop);
-        return failCode;
-    }
-    if (switches.partial) {
+    // Without a progress text the work takes no time.
+    const simcommon::ProgressOutcome outcome =
+        simcommon::RunProgress(kProgressSteps, progress != nullptr, show);
+    if (outcome == simcommon::ProgressOutcome::Fail) return failCode;
+    if (outcome == simcommon::ProgressOutcome::Partial) {
         for (const Output& output : outputs)
             if (!output.omitted) {
                 WriteStart(output, *switches.partial);

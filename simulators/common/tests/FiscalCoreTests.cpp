@@ -17,6 +17,7 @@
 #include "FiscalRecords.h"
 #include "HistoryCodec.h"
 #include "SampleHistory.h"
+#include "SimProgress.h"
 #include "SimSwitches.h"
 
 namespace {
@@ -446,6 +447,59 @@ TEST(FiscalCore, EachReductionsNonFiscalTotalizersAndMeansOfPaymentAddUp) {
             fiscal::CheckCotepe(Changed(cotepe, *c.layout, c.key, c.keyValue, c.field, c.value))
                 .empty())
             << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+// The progress a long export shows under its switches (ten steps): where it
+// stops, where it waits, and how it ends; a failing one never shows 100%.
+TEST(FiscalCore, TheProgressStopsAndWaitsWhereTheSwitchesSay) {
+    using End = simcommon::ProgressPlan::End;
+    struct Case {
+        const char* switches;
+        std::vector<int> shown;
+        int blockAfter;
+        End end;
+        int partialPercent;
+    };
+    const std::vector<Case> cases = {
+        {"", {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}, -1, End::Complete, 0},
+        {"x.fail_at=40", {0, 1000, 2000, 3000, 4000}, -1, End::Fail, 0},
+        {"x.fail_at=100",
+         {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 9999},
+         -1,
+         End::Fail,
+         0},
+        {"x.partial=55", {0, 1000, 2000, 3000, 4000, 5000, 5500}, -1, End::Partial, 55},
+        {"x.partial=70;x.fail_at=25", {0, 1000, 2000, 2500}, -1, End::Fail, 0},
+        {"x.block_at=35",
+         {0, 1000, 2000, 3000, 3500, 4000, 5000, 6000, 7000, 8000, 9000},
+         4,
+         End::Complete,
+         0},
+        {"x.block_at=100",
+         {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 9999},
+         10,
+         End::Complete,
+         0},
+        {"x.block_at=20;x.fail_at=60", {0, 1000, 2000, 3000, 4000, 5000, 6000}, 2, End::Fail, 0},
+        // A block past the stop is never reached.
+        {"x.block_at=80;x.fail_at=30", {0, 1000, 2000, 3000}, -1, End::Fail, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        simcommon::Controls controls;
+        controls.Add(std::string("x.progress_ms=1000;") + c.switches);
+        const simcommon::ExportSwitches switches = controls.For("x");
+        const simcommon::ProgressPlan plan = simcommon::PlanProgress(switches, 10);
+        EXPECT_EQ(plan.shown, c.shown);
+        EXPECT_EQ(plan.blockAfter, c.blockAfter);
+        EXPECT_EQ(plan.end, c.end);
+        EXPECT_EQ(plan.partialPercent, c.partialPercent);
+        EXPECT_EQ(plan.pauseMs, 100);
+    }
 }
 
 }  // namespace

@@ -584,6 +584,7 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithTheMakersPublicKey) {
 }
 
 TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) {
+    sim_.Set("*", "progress_ms", "0");
     const std::string image = InFolder("fita.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
     Write(InFolder("texto.txt"), "nao e uma imagem\r\n");
@@ -616,7 +617,11 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"SINTEGRA", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, " ", " ", 12, " ", " ", " ", " ", " ", " ", " ", 63); }, 7},
         {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 9},
         {"Tipo E", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "03/06/2025", "05/06/2025", "PADARIA", "RUA", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
-        {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "03/06/2025", "03/06/2025", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
+        {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "030625", "030625", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
+        // The CAT 52 files are made day by day: the day "ddmmyy" twice.
+        {"CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
+        {"CAT 52 day as a Tipo E date", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "04/06/2025", "04/06/2025", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
+        {"Tipo E day as a CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"SPED profile", [&] { return f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "Z", "5929", " ", " ", " "); }, 9},
         {"PDF417 open", [&] { return f1_.QuorOpenPdf417ToMfd(dst); }, 7},
         {"3: text with key", [&] { return f3_.QuorGeraTxtTotal(src, dst, "|"); }, 7},
@@ -624,6 +629,10 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"3: SQLite without MF", [&] { return f3_.QuorGeraSqliteDBPorCOO(src, nullptr, dst, 1, 14); }, 7},
         {"3: SQLite, MF missing", [&] { return f3_.QuorGeraSqliteDBTotal(src, none.c_str(), dst); }, 1},
         {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
+        // From the fiscal memory the MF file is the source: none is a missing file.
+        {"3: Tipo E from MF without its file", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, nullptr, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 1},
+        {"3: Tipo E from MF", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 7},
+        {"3: CAT 52 day", [&] { return f3_.QuorGeraRegistrosTipoE_CAT52_V2(src, nullptr, dst, "050625", "050625", "MFD", nullptr); }, 7},
         {"3: SPED", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", nullptr); }, 7},
         {"3: CF-e by COO", [&] { return f3_.QuorGeraXmlCfePorCOO(src, kFolder, -1, -1, nullptr); }, 9},
         {"3: validate without key", [&] { return f3_.QuorValidate(src, nullptr); }, 9},
@@ -767,6 +776,161 @@ TEST_F(QuorvaneSimulator, APartialDownloadLeavesTheStartOfItsImageAndFails) {
     const std::string image = Read(whole), start = Read(half);
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(start, image.substr(0, image.size() / 2));
+}
+
+// A long call run aside: the distinct progress lines of its folder while it
+// runs, and an action once a line that begins so shows.
+struct Watched {
+    int result = 0;
+    std::vector<std::string> lines;
+};
+
+Watched Watch(const std::string& progress, const std::function<int()>& call,
+              const std::string& when = "", const std::function<void()>& then = nullptr) {
+    ::DeleteFileA(progress.c_str());
+    Watched watched;
+    bool acted = false;
+    auto run = std::async(std::launch::async, call);
+    auto see = [&]() {
+        std::string line = Read(progress);
+        if (line.size() >= 2) line.resize(line.size() - 2);
+        if (!line.empty() && (watched.lines.empty() || watched.lines.back() != line))
+            watched.lines.push_back(line);
+        if (!acted && then && !line.empty() && line.rfind(when, 0) == 0) {
+            acted = true;
+            then();
+        }
+    };
+    while (run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) see();
+    see();
+    watched.result = run.get();
+    return watched;
+}
+
+// The switches act alike in a QUORFI32 download and a QuorMFD generation:
+// fail_at shows the progress up to its share, then fails writing nothing;
+// partial stops there too, the start of the output on its name; block_at
+// holds the call there until it is released (it goes on) or cancelled (it
+// fails, writing nothing); none of them lets a failing call show 100%.
+TEST_F(QuorvaneSimulator, LongCallsFailStopAndHoldWhereTheirSwitchesSay) {
+    const std::string source = InFolder("fonte.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(source.c_str(), "0", "0", "0", "1"), 1);
+    ::CreateDirectoryA(InFolder("saida").c_str(), nullptr);
+    const std::string output = InFolder("saida\\memoria.mf");
+    const std::string report = InFolder("saida\\relatorio.txt");
+    const std::string progress = InFolder("saida\\progresso.txt");
+    Write(output, "antigo");
+    const std::string whole = [&] {
+        const std::string other = InFolder("inteira.mf");
+        EXPECT_EQ(Quorvane_FI_DownloadMF(other.c_str()), 1);
+        return Read(other);
+    }();
+    struct Call {
+        const char* name;
+        const char* line;  // what its progress lines begin with
+        int failed;        // its default fail_code
+        int done;          // what it answers when nothing stops it
+        std::function<int()> call;
+    };
+    const std::vector<Call> calls = {
+        {"Quorvane_FI_DownloadMF", "Download da Memória Fiscal: ", -1, 1,
+         [&] { return Quorvane_FI_DownloadMF(output.c_str()); }},
+        {"QuorGeraTxtTotal", "Gerando arquivo: ", 7, 7,
+         [&] { return f1_.QuorGeraTxtTotal(source.c_str(), report.c_str()); }},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.name);
+        const std::string line = c.line;
+        sim_.ClearSwitches();
+        sim_.Set("*", "progress_ms", "500");
+
+        // Left out, the progress file is never written; the call goes on.
+        sim_.Set(c.name, "omit", "progresso.txt");
+        Watched run = Watch(progress, c.call);
+        EXPECT_EQ(run.result, c.done);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_FALSE(Exists(progress));
+        Write(output, "antigo");
+
+        sim_.Set(c.name, "omit", "");
+        sim_.Set(c.name, "fail_at", "40");
+        run = Watch(progress, c.call);
+        EXPECT_EQ(run.result, c.failed);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), line + "40%");
+        EXPECT_GE(run.lines.size(), 3u) << "the progress showed before the failure";
+        EXPECT_EQ(Read(output), "antigo");
+
+        sim_.ClearSwitches();
+        sim_.Set(c.name, "partial", "50");
+        sim_.Set(c.name, "fail_code", "-27");
+        run = Watch(progress, c.call);
+        EXPECT_EQ(run.result, -27);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), line + "50%");
+        for (const std::string& seen : run.lines) EXPECT_NE(seen, line + "100%");
+        if (c.done == 1) {
+            EXPECT_EQ(Read(output), whole.substr(0, whole.size() / 2));
+            Write(output, "antigo");
+        }
+
+        for (bool release : {true, false}) {
+            SCOPED_TRACE(release ? "released" : "cancelled");
+            sim_.ClearSwitches();
+            sim_.Set(c.name, "block_at", "30");
+            bool heldThere = false;
+            run = Watch(progress, c.call, line + "30%", [&] {
+                // Held: still there a moment later, the call not back.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                heldThere = Read(progress) == line + "30%\r\n";
+                if (release)
+                    sim_.Release(c.name);
+                else
+                    sim_.Cancel(c.name);
+            });
+            EXPECT_TRUE(heldThere);
+            EXPECT_EQ(run.result, release ? c.done : c.failed);
+            ASSERT_FALSE(run.lines.empty());
+            if (!release) {
+                EXPECT_EQ(run.lines.back(), line + "30%");
+            }
+            if (release && c.done == 1) {
+                EXPECT_EQ(run.lines.back(), line + "100%");
+            }
+            EXPECT_EQ(Read(output), release && c.done == 1 ? whole : "antigo");
+            Write(output, "antigo");
+        }
+    }
+    EXPECT_FALSE(Exists(report)) << "a generation not built writes nothing";
+}
+
+// A seed or a state file that cannot be the printer's is said in the journal
+// and fails the call, never dropped nor taken for a fresh printer.
+TEST_F(QuorvaneSimulator, MalformedSeedsAndCorruptStatesAreReportedAndKept) {
+    sim_.Set("state", "cro", "muitos");
+    sim_.ClearJournal();
+    EXPECT_EQ(Coo(), "failed");
+    std::vector<std::string> journal = sim_.JournalLines();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[1], "# quorvane_state.txt: seed state.cro refused in Quorvane_FI_NumeroCupom");
+    EXPECT_FALSE(Exists(InFolder("quorvane_state.txt")));
+
+    SetUp();
+    ASSERT_EQ(Coo(), "000014");
+    const std::string path = InFolder("quorvane_state.txt");
+    std::string state = Read(path);
+    const size_t coo = state.find("\ncoo=14\n");
+    ASSERT_NE(coo, std::string::npos);
+    state.replace(coo, 9, "\ncoo=15\n");
+    Write(path, state);
+    sim_.ClearJournal();
+    EXPECT_EQ(Answer(), -1);
+    journal = sim_.JournalLines();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[1], "# quorvane_state.txt: checksum (line " +
+                              std::to_string(simcommon::SplitLines(state).size()) +
+                              ") in Quorvane_FI_NumeroCupom");
+    EXPECT_EQ(Read(path), state) << "the damaged file is kept as it is";
 }
 
 TEST_F(QuorvaneSimulator, BlockedCallWaitsForItsReleaseAndDelayHoldsIt) {
