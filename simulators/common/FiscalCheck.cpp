@@ -104,9 +104,6 @@ bool IsSaleTotalizer(const std::string& code) {
     return code.size() > letters && (code[0] == 'F' || code[0] == 'I' || code[0] == 'N') &&
            AllDigits(code.substr(letters));
 }
-bool IsIssTotalizer(const std::string& code) {
-    return IsSaleTotalizer(code) && (code.size() == 7 ? code[2] == 'S' : code[1] == 'S');
-}
 
 // A sale's record (E14, E19): its adjustments as values, whatever way they were given.
 struct SaleHead {
@@ -559,7 +556,47 @@ std::optional<long long> Cents(const std::string& text) {
 
 }  // namespace
 
-Faults CheckSped(const std::string& content) {
+namespace {
+
+// C420's totalizer as the EFD guide's table of the Z reduction's partial
+// totalizers names it: "T1800" (ICMS) or "S0500" (ISSQN) with the
+// totalizer's number ("01") in NR_TOT; "F1", "I1", "N1" (ICMS), "FS1", "IS1",
+// "NS1" (ISSQN), "OPNF", "DT", "DS", "AT", "AS", "Can-T", "Can-S" without one.
+enum class SpedTotal { Icms, Iss, Other, Unknown };
+
+SpedTotal SpedTotalOf(const std::string& code, const std::string& number) {
+    const bool numbered = number.size() == 2 && AllDigits(number);
+    if (code.size() == 5 && (code[0] == 'T' || code[0] == 'S') && AllDigits(code.substr(1)))
+        return !numbered ? SpedTotal::Unknown : code[0] == 'T' ? SpedTotal::Icms : SpedTotal::Iss;
+    if (!number.empty()) return SpedTotal::Unknown;
+    const size_t letters = code.size() >= 2 && code[1] == 'S' ? 2 : 1;
+    if (code.size() > letters && (code[0] == 'F' || code[0] == 'I' || code[0] == 'N') &&
+        AllDigits(code.substr(letters)))
+        return letters == 2 ? SpedTotal::Iss : SpedTotal::Icms;
+    static const std::set<std::string> kOthers = {"OPNF", "DT", "DS", "AT", "AS", "Can-T", "Can-S"};
+    return kOthers.count(code) ? SpedTotal::Other : SpedTotal::Unknown;
+}
+
+// The records a profile's words name ("C400, C405, C410 ..."); every record
+// for "Todos os registros"; nullopt when there is no profile to hold to.
+std::optional<std::set<std::string>> ProfileRecords(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::set<std::string> named = {"C001", "C990"};
+    if (text.find("Todos") != std::string::npos) {
+        for (const char* reg :
+             {"C400", "C405", "C410", "C420", "C425", "C460", "C465", "C470", "C490", "C495"})
+            named.insert(reg);
+        return named;
+    }
+    for (size_t at = text.find('C'); at != std::string::npos; at = text.find('C', at + 1))
+        if (at + 4 <= text.size() && AllDigits(text.substr(at + 1, 3)))
+            named.insert(text.substr(at, 4));
+    return named;
+}
+
+}  // namespace
+
+Faults CheckSped(const std::string& content, const SpedProfileRule& profile) {
     Faults faults = CheckLineEnds(content);
     const std::vector<std::string> lines = Lines(content);
     auto money = [&](const std::vector<std::string>& f, size_t i) {
@@ -569,27 +606,33 @@ Faults CheckSped(const std::string& content) {
         return value.value_or(0);
     };
     static const std::map<std::string, size_t> kFields = {
-        {"C001", 2}, {"C400", 5},  {"C405", 7},  {"C410", 3}, {"C420", 5},
-        {"C425", 7}, {"C460", 10}, {"C470", 11}, {"C490", 8}, {"C990", 2}};
+        {"C001", 2},  {"C400", 5}, {"C405", 7},  {"C410", 3}, {"C420", 5},  {"C425", 7},
+        {"C460", 10}, {"C465", 3}, {"C470", 11}, {"C490", 8}, {"C495", 15}, {"C990", 2}};
+    const std::optional<std::set<std::string>> allowed = ProfileRecords(profile.text);
+    // A profile that names C470 has them under every live C460 with ICMS items.
+    const bool itemsExpected = !allowed || allowed->count("C470");
     struct Day {
         std::string what;
         long long gross = 0, declared = 0, icmsTotals = 0, pis = 0, cofins = 0;
         long long documentPis = 0, documentCofins = 0, summaryPis = 0, summaryCofins = 0;
         long long analytic = 0, itemValues = 0;
-        bool detailed = false, summarised = false;
+        bool contributions = false, detailed = false, itemised = false, summarised = false;
         std::map<std::string, long long> totalizers, summaries;
     };
     std::vector<Day> days;
     std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
-    // A C460 and the C470 after it.
+    long long periodBase = 0, periodIcms = 0, summaryBase = 0, summaryIcms = 0;
+    bool summaryOfPeriod = false;
+    std::set<std::string> seen;
+    // A C460 and the C465 and C470 after it.
     struct Receipt {
         std::string what;
         long long value = 0, pis = 0, cofins = 0, items = 0, itemPis = 0, itemCofins = 0;
-        bool cancelled = false, open = false;
+        bool cancelled = false, open = false, hasItems = false, hasCfe = false;
     } document;
     auto closeDocument = [&]() {
         if (!document.open) return;
-        if (!document.cancelled) {
+        if (!document.cancelled && (document.hasItems || itemsExpected)) {
             Expect(faults, document.value == document.items,
                    Equation(document.what + " VL_DOC, its C470", document.value, document.items));
             Expect(faults,
@@ -611,27 +654,50 @@ Faults CheckSped(const std::string& content) {
             continue;
         }
         const std::string& reg = f[0];
-        if (reg != "C470") closeDocument();
+        if (allowed && !allowed->count(reg) && seen.insert(reg).second)
+            faults.push_back(reg + " is not in the profile \"" + profile.text + "\"");
+        if (summaryOfPeriod && reg != "C495" && reg != "C990")
+            faults.push_back(reg + " after the C495");
+        if (reg != "C470" && reg != "C465") closeDocument();
         if (reg == "C405") {
             days.push_back(Day());
             days.back().what = "C405 CRZ " + f[3];
             days.back().gross = money(f, 6);
             grandTotals[Counter(f[3])] = {days.back().gross, money(f, 5)};
+        } else if (reg == "C990") {
+            Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()),
+                   Equation("C990 count", Counter(f[1]), static_cast<long long>(lines.size())));
+        } else if (reg == "C495") {
+            summaryOfPeriod = true;
+            const std::string what = "C495 " + f[2] + " at " + f[1];
+            Expect(faults, simcommon::Trim(profile.uf) == "BA",
+                   what + ": a record of Bahia's, the UF is \"" + profile.uf + "\"");
+            // VL_ITEM - VL_DESC - VL_CANC + VL_ACMO = VL_BC_ICMS + VL_ISEN + VL_NT + VL_ICMS_ST
+            const long long left = money(f, 6) - money(f, 7) - money(f, 8) + money(f, 9);
+            const long long right = money(f, 10) + money(f, 12) + money(f, 13) + money(f, 14);
+            Expect(faults, left == right,
+                   Equation(what + ": item - discount - cancel + surcharge, its destinations", left,
+                            right));
+            summaryBase += money(f, 10);
+            summaryIcms += money(f, 11);
         } else if (days.empty()) {
-            if (reg == "C990")
-                Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()), "C990 count");
             continue;
         } else if (reg == "C410") {
+            days.back().contributions = true;
             days.back().pis = money(f, 1);
             days.back().cofins = money(f, 2);
         } else if (reg == "C420") {
-            lastTotalizer = f[1];
+            const SpedTotal kind = SpedTotalOf(f[1], f[3]);
+            Expect(faults, kind != SpedTotal::Unknown,
+                   "C420 COD_TOT_PAR \"" + f[1] + "\" NR_TOT \"" + f[3] +
+                       "\" is no totalizer of the table");
+            lastTotalizer = f[1] + "/" + f[3];
             const long long amount = money(f, 2);
-            days.back().totalizers[f[1]] += amount;
-            if (IsSaleTotalizer(f[1]) || f[1] == "Can-T" || f[1] == "Can-S" || f[1] == "DT" ||
-                f[1] == "DS")
+            days.back().totalizers[lastTotalizer] += amount;
+            if (kind == SpedTotal::Icms || kind == SpedTotal::Iss || f[1] == "Can-T" ||
+                f[1] == "Can-S" || f[1] == "DT" || f[1] == "DS")
                 days.back().declared += amount;
-            if (IsSaleTotalizer(f[1]) && !IsIssTotalizer(f[1])) days.back().icmsTotals += amount;
+            if (kind == SpedTotal::Icms) days.back().icmsTotals += amount;
         } else if (reg == "C425") {
             days.back().summarised = true;
             days.back().summaries[lastTotalizer] += money(f, 4);
@@ -654,11 +720,21 @@ Faults CheckSped(const std::string& content) {
             document.cofins = money(f, 7);
             days.back().documentPis += document.pis;
             days.back().documentCofins += document.cofins;
+        } else if (reg == "C465") {
+            const bool under =
+                document.open && !document.cancelled && !document.hasItems && !document.hasCfe;
+            Expect(faults, under, "C465 not right after a live C460");
+            Expect(faults, f[1].size() == 44 && AllDigits(f[1]),
+                   "C465 CHV_CFE is not 44 digits: " + f[1]);
+            Expect(faults, !f[2].empty() && AllDigits(f[2]), "C465 NUM_CCF: " + f[2]);
+            document.hasCfe = true;
         } else if (reg == "C470") {
             if (!document.open || document.cancelled) {
                 faults.push_back("C470 without a live C460 before it");
                 continue;
             }
+            document.hasItems = true;
+            days.back().itemised = true;
             document.items += money(f, 5);
             document.itemPis += money(f, 9);
             document.itemCofins += money(f, 10);
@@ -667,28 +743,33 @@ Faults CheckSped(const std::string& content) {
             days.back().analytic += money(f, 4);
             const long long base = money(f, 5);
             Expect(faults, base == (f[1] == "000" ? money(f, 4) : 0), "C490 CST " + f[1] + " base");
-        } else if (reg == "C990") {
-            Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()),
-                   Equation("C990 count", Counter(f[1]), static_cast<long long>(lines.size())));
+            periodBase += base;
+            periodIcms += money(f, 6);
         }
     }
     closeDocument();
     ExpectGrandTotalGrowth(faults, "C405", grandTotals);
+    if (summaryOfPeriod) {
+        Expect(faults, summaryBase == periodBase,
+               Equation("C495 VL_BC_ICMS, the C490", summaryBase, periodBase));
+        Expect(faults, summaryIcms == periodIcms,
+               Equation("C495 VL_ICMS, the C490", summaryIcms, periodIcms));
+    }
     for (const Day& day : days) {
         Expect(faults, day.gross == day.declared,
                Equation(day.what + " VL_BRT, C420 tax totalizers + cancels + discounts", day.gross,
                         day.declared));
         Expect(faults, day.analytic == day.icmsTotals,
                Equation(day.what + " C490, the ICMS tax totalizers", day.analytic, day.icmsTotals));
-        if (day.detailed) {
+        if (day.itemised)
             Expect(faults, day.itemValues == day.analytic,
                    Equation(day.what + " C470 of the day, C490", day.itemValues, day.analytic));
+        if (day.contributions && day.detailed)
             Expect(faults, day.pis == day.documentPis && day.cofins == day.documentCofins,
                    day.what + " C410, the C460 PIS/COFINS");
-        } else if (day.summarised) {
+        else if (day.contributions && day.summarised)
             Expect(faults, day.pis == day.summaryPis && day.cofins == day.summaryCofins,
                    day.what + " C410, the C425 PIS/COFINS");
-        }
         for (const auto& summary : day.summaries)
             Expect(faults, summary.second == day.totalizers.at(summary.first),
                    Equation(day.what + " C425 of " + summary.first, summary.second,

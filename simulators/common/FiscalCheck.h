@@ -45,11 +45,27 @@ Faults CheckCotepe(const std::string& content, bool pafEcf = false);
 // (60M of CRZ n and n - 1).
 Faults CheckSintegra(const std::string& content);
 
-// SPED block C: C405 gross = its C420 tax totalizers, cancels and discounts;
-// C460 = its C470; a cancelled C460 names the document only; C425 = their
-// C420; C490 = the ICMS tax totalizers (and the C470 of the day); C410 = the
-// day's C460 (or C425) PIS and COFINS; C990 counts the lines; the grand total
-// grows by each day's gross sale (C405 of CRZ n and n - 1).
-Faults CheckSped(const std::string& content);
+// What a SPED file's profile lets it hold, in the words its window gives the
+// profile ("Perfil A: C400, C405, C410, C420, C460, C470, C490, C495 (se UF
+// for Bahia)"): the records named there, C001 and C990; every record for
+// "Todos os registros"; no rule when empty. The UF the file is for: C495 is
+// Bahia's record, in any profile.
+struct SpedProfileRule {
+    std::string text;
+    std::string uf;
+};
+
+// SPED block C: every record one the profile names; C405 gross = its C420 tax
+// totalizers, cancels and discounts; C420's COD_TOT_PAR and NR_TOT those of
+// the EFD guide's table ("T1800" with "01", "F1" without); C460 = its C470 (a
+// profile without C470 has none to add up); a cancelled C460 names the
+// document only; C465 a 44-digit key right after its C460; C425 = their C420;
+// C490 = the ICMS tax totalizers (and the C470 of the day); C410 = the day's
+// C460 (or C425) PIS and COFINS; C495 after every C400 group, each item's
+// value less discounts and cancels plus surcharges = its base, exempt,
+// untaxed and substituted values, and their bases and ICMS = the C490's;
+// C990 counts the lines; the grand total grows by each day's gross sale (C405
+// of CRZ n and n - 1).
+Faults CheckSped(const std::string& content, const SpedProfileRule& profile = {});
 
 }  // namespace fiscal

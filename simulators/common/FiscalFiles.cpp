@@ -1,5 +1,6 @@
 #include "FiscalFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -596,7 +597,83 @@ std::pair<long long, long long> Contributions(const Item& item, const SpedRates&
     return {Share(item.Value(), rates.pis), Share(item.Value(), rates.cofins)};
 }
 
+// C420 names a totalizer as the EFD guide does: "01T1800" is COD_TOT_PAR
+// "T1800" with NR_TOT "01" (and so with "S"); the others ("F1", "OPNF",
+// "Can-T" ...) as they are, without a number.
+std::pair<std::string, std::string> SpedTotalizer(const std::string& code) {
+    if (IsTaxTotalizer(code) && code.size() == 7 && (code[2] == 'T' || code[2] == 'S'))
+        return {code.substr(2), code.substr(0, 2)};
+    return {code, ""};
+}
+
+// An item's sales of the period, by rate (C495): what was sold, what of it
+// was cancelled (an item or a coupon cancelled whole: everything but the
+// discounts), the adjustments, and where the rest went by its taxation.
+struct ItemPeriod {
+    std::string unit;
+    long long quantity = 0, cancelledQuantity = 0, value = 0, discount = 0, cancelled = 0;
+    long long surcharge = 0, base = 0, icms = 0, exempt = 0, untaxed = 0, substituted = 0;
+
+    void Add(const Item& item, bool couponCancelled) {
+        unit = item.unit;
+        quantity += item.quantity;
+        value += item.Gross();
+        discount += item.discount + item.subtotalDiscount;
+        surcharge += item.surcharge + item.subtotalSurcharge;
+        const bool whole = couponCancelled || item.Cancelled();
+        cancelledQuantity += whole ? item.quantity : item.cancelledQuantity;
+        cancelled += whole ? item.ValueAtCancel() : item.CancelledValue();
+        if (whole) return;
+        if (IcmsTaxed(item)) {
+            base += item.Value();
+            icms += Icms(item);
+        } else if (item.tax[0] == 'F') {
+            substituted += item.Value();
+        } else if (item.tax[0] == 'N') {
+            untaxed += item.Value();
+        } else {
+            exempt += item.Value();
+        }
+    }
+};
+
 }  // namespace
+
+std::vector<std::string> SpedRecordsOf(SpedProfile profile) {
+    switch (profile) {
+        case SpedProfile::TirelA:
+            return {"C405", "C410", "C420", "C460", "C470", "C490", "C495"};
+        case SpedProfile::TirelB:
+        case SpedProfile::QuorvaneB:
+            return {"C405", "C410", "C420", "C425", "C490"};
+        case SpedProfile::TirelC:
+        case SpedProfile::Quorvane3B:
+            return {"C405", "C420", "C490"};
+        case SpedProfile::QuorvaneA:
+            return {"C405", "C410", "C420", "C460", "C470", "C490"};
+        case SpedProfile::Quorvane3A:
+            return {"C405", "C420", "C460", "C465", "C490"};
+        case SpedProfile::Quorvane3All:
+            return {"C405", "C410", "C420", "C425", "C460", "C465", "C470", "C490"};
+        case SpedProfile::TirelAll:
+        case SpedProfile::QuorvaneAll:
+            break;
+    }
+    return {"C405", "C410", "C420", "C425", "C460", "C470", "C490", "C495"};
+}
+
+SpedProfile TirelSpedProfile(int fileFlags) {
+    switch (fileFlags & 0xFF00) {
+        case 0x100:
+            return SpedProfile::TirelA;
+        case 0x200:
+            return SpedProfile::TirelB;
+        case 0x300:
+            return SpedProfile::TirelC;
+        default:
+            return SpedProfile::TirelAll;
+    }
+}
 
 // Block C holds what the ICMS sees: the ISSQN services stay in the Z
 // reduction's totalizers (C420) only. A cancelled coupon is named, nothing more.
@@ -604,14 +681,19 @@ std::string BuildSped(const FileSource& source, const SpedOptions& options) {
     const Context c(source);
     const Identity& m = c.id;
     const std::vector<std::string>& sped = options.parameters;
-    const int profile = options.profile & 0xFF00;
-    const bool detailed = profile != 0x200;  // profile B summarises items per totalizer
-    const bool summarised = profile != 0x100;
+    const std::vector<std::string> records = SpedRecordsOf(options.profile);
+    auto holds = [&records](const char* reg) {
+        return std::find(records.begin(), records.end(), reg) != records.end();
+    };
+    const bool c495 = holds("C495") && simcommon::Trim(sped[4]) == "BA";
+    std::map<int, std::string> cfeKeys;  // by COO
+    for (const CfeReceipt& receipt : c.history.cfe) cfeKeys[receipt.coo] = receipt.key;
     SpedRates rates;
     ParseDecimal(sped[1], 2, rates.pis);
     ParseDecimal(sped[2], 2, rates.cofins);
     std::vector<std::string> lines = {Pipe({"C001", "0"}),
                                       Pipe({"C400", "2D", m.model, m.serial, m.ecfNumber})};
+    std::map<std::pair<int, std::string>, ItemPeriod> period;  // C495: by rate and item
     for (const ZReduction* z : c.selection.reductions) {
         std::vector<const Document*> coupons;
         for (const Document* d : c.Coupons())
@@ -625,31 +707,37 @@ std::string BuildSped(const FileSource& source, const SpedOptions& options) {
                 }
         lines.push_back(Pipe({"C405", z->movementDate, N(z->cro), N(z->crz), N(z->coo),
                               Money(z->grandTotal), Money(z->grossSales)}));
-        lines.push_back(Pipe({"C410", Money(dayPis), Money(dayCofins)}));
+        if (holds("C410")) lines.push_back(Pipe({"C410", Money(dayPis), Money(dayCofins)}));
         for (const ZTotal& t : z->totals) {
             if (t.amount == 0) continue;
-            lines.push_back(Pipe({"C420", t.code, Money(t.amount), "", ""}));
-            if (!summarised || !IsTaxTotalizer(t.code) || IsIss(t.code)) continue;
-            std::map<std::string, std::tuple<long long, long long, long long, long long>> items;
+            const auto [code, number] = SpedTotalizer(t.code);
+            lines.push_back(Pipe({"C420", code, Money(t.amount), number, ""}));
+            if (!holds("C425") || !IsTaxTotalizer(t.code) || IsIss(t.code)) continue;
+            struct Sold {
+                std::string unit;
+                long long quantity = 0, value = 0, pis = 0, cofins = 0;
+            };
+            std::map<std::string, Sold> items;
             for (const Document* d : coupons)
                 for (const Item& item : d->items)
                     if (!d->cancelled && !item.Cancelled() && item.tax == t.code) {
-                        auto& sum = items[item.code];
-                        std::get<0>(sum) += item.quantity - item.cancelledQuantity;
-                        std::get<1>(sum) += item.Value();
-                        std::get<2>(sum) += Contributions(item, rates).first;
-                        std::get<3>(sum) += Contributions(item, rates).second;
+                        Sold& sum = items[item.code];
+                        sum.unit = item.unit;
+                        sum.quantity += item.quantity - item.cancelledQuantity;
+                        sum.value += item.Value();
+                        sum.pis += Contributions(item, rates).first;
+                        sum.cofins += Contributions(item, rates).second;
                     }
-            for (const auto& item : items)
-                lines.push_back(
-                    Pipe({"C425", item.first, Quantity(std::get<0>(item.second)), "UN",
-                          Money(std::get<1>(item.second)), Money(std::get<2>(item.second)),
-                          Money(std::get<3>(item.second))}));
+            for (const auto& [itemCode, sum] : items)
+                lines.push_back(Pipe({"C425", itemCode, Quantity(sum.quantity), sum.unit,
+                                      Money(sum.value), Money(sum.pis), Money(sum.cofins)}));
         }
         std::map<std::pair<std::string, int>, ProductSum> analytic;  // CST and rate
         for (const Document* d : coupons) {
             if (d->cancelled) {
-                if (detailed)
+                for (const Item& item : d->items)
+                    if (IsIcms(item)) period[{TaxRate(item.tax), item.code}].Add(item, true);
+                if (holds("C460"))
                     lines.push_back(Pipe({"C460", "2D", "02", N(d->coo), "", "", "", "", "", ""}));
                 continue;
             }
@@ -663,20 +751,31 @@ std::string BuildSped(const FileSource& source, const SpedOptions& options) {
                 cofins += due.second;
                 children.push_back(Pipe(
                     {"C470", item.code, Quantity(item.quantity), Quantity(item.cancelledQuantity),
-                     "UN", Money(item.Value()), Cst(item.tax), sped[0], Money(TaxRate(item.tax)),
-                     Money(due.first), Money(due.second)}));
+                     item.unit, Money(item.Value()), Cst(item.tax), sped[0],
+                     Money(TaxRate(item.tax)), Money(due.first), Money(due.second)}));
+                period[{TaxRate(item.tax), item.code}].Add(item, false);
                 if (!item.Cancelled()) analytic[{Cst(item.tax), TaxRate(item.tax)}].Add(item);
             }
-            if (children.empty() || !detailed) continue;
+            if (children.empty() || !holds("C460")) continue;
             lines.push_back(Pipe({"C460", "2D", "00", N(d->coo), d->date, Money(value), Money(pis),
                                   Money(cofins), d->consumerId, d->consumerName}));
-            lines.insert(lines.end(), children.begin(), children.end());
+            const auto cfe = cfeKeys.find(d->coo);
+            if (holds("C465") && cfe != cfeKeys.end())
+                lines.push_back(Pipe({"C465", cfe->second, N(d->ccf)}));
+            if (holds("C470")) lines.insert(lines.end(), children.begin(), children.end());
         }
         for (const auto& entry : analytic)
             lines.push_back(Pipe({"C490", entry.first.first, sped[0], Money(entry.first.second),
                                   Money(entry.second.amount), Money(entry.second.base),
                                   Money(entry.second.icms), sped[3]}));
     }
+    if (c495)
+        for (const auto& [key, sum] : period)
+            lines.push_back(Pipe({"C495", Money(key.first), key.second, Quantity(sum.quantity),
+                                  Quantity(sum.cancelledQuantity), sum.unit, Money(sum.value),
+                                  Money(sum.discount), Money(sum.cancelled), Money(sum.surcharge),
+                                  Money(sum.base), Money(sum.icms), Money(sum.exempt),
+                                  Money(sum.untaxed), Money(sum.substituted)}));
     lines.push_back(Pipe({"C990", N(static_cast<long long>(lines.size() + 1))}));
     std::string out;
     for (const std::string& line : lines) out += line;

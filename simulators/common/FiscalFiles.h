@@ -12,7 +12,7 @@
 //                 E07 to E13) and the detail tape's (MFD: E14 to E21); TDM both
 //   BuildPaf      R01 to R07
 //   BuildSintegra 10, 11, 60M with its 60A, 60D, 60I, 60R, 75, 90 (by the flags)
-//   BuildSped     C001, C400 with its records by the profile, C990
+//   BuildSped     C001, C400 with its records by the profile, C495, C990
 // A range of CRZ or COO, or of dates, selects the Z reductions and documents;
 // the fiscal memory's lists (E04 to E11) are whole whatever the range.
 #pragma once
@@ -68,11 +68,39 @@ struct SintegraOptions {
     std::vector<std::string> taxpayer = std::vector<std::string>(11);
 };
 
-// SPED: profile bits 0xFF00 as the Tirel DLL takes them (0x100 A, 0x200 B,
-// 0x300 C, 0x400 every record); the parameters CFOP, PIS rate, COFINS rate,
-// code of the fiscal entry's remark, UF.
+// SPED: the profiles as each maker's windows name them, with the records of
+// block C each holds besides C001, C400 and C990 (SpedRecordsOf):
+//   TirelA       C405, C410, C420, C460, C470, C490, C495
+//   TirelB       C405, C410, C420, C425, C490
+//   TirelC       C405, C420, C490
+//   TirelAll     C405, C410, C420, C425, C460, C470, C490, C495
+//   QuorvaneA    C405, C410, C420, C460, C470, C490          (QuorMFD families 1 and 2)
+//   QuorvaneB    C405, C410, C420, C425, C490
+//   QuorvaneAll  C405, C410, C420, C425, C460, C470, C490, C495
+//   Quorvane3A   C405, C420, C460, C465, C490                (QuorMFD family 3)
+//   Quorvane3B   C405, C420, C490
+//   Quorvane3All C405, C410, C420, C425, C460, C465, C470, C490
+// C495 (the items' summary of the period) is Bahia's: it is written only when
+// the UF is "BA"; C465 only for a coupon with its CF-e (History::cfe).
+enum class SpedProfile {
+    TirelA,
+    TirelB,
+    TirelC,
+    TirelAll,
+    QuorvaneA,
+    QuorvaneB,
+    QuorvaneAll,
+    Quorvane3A,
+    Quorvane3B,
+    Quorvane3All
+};
+std::vector<std::string> SpedRecordsOf(SpedProfile profile);
+// The Tirel DLL's profile bits 0xFF00: 0x100 A, 0x200 B, 0x300 C, any other every record.
+SpedProfile TirelSpedProfile(int fileFlags);
+
+// The parameters CFOP, PIS rate, COFINS rate, code of the fiscal entry's remark, UF.
 struct SpedOptions {
-    int profile = 0x400;
+    SpedProfile profile = SpedProfile::TirelAll;
     std::vector<std::string> parameters = std::vector<std::string>(5);
 };
 

@@ -279,7 +279,7 @@ int BuildReading(const PrinterState& memory, const Hardware& hardware,
         files.push_back(
             {"_SIN.TXT", fiscal::BuildSintegra(source, {request.fileFlags, memory.sintegra})});
     if (request.fileFlags & 0xFF00)
-        files.push_back({"_SPED.TXT", fiscal::BuildSped(source, {request.fileFlags, memory.sped})});
+        files.push_back({"_SPED.TXT", fiscal::BuildSped(source, {fiscal::TirelSpedProfile(request.fileFlags), memory.sped})});
     return kTirelOk;
 }
 

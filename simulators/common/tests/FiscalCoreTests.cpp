@@ -3,6 +3,7 @@
 // office's validator would, and the two forms the history is kept in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -245,11 +246,71 @@ struct FileKind {
     std::function<fiscal::Faults(const std::string&)> check;
 };
 
-std::string Sped(const fiscal::FileSource& source, int profile) {
+// The SPED profiles with the words each maker's window gives them, and the
+// records each holds for the sample in Bahia (C495 is Bahia's alone).
+struct SpedCase {
+    fiscal::SpedProfile profile;
+    const char* text;
+    std::set<std::string> records;
+};
+
+const std::vector<SpedCase>& SpedCases() {
+    static const std::vector<SpedCase> cases = {
+        {fiscal::SpedProfile::TirelA,
+         "Perfil A: C400, C405, C410, C420, C460, C470, C490, C495 (se UF for Bahia)",
+         {"C001", "C400", "C405", "C410", "C420", "C460", "C470", "C490", "C495", "C990"}},
+        {fiscal::SpedProfile::TirelB,
+         "Perfil B: C400, C405, C410, C420, C425, C490 ",
+         {"C001", "C400", "C405", "C410", "C420", "C425", "C490", "C990"}},
+        {fiscal::SpedProfile::TirelC,
+         "Prefil C: C400, C405, C420, C490",
+         {"C001", "C400", "C405", "C420", "C490", "C990"}},
+        {fiscal::SpedProfile::TirelAll,
+         "Todos Registros",
+         {"C001", "C400", "C405", "C410", "C420", "C425", "C460", "C470", "C490", "C495", "C990"}},
+        {fiscal::SpedProfile::QuorvaneA,
+         "Perfil \"A\" (C400, C405, C410, C420, C460, C470 e C490)",
+         {"C001", "C400", "C405", "C410", "C420", "C460", "C470", "C490", "C990"}},
+        {fiscal::SpedProfile::QuorvaneB,
+         "Perfil \"B\" (C400, C405, C410, C420, C425 e C490)",
+         {"C001", "C400", "C405", "C410", "C420", "C425", "C490", "C990"}},
+        {fiscal::SpedProfile::QuorvaneAll,
+         "Todos os registros (Inclui C495)",
+         {"C001", "C400", "C405", "C410", "C420", "C425", "C460", "C470", "C490", "C495", "C990"}},
+        {fiscal::SpedProfile::Quorvane3A,
+         "Perfil \"A\" (C400, C405, C420, C460, C465 e C490)",
+         {"C001", "C400", "C405", "C420", "C460", "C465", "C490", "C990"}},
+        {fiscal::SpedProfile::Quorvane3B,
+         "Perfil \"B\" (C400, C405, C420 e C490)",
+         {"C001", "C400", "C405", "C420", "C490", "C990"}},
+        {fiscal::SpedProfile::Quorvane3All,
+         "Todos os registros",
+         {"C001", "C400", "C405", "C410", "C420", "C425", "C460", "C465", "C470", "C490", "C990"}},
+    };
+    return cases;
+}
+
+const SpedCase& SpedCaseOf(fiscal::SpedProfile profile) {
+    for (const SpedCase& c : SpedCases())
+        if (c.profile == profile) return c;
+    return SpedCases().front();
+}
+
+std::string Sped(const fiscal::FileSource& source, fiscal::SpedProfile profile,
+                 const std::string& uf) {
     fiscal::SpedOptions options;
     options.profile = profile;
     options.parameters = kSpedParameters;
+    options.parameters[4] = uf;
     return fiscal::BuildSped(source, options);
+}
+
+// A golden SPED file: a profile for a state, held to that profile's words.
+FileKind SpedKind(const char* golden, fiscal::SpedProfile profile, const char* uf) {
+    return {golden, [profile, uf](const fiscal::FileSource& s) { return Sped(s, profile, uf); },
+            [profile, uf](const std::string& f) {
+                return fiscal::CheckSped(f, {SpedCaseOf(profile).text, uf});
+            }};
 }
 
 const std::vector<FileKind>& Kinds() {
@@ -273,14 +334,11 @@ const std::vector<FileKind>& Kinds() {
          [](const std::string& f) { return fiscal::CheckCotepe(f, true); }},
         {"sintegra.txt", [](const fiscal::FileSource& s) { return fiscal::BuildSintegra(s, {}); },
          fiscal::CheckSintegra},
-        {"sped_a.txt", [](const fiscal::FileSource& s) { return Sped(s, 0x100); },
-         [](const std::string& f) { return fiscal::CheckSped(f); }},
-        {"sped_b.txt", [](const fiscal::FileSource& s) { return Sped(s, 0x200); },
-         [](const std::string& f) { return fiscal::CheckSped(f); }},
-        {"sped_c.txt", [](const fiscal::FileSource& s) { return Sped(s, 0x300); },
-         [](const std::string& f) { return fiscal::CheckSped(f); }},
-        {"sped_t.txt", [](const fiscal::FileSource& s) { return Sped(s, 0x400); },
-         [](const std::string& f) { return fiscal::CheckSped(f); }},
+        SpedKind("sped_a.txt", fiscal::SpedProfile::TirelA, "BA"),
+        SpedKind("sped_b.txt", fiscal::SpedProfile::TirelB, "SP"),
+        SpedKind("sped_c.txt", fiscal::SpedProfile::TirelC, "SP"),
+        SpedKind("sped_t.txt", fiscal::SpedProfile::TirelAll, "BA"),
+        SpedKind("sped_3a.txt", fiscal::SpedProfile::Quorvane3A, "SP"),
     };
     return kinds;
 }
@@ -399,7 +457,7 @@ TEST(FiscalCore, AnAdjustmentIsAValueOrAPercentageAndTheCheckerHoldsToIt) {
 TEST(FiscalCore, TheGrandTotalGrowsByEachDaysGrossSale) {
     const fiscal::FileSource source{Quorvane(), Sample(), fiscal::Range()};
     const std::string sintegra = fiscal::BuildSintegra(source, {});
-    const std::string sped = Sped(source, 0x400);
+    const std::string sped = Sped(source, fiscal::SpedProfile::TirelAll, "SP");
     ASSERT_EQ(Joined(fiscal::CheckSintegra(sintegra)), "");
     ASSERT_EQ(Joined(fiscal::CheckSped(sped)), "");
     // One cent more on the second day's grand total, and its growth is not its gross sale.
@@ -500,6 +558,108 @@ TEST(FiscalCore, TheProgressStopsAndWaitsWhereTheSwitchesSay) {
         EXPECT_EQ(plan.partialPercent, c.partialPercent);
         EXPECT_EQ(plan.pauseMs, 100);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::set<std::string> SpedRecords(const std::string& file) {
+    std::set<std::string> seen;
+    for (const std::string& line : simcommon::SplitLines(file))
+        if (line.size() > 5) seen.insert(line.substr(1, 4));
+    return seen;
+}
+
+// Each profile writes exactly the records its words name (C495 only in
+// Bahia), and the checker holds it to them.
+TEST(FiscalCore, EachSpedProfileWritesExactlyTheRecordsItsWordsName) {
+    const fiscal::FileSource source{Quorvane(), Sample(), fiscal::Range()};
+    for (const SpedCase& c : SpedCases()) {
+        SCOPED_TRACE(c.text);
+        for (const char* uf : {"BA", "SP"}) {
+            const std::string file = Sped(source, c.profile, uf);
+            std::set<std::string> expected = c.records;
+            if (std::string(uf) != "BA") expected.erase("C495");
+            EXPECT_EQ(SpedRecords(file), expected) << uf;
+            EXPECT_EQ(Joined(fiscal::CheckSped(file, {c.text, uf})), "") << uf;
+            // C990 counts every line, C001 and itself included.
+            const auto lines = std::count(file.begin(), file.end(), '\n');
+            EXPECT_NE(file.find("|C990|" + std::to_string(lines) + "|"), std::string::npos);
+        }
+    }
+}
+
+// C420 names its totalizers as the EFD guide's table does; the checker
+// finds a record outside the profile, a C495 outside Bahia, and a totalizer
+// named the Ato COTEPE's way.
+TEST(FiscalCore, TheSpedCheckerHoldsProfilesTotalizersAndTheSummaryOfItems) {
+    const fiscal::FileSource source{Quorvane(), Sample(), fiscal::Range()};
+    const std::string all = Sped(source, fiscal::SpedProfile::TirelAll, "BA");
+    const std::vector<std::string> c420 = RecordsOf(all, "|C420|");
+    ASSERT_FALSE(c420.empty());
+    std::set<std::string> named;
+    for (const std::string& line : c420) {
+        const std::vector<std::string> f = simcommon::Split(line.substr(1, line.size() - 2), '|');
+        named.insert(f[1] + "/" + f[3]);
+    }
+    EXPECT_TRUE(named.count("T1800/01")) << "the ICMS rate with its number";
+    EXPECT_TRUE(named.count("S0500/04")) << "the ISSQN rate with its number";
+    EXPECT_TRUE(named.count("F1/")) << "the others without one";
+    for (const std::string& code : named) EXPECT_EQ(code.find("01T"), std::string::npos) << code;
+
+    const std::string allText = SpedCaseOf(fiscal::SpedProfile::TirelAll).text;
+    ASSERT_EQ(Joined(fiscal::CheckSped(all, {allText, "BA"})), "");
+    auto faultOf = [](const fiscal::Faults& faults, const std::string& part) {
+        for (const std::string& fault : faults)
+            if (fault.find(part) != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        fiscal::SpedProfileRule rule;
+        const char* fault;
+    };
+    std::string oldName = all;
+    oldName.replace(oldName.find("|C420|T1800|"), 12, "|C420|01T1800|");
+    std::string noNumber = all;
+    noNumber.replace(noNumber.find("|01||", noNumber.find("|C420|T1800|")), 5, "|||");
+    std::string summary = all;
+    const size_t c495 = summary.find("|C495|");
+    ASSERT_NE(c495, std::string::npos);
+    std::string cheaper = summary;
+    // One cent off the first summary's base: its own sum and the C490's both fail.
+    const size_t baseField = [&] {
+        size_t at = c495;
+        for (int i = 0; i < 11; ++i) at = cheaper.find('|', at + 1);
+        return at - 1;
+    }();
+    cheaper[baseField] =
+        cheaper[baseField] == '0' ? '1' : static_cast<char>(cheaper[baseField] - 1);
+    std::string moved = all;
+    const std::string c495Line = moved.substr(c495, moved.find("\r\n", c495) + 2 - c495);
+    moved.erase(c495, c495Line.size());
+    moved.insert(moved.find("|C405|"), c495Line);
+    const Case cases[] = {
+        {"profile C holds no C410",
+         all,
+         {SpedCaseOf(fiscal::SpedProfile::TirelC).text, "BA"},
+         "C410 is not in the profile"},
+        {"profile B holds no C470",
+         all,
+         {SpedCaseOf(fiscal::SpedProfile::TirelB).text, "BA"},
+         "C470 is not in the profile"},
+        {"C495 outside Bahia", all, {allText, "SP"}, "a record of Bahia's"},
+        {"the Ato COTEPE's name", oldName, {allText, "BA"}, "no totalizer of the table"},
+        {"a rate without its number", noNumber, {allText, "BA"}, "no totalizer of the table"},
+        {"a summary that does not add up", cheaper, {allText, "BA"}, "its destinations"},
+        {"the summaries' base against C490", cheaper, {allText, "BA"}, "C495 VL_BC_ICMS"},
+        {"a summary among the days", moved, {allText, "BA"}, "after the C495"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(faultOf(fiscal::CheckSped(c.file, c.rule), c.fault))
+            << c.what << Joined(fiscal::CheckSped(c.file, c.rule));
 }
 
 }  // namespace

@@ -34,19 +34,26 @@ std::string Joined(const fiscal::Faults& faults) {
     return text;
 }
 
-void ExpectAddsUp(const Outputs& files, const std::string& what) {
+void ExpectAddsUp(const Outputs& files, const std::string& what,
+                  const fiscal::SpedProfileRule& profile = {}) {
     EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
     EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
     EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
-    EXPECT_EQ(Joined(fiscal::CheckSped(files.sped)), "") << what << " SPED";
+    EXPECT_EQ(Joined(fiscal::CheckSped(files.sped, profile)), "") << what << " SPED";
 }
 // ---------------------------------------------------------------- totals
 
 TEST_F(TirelSimulator, EveryTotalAddsUpForEveryDocumentKind) {
     SellRichDay();
-    for (int sped : {0x100, 0x200, 0x400}) {
+    // Each profile as Orvix's windows name it to the user.
+    const std::pair<int, const char*> profiles[] = {
+        {0x100, "Perfil A: C400, C405, C410, C420, C460, C470, C490, C495 (se UF for Bahia)"},
+        {0x200, "Perfil B: C400, C405, C410, C420, C425, C490 "},
+        {0x300, "Prefil C: C400, C405, C420, C490"},
+        {0x400, "Todos Registros"}};
+    for (const auto& [sped, text] : profiles) {
         ASSERT_EQ(ReadAll(0xFFFF, 11, 0x7F | sped), 0);
-        ExpectAddsUp(ReadOutputs(), "SPED profile " + std::to_string(sped));
+        ExpectAddsUp(ReadOutputs(), text, {text, "SP"});
     }
     ASSERT_EQ(ReadDays("15032024", "15032024", 0, 11, 0x47F), 0);
     ExpectAddsUp(ReadOutputs(), "15 March");
