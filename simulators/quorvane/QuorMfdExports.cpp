@@ -1,7 +1,11 @@
 // The simulated "QuorMFD.dll", "QuorMFD2.dll" and "QuorMFD3.dll", built from
 // this one source with QUORMFD_FAMILY 1, 2 or 3: each family's exports with its
-// own argument lists. The generating exports check their arguments and then,
-// until their generation is built, return kQuorMfdNotBuilt (QuorvaneSimControl.h).
+// own argument lists. The generating exports check their arguments, read
+// their image and show their progress (Generates) and then, until their
+// generation is built, return kQuorMfdNotBuilt (QuorvaneSimControl.h). A
+// generation builds its file from the image ReadImage gives: the builders of
+// FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
+// signed by EadLine (QuorvaneCrypto.h), written by WriteFileReplacing.
 #include <initializer_list>
 #include <string>
 
