@@ -163,36 +163,26 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
-// One line of "progresso.txt" in the target's folder.
-void WriteProgressLine(const std::string& target, const std::string& what, int value, bool last) {
+// One line of "progresso.txt" in the target's folder. A reader holding the
+// file open can make one replacement fail; every line must land (the one a
+// call stops or waits at above all), so it is tried again.
+void WriteProgressLine(const std::string& target, const std::string& what, int value) {
     if (Omits("progresso.txt")) return;
     const std::string file = FolderOf(target) + "progresso.txt";
     const std::string line = what + ": " + std::to_string(value / 100) + "%\r\n";
-    // A reader holding the file open can make one replacement fail; the last
-    // line must land, so it is tried again.
-    bool written = WriteFileReplacing(file, line);
-    for (int attempt = 0; !written && last && attempt < 50; ++attempt) {
+    for (int attempt = 0; !WriteFileReplacing(file, line) && attempt < 50; ++attempt)
         simcommon::Pause(10);
-        written = WriteFileReplacing(file, line);
-    }
 }
 
 }  // namespace
 
 simcommon::ProgressOutcome ReportProgress(const std::string& target, const std::string& what) {
-    const simcommon::ExportSwitches& switches = CurrentSwitches();
-    // Where a failing call stops is its last line: it must land too.
-    const int stop = switches.failAt    ? *switches.failAt * 100
-                     : switches.partial ? *switches.partial * 100
-                                        : simcommon::kProgressFull;
-    return simcommon::RunProgress(kProgressSteps, true, [&](int value) {
-        WriteProgressLine(target, what, value,
-                          value >= stop || value >= simcommon::kProgressFull - 1);
-    });
+    return simcommon::RunProgress(kProgressSteps, true,
+                                  [&](int value) { WriteProgressLine(target, what, value); });
 }
 
 void ReportDone(const std::string& target, const std::string& what) {
-    WriteProgressLine(target, what, simcommon::kProgressFull, true);
+    WriteProgressLine(target, what, simcommon::kProgressFull);
 }
 
 bool Omits(int argumentPosition) {
