@@ -415,7 +415,9 @@ TEST_F(TapeDownload, AFailedDownloadKeepsTheOldFileAndSaysWhy) {
     };
     const Caso casos[] = {
         {"impressora calada", "printer", "connected", "0", "A impressora não responde."},
-        // Half the image written under the temporary name, then the DLL gives up.
+        // The DLL gives up half-way, having written nothing, or half the image
+        // under the temporary name.
+        {"parada no meio", "Quorvane_FI_DownloadMFD", "fail_at", "50", "Erro durante execução."},
         {"pela metade", "Quorvane_FI_DownloadMFD", "partial", "50", "Erro durante execução."},
     };
     for (const Caso& caso : casos) {
