@@ -416,10 +416,16 @@ void TFormPrincipal::FinalizaAguarde() {
 
 void TFormPrincipal::MostraErroRetorno(int retorno) { MessageDlg(TextoErroRetorno(retorno), mtError, mbOK); }
 
+bool TFormPrincipal::EscolheArquivo(const char* extensao, const char* filtro) {
+    SaveDialogArquivos.DefaultExt = extensao;
+    SaveDialogArquivos.Filter = filtro;
+    // The chooser is shared: a name chosen for one command is never offered to the next.
+    SaveDialogArquivos.FileName.clear();
+    return SaveDialogArquivos.Execute();
+}
+
 void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
-    SaveDialogArquivos.DefaultExt = download.extensao;
-    SaveDialogArquivos.Filter = download.filtro;
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(download.extensao, download.filtro)) return;
     // The DLL writes beside the chosen file; only a whole image replaces it.
     TSaidaTemporaria saida(SaveDialogArquivos.FileName);
     const std::string nome = saida.Nome();
@@ -435,9 +441,9 @@ void TFormPrincipal::AcDownloadMFExecute(TAction&) { BaixaImagem(kDownloadMF); }
 void TFormPrincipal::Action3Execute(TAction&) { BaixaImagem(kDownloadSB); }
 
 void TFormPrincipal::Action2Execute(TAction&) {
-    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
-    SaveDialogArquivos.Filter = DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe;
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(kExtensaoFitaDetalhe,
+                        DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe))
+        return;
     FormDownloadMFD->FModoImpressao = false;
     FormDownloadMFD->SetCaption("Daxmon - Download Memória Fita Detalhe");
     FormDownloadMFD->btnDownload.SetText("Download");
@@ -466,15 +472,10 @@ void TFormPrincipal::AcLeituraXSerialExecute(TAction&) {
 
 TFormTexto* TFormPrincipal::TextoAtivo() const { return dynamic_cast<TFormTexto*>(ActiveMDIChild()); }
 
-void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) {
-    sender.SetEnabled(TextoAtivo() != nullptr);
-    if (!sender.Enabled()) return;
-    SaveDialogArquivos.DefaultExt = kExtensaoTexto;
-    SaveDialogArquivos.Filter = kFiltroTexto;
-}
+void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) { sender.SetEnabled(TextoAtivo() != nullptr); }
 
 void TFormPrincipal::AcSalvarComoExecute(TAction&) {
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(kExtensaoTexto, kFiltroTexto)) return;
     // Rich text whichever name or filter was chosen.
     if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.SaveToFile(SaveDialogArquivos.FileName);
 }
