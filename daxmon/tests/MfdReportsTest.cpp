@@ -25,9 +25,11 @@
 #include "UnitGeraRelatorio.h"
 #include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
+#include "UnitRelatorioMF.h"
 #include "UnitTexto.h"
 #include "resource.h"
 
+using daxmontest::ClicaMenu;
 using formstest::SetPickerDate;
 using reportstest::ArgumentosDe;
 using reportstest::Clica;
@@ -119,6 +121,15 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(MfdReports, TheMainMenuOpensBothReportWindows) {
+    UiScript roteiro;
+    roteiro.OnWindow(kTitulo, [](DialogHandle&) { FormRelatorio->Close(); });
+    roteiro.OnWindow("Daxmon2 - Relatório da Memória Fiscal", [](DialogHandle&) { FormRelatorioMF->Close(); });
+    ClicaMenu({"&Arquivo"}, "R&elatório da Memória Fita-Detalhe");
+    ClicaMenu({"&Arquivo"}, "Re&latório da Memória Fiscal");
+    EXPECT_TRUE(roteiro.AllDone());
+}
 
 TEST_F(MfdReports, EachKindAndRangeOfFamilies1And2WritesItsReportAndShowsIt) {
     const std::string fita = BaixaFitaDetalhe("fita.mfd");

@@ -6,22 +6,18 @@
 
 #include "FormsTestKit.h"
 #include "Quorfi32.h"
-#include "UnitFunctionsUtils.h"
 #include "UnitGeraRelatorio.h"
 #include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
 #include "UnitRelatorioMF.h"
 #include "UnitTexto.h"
 
-using testsupport::WriteFileText;
 using winui::test::DialogHandle;
 using winui::test::UiScript;
 
 namespace reportstest {
 
 namespace {
-
-std::string LocalIni() { return PastaPrograma() + "\\quorfi32.ini"; }
 
 template <class F>
 void Libera(F*& janela) {
@@ -66,29 +62,18 @@ void Clica(const DialogHandle& janela, int id) {
 }
 
 void JanelaDeRelatorio::SetUp() {
-    daxmontest::IniciaAplicacao();
-    daxmontest::ApagaChaveDaxmon();
-    // The printer on COM1, as its model (family 1) speaks.
-    ASSERT_TRUE(WriteFileText(LocalIni(), "[Sistema]\r\nPorta=COM1\r\nControlePorta=1\r\nProtocoloUnico=0\r\n"));
-    DefineAvisoIniQuorfi32();
-    Application->CreateForm(FormPrincipal);
-    Application->CreateForm(FormRelatorio);
-    Application->CreateForm(FormRelatorioMF);
-    FormPrincipal->Show();
-    // The generations at once, unless a test holds them.
+    JanelaDoMenu::SetUp();
     sim_.Set("*", "progress_ms", "0");
-    sim_.ClearJournal();
 }
 
-void JanelaDeRelatorio::TearDown() {
+void JanelaDeRelatorio::CriaJanela() {
+    Application->CreateForm(FormRelatorio);
+    Application->CreateForm(FormRelatorioMF);
+}
+
+void JanelaDeRelatorio::LiberaJanela() {
     Libera(FormRelatorioMF);
     Libera(FormRelatorio);
-    Libera(FormPrincipal);
-    ::DeleteFileA(LocalIni().c_str());
-    DefineAvisoIniLocal(nullptr);
-    daxmontest::ApagaChaveDaxmon();
-    DLLQuorMFD->FFamilia = 0;
-    DLLQuorMFD->FNomeAcaoModelo.clear();
 }
 
 std::string JanelaDeRelatorio::BaixaFitaDetalhe(const std::string& nome) const {

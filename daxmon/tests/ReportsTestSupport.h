@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DaxmonTestSupport.h"
+#include "JanelasDoMenuTestSupport.h"
 #include "DialogDriver.h"
 #include "ScriptedUi.h"
 
@@ -45,10 +46,12 @@ struct Recusa {
     int campo;
 };
 
-class JanelaDeRelatorio : public testing::Test {
+// The main window with both report windows, the generations at once unless a test holds them.
+class JanelaDeRelatorio : public daxmontest::JanelaDoMenu {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    void CriaJanela() override;
+    void LiberaJanela() override;
 
     // The images of the fresh printer (COO 1 to 14, CRZ 1 to 3, 3 to 5 June
     // 2025), downloaded into the test's folder under that name.
@@ -68,12 +71,6 @@ protected:
     TFormTexto* TextoAberto() const;
     // Closes every text window.
     void FechaTextos() const;
-
-    testsupport::TempFolder pasta_{"relatorios-arquivos"};
-    daxmontest::ImpressoraSimulada impressora_{"relatorios-sim"};
-    const quorsim::SimFolder& sim_ = impressora_.Sim();
-    winui::test::ScriptedMessageBoxes caixas_;
-    winui::test::ScriptedFileDialogs arquivos_;
 };
 
 }  // namespace reportstest
