@@ -215,11 +215,11 @@ void TFormRelatorio::RbPorCOOClick() {
     AtualizaControles();
 }
 
-void TFormRelatorio::EdUsuarioExit() { ConfereMinimo(EdUsuario, 1, "Usuário não pode ser menor que 1"); }
+void TFormRelatorio::EdUsuarioExit() { ConfereNumeroAoSair(EdUsuario, 1, "Usuário não pode ser menor que 1"); }
 
-void TFormRelatorio::EdCooInicialExit() { ConfereMinimo(EdCooInicial, 1, "COO inicial não pode ser menor que 1"); }
+void TFormRelatorio::EdCooInicialExit() { ConfereNumeroAoSair(EdCooInicial, 1, "COO inicial não pode ser menor que 1"); }
 
-void TFormRelatorio::EdCooFinalExit() { ConfereMinimo(EdCooFinal, 1, "COO final não pode ser menor que 1"); }
+void TFormRelatorio::EdCooFinalExit() { ConfereNumeroAoSair(EdCooFinal, 1, "COO final não pode ser menor que 1"); }
 
 void TFormRelatorio::SpeedButton1Click() {
     if (!OpenDialogArquivos.Execute()) return;

@@ -82,9 +82,9 @@ void TFormRelatorioMF::RbPorCOOClick() { AtualizaControles(); }
 
 void TFormRelatorioMF::RbPorDataClick() { AtualizaControles(); }
 
-void TFormRelatorioMF::EdCooInicialExit() { ConfereMinimo(EdCooInicial, 1, "CRZ inicial não pode ser menor que 1"); }
+void TFormRelatorioMF::EdCooInicialExit() { ConfereNumeroAoSair(EdCooInicial, 1, "CRZ inicial não pode ser menor que 1"); }
 
-void TFormRelatorioMF::EdCooFinalExit() { ConfereMinimo(EdCooFinal, 1, "CRZ final não pode ser menor que 1"); }
+void TFormRelatorioMF::EdCooFinalExit() { ConfereNumeroAoSair(EdCooFinal, 1, "CRZ final não pode ser menor que 1"); }
 
 void TFormRelatorioMF::SpeedButton1Click() {
     if (!OpenDialogArquivos.Execute()) return;

@@ -12,6 +12,7 @@
 #include <TestFiles.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Caminhos.h"
@@ -272,7 +273,7 @@ TEST_F(FiscalMemoryReports, TheChoosersEntryIsTheKindAndTheSourceProposesTheDest
 
 TEST_F(FiscalMemoryReports, ARefusedDateRangeOrCrzKeepsTheWindowOpenAndTheFocusOnTheField) {
     DLLQuorMFD->FFamilia = 1;
-    for (int i = 0; i < 3; ++i) caixas_.Answer(IDOK);
+    for (int i = 0; i < 4; ++i) caixas_.Answer(IDOK);
     std::vector<HWND> focos;
     bool inicio = false;
     UiScript roteiro;
@@ -288,21 +289,23 @@ TEST_F(FiscalMemoryReports, ARefusedDateRangeOrCrzKeepsTheWindowOpenAndTheFocusO
         SetPickerDate(janela.Item(IDC_RELATORIOMF_DATAFINAL), TDateTime{2025, 6, 5, 10, 0, 0});
         Clica(janela, IDC_RELATORIOMF_BITBTN1);
     });
-    const int campos[] = {IDC_RELATORIOMF_EDCOOINICIAL, IDC_RELATORIOMF_EDCOOFINAL};
-    for (size_t i = 0; i < 2; ++i) {
+    // Each CRZ field left below 1, or empty, says so in its own words.
+    const std::pair<int, const char*> campos[] = {
+        {IDC_RELATORIOMF_EDCOOINICIAL, "0"}, {IDC_RELATORIOMF_EDCOOFINAL, "0"}, {IDC_RELATORIOMF_EDCOOFINAL, ""}};
+    for (size_t i = 0; i < 3; ++i) {
         roteiro.OnWindowWhen(
             kTitulo, [this, i](DialogHandle&) { return caixas_.Count() == i + 1; },
             [&, i](DialogHandle& janela) {
                 focos.push_back(::GetFocus());
                 janela.Click(IDC_RELATORIOMF_RBPORCOO);
-                if (i > 0) janela.SetText(campos[i - 1], "1");
-                janela.SetText(campos[i], "0");
-                ::SetFocus(janela.Item(campos[i]));
+                if (i > 0) janela.SetText(campos[i - 1].first, "1");
+                janela.SetText(campos[i].first, campos[i].second);
+                ::SetFocus(janela.Item(campos[i].first));
                 ::SetFocus(janela.Item(IDC_RELATORIOMF_EDARQUIVOORIGEM));
             });
     }
     roteiro.OnWindowWhen(
-        kTitulo, [this](DialogHandle&) { return caixas_.Count() == 3; },
+        kTitulo, [this](DialogHandle&) { return caixas_.Count() == 4; },
         [&](DialogHandle&) {
             focos.push_back(::GetFocus());
             FormRelatorioMF->Close();
@@ -313,6 +316,7 @@ TEST_F(FiscalMemoryReports, ARefusedDateRangeOrCrzKeepsTheWindowOpenAndTheFocusO
     ConfereRecusas(*FormRelatorioMF, focos,
                    {{"Data inicial maior que data final", IDC_RELATORIOMF_DATAINICIAL},
                     {"CRZ inicial não pode ser menor que 1", IDC_RELATORIOMF_EDCOOINICIAL},
+                    {"CRZ final não pode ser menor que 1", IDC_RELATORIOMF_EDCOOFINAL},
                     {"CRZ final não pode ser menor que 1", IDC_RELATORIOMF_EDCOOFINAL}});
 }
 
