@@ -1,17 +1,23 @@
 // The simulated "QuorMFD.dll", "QuorMFD2.dll" and "QuorMFD3.dll", built from
 // this one source with QUORMFD_FAMILY 1, 2 or 3: each family's exports with its
 // own argument lists. The generating exports check their arguments, read
-// their image and show their progress (Generates) and then, until their
-// generation is built, return kQuorMfdNotBuilt (QuorvaneSimControl.h). A
-// generation builds its file from the image ReadImage gives: the builders of
-// FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
-// signed by EadLine (QuorvaneCrypto.h), written by WriteFileReplacing.
+// their image and show their progress. The reports (text, RTF, XML of the
+// detail tape, text and RTF of the fiscal memory) are written from the
+// range's part of the image (QuorvaneReports.h); the other generations, until
+// they are built, return kQuorMfdNotBuilt (QuorvaneSimControl.h) after their
+// progress (Generates). A generation builds its file from the image ReadImage
+// gives: the builders of FiscalFiles.h on FileSource{image.identity,
+// image.history, range}, the text signed by EadLine (QuorvaneCrypto.h),
+// written by WriteOutput.
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "QuorvaneCrypto.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
+#include "QuorvaneReports.h"
 #include "SimText.h"
 
 #if QUORMFD_FAMILY == 3
@@ -29,14 +35,16 @@ const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorMfdErrNotExecuted
 
 namespace {
 
+// What the progress lines of a generation say.
+constexpr const char* kGenerating = "Gerando arquivo";
+
 std::string Text(const char* text) { return text ? text : std::string(); }
 
 // The source must be one of the printer's images (ReadImage, the one reader
 // of them all) with a serial number and something in it.
-int Source(const char* source) {
+int LoadSource(const char* source, std::optional<Image>& image) {
     std::string bytes;
-    const std::optional<Image> image =
-        source && ReadFileLimited(source, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
+    image = source && ReadFileLimited(source, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
     if (!image) return kQuorMfdErrOpenMfd;
     if (simcommon::Trim(image->identity.serial).empty()) return kQuorMfdErrNoSerial;
     if (image->history.documents.empty() && image->history.reductions.empty() &&
@@ -45,24 +53,44 @@ int Source(const char* source) {
     return kQuorMfdOk;
 }
 
+int Source(const char* source) {
+    std::optional<Image> image;
+    return LoadSource(source, image);
+}
+
 int Output(const char* path, int failure) { return Text(path).empty() ? failure : kQuorMfdOk; }
 
-// "dd/mm/yyyy" (or, for the CAT 52 files' days, "ddmmyy"), the first not after the last.
-int Dates(const char* first, const char* last, bool days = false) {
-    auto key = [days](const std::string& text) {
-        std::string date;
+// "dd/mm/yyyy" (or "ddmmyy" for the CAT 52 files' days and the fiscal-memory
+// reports), the first not after the last: the range of those days.
+int Dates(const char* first, const char* last, bool days, DownloadRange& range) {
+    auto ddmmaaaa = [days](const std::string& text) {
         if (days && text.size() == 6 && simcommon::AllDigits(text))
-            date = text.substr(0, 4) + "20" + text.substr(4);
-        else if (!days && text.size() == 10 && text[2] == '/' && text[5] == '/')
-            date = text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
-        return simcommon::ValidDate(date) ? simcommon::DateKey(date) : std::string();
+            return text.substr(0, 4) + "20" + text.substr(4);
+        if (!days && text.size() == 10 && text[2] == '/' && text[5] == '/')
+            return text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
+        return std::string();
     };
-    const std::string a = key(Text(first)), b = key(Text(last));
-    return a.empty() || b.empty() || a > b ? kQuorMfdErrDate : kQuorMfdOk;
+    return ParseDateRange(ddmmaaaa(Text(first)), ddmmaaaa(Text(last)), range) ? kQuorMfdOk
+                                                                              : kQuorMfdErrDate;
+}
+
+int Dates(const char* first, const char* last, bool days = false) {
+    DownloadRange range;
+    return Dates(first, last, days, range);
 }
 
 int CooRange(int first, int last) {
     return first >= 1 && first <= last ? kQuorMfdOk : kQuorMfdErrParameter;
+}
+
+// A range of counters; a COO range of user 0 is the image's user's.
+DownloadRange CounterRange(DownloadRange::Kind kind, int first, int last, int user = 0) {
+    DownloadRange range;
+    range.kind = kind;
+    range.first = first;
+    range.last = last;
+    range.user = user;
+    return range;
 }
 
 int Check(bool valid) { return valid ? kQuorMfdOk : kQuorMfdErrParameter; }
@@ -80,9 +108,57 @@ int NotBuilt(std::initializer_list<int> checks) {
 int Generates(const std::string& output, std::initializer_list<int> checks) {
     for (int check : checks)
         if (check != kQuorMfdOk) return check;
-    if (ReportProgress(output, "Gerando arquivo") != simcommon::ProgressOutcome::Complete)
+    if (ReportProgress(output, kGenerating) != simcommon::ProgressOutcome::Complete)
         return CurrentSwitches().failCode.value_or(kQuorMfdErrNotExecuted);
     return kQuorMfdNotBuilt;
+}
+
+// The printer key "modulus|exponent"; empty (or "|" alone) means none.
+bool NoKey(const char* key) { return Text(key).empty() || Text(key) == "|"; }
+
+// A key given must be the one that signed the image.
+int Signature(const Image& image, const char* key) {
+    if (NoKey(key)) return kQuorMfdOk;
+    const std::string text = Text(key);
+    const size_t bar = text.find('|');
+    return VerifyHex(image.signedBody, text.substr(0, bar), text.substr(bar + 1), image.signature)
+               ? kQuorMfdOk
+               : kQuorMfdErrSignature;
+}
+
+using Builder = std::function<std::string(const ReportScope&)>;
+
+// A report of what the range selects in the source (the Z reductions alone for
+// the fiscal memory's): the source's checks, the others in order and the
+// key's signature, nothing in the range (6), then the file on the destination
+// (the second argument of every report) with its progress.
+int Report(const char* source, const char* destination, std::initializer_list<int> checks,
+           DownloadRange range, bool reductionsOnly, const Builder& build,
+           const char* key = nullptr) {
+    std::optional<Image> image;
+    if (const int loaded = LoadSource(source, image); loaded != kQuorMfdOk) return loaded;
+    for (int check : checks)
+        if (check != kQuorMfdOk) return check;
+    if (const int signature = Signature(*image, key); signature != kQuorMfdOk) return signature;
+    if (range.kind == DownloadRange::Coo && range.user == 0)
+        range.user = image->identity.userNumber;
+    const PrinterState state{image->identity, image->history, ""};
+    const ReportScope scope{*image, Select(state, reductionsOnly ? Memory::Mf : image->memory, range),
+                            RangeText(range), !NoKey(key)};
+    if (scope.selection.documents.empty() && scope.selection.reductions.empty())
+        return kQuorMfdErrNoData;
+    return WriteOutput(Text(destination), 2, kGenerating, build(scope),
+                       {kQuorMfdOk, kQuorMfdErrNotExecuted, kQuorMfdErrOpenTxt});
+}
+
+Builder Tape(PageFormat format) {
+    return [format](const ReportScope& scope) { return TapeReport(scope, format); };
+}
+
+Builder FiscalMemory(bool complete, PageFormat format) {
+    return [complete, format](const ReportScope& scope) {
+        return FiscalMemoryReport(scope, complete, format);
+    };
 }
 
 int SpedProfile(const char* profile) {
@@ -99,21 +175,21 @@ void Unused(const T&...) {}
 
 #if QUORMFD_FAMILY == 3
 
+// A key of the accepted shape, when one is given.
+int Key(const char* key) {
+    if (NoKey(key)) return kQuorMfdOk;
+    const std::string text = Text(key);
+    const size_t bar = text.find('|');
+    return Check(bar != std::string::npos &&
+                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
+}
+
 // A folder as the output of its files.
 std::string InsideFolder(const char* folder) { return Text(folder) + "\\"; }
 
 // An optional fiscal-memory file: empty, or a readable image.
 int OptionalSource(const char* source) {
     return Text(source).empty() ? kQuorMfdOk : Source(source);
-}
-
-// The printer key "modulus|exponent"; empty (or "|" alone) means none.
-int Key(const char* key) {
-    const std::string text = Text(key);
-    if (text.empty() || text == "|") return kQuorMfdOk;
-    const size_t bar = text.find('|');
-    return Check(bar != std::string::npos &&
-                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
 }
 
 int QuorValidate(const char* file, const char* key) {
@@ -141,21 +217,26 @@ int QuorGeraXmlCfePorCOO(const char* source, const char* folder, int firstCoo, i
                                             CooRange(firstCoo, lastCoo)});
 }
 
+// The detail tape's text report; a key given must have signed the image.
 int QuorGeraTxtTotal(const char* source, const char* destination, const char* key) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt), Key(key)});
+    return Report(source, destination, {Output(destination, kQuorMfdErrOpenTxt), Key(key)},
+                  DownloadRange(), false, Tape(PageFormat::Text), key);
 }
 
 int QuorGeraTxtPorData(const char* source, const char* destination, const char* firstDate,
                        const char* lastDate, const char* key) {
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         Dates(firstDate, lastDate), Key(key)});
+    DownloadRange range;
+    const int dates = Dates(firstDate, lastDate, false, range);
+    return Report(source, destination, {Output(destination, kQuorMfdErrOpenTxt), dates, Key(key)},
+                  range, false, Tape(PageFormat::Text), key);
 }
 
 int QuorGeraTxtPorCOO(const char* source, const char* destination, int firstCoo, int lastCoo,
                       const char* key) {
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         CooRange(firstCoo, lastCoo), Key(key)});
+    return Report(source, destination,
+                  {Output(destination, kQuorMfdErrOpenTxt), CooRange(firstCoo, lastCoo), Key(key)},
+                  CounterRange(DownloadRange::Coo, firstCoo, lastCoo), false, Tape(PageFormat::Text),
+                  key);
 }
 
 int QuorGeraSqliteDBTotal(const char* source, const char* mfFile, const char* destination) {
@@ -177,18 +258,23 @@ int QuorGeraSqliteDBPorCOO(const char* source, const char* mfFile, const char* d
                       Output(destination, kQuorMfdErrOpenDb), CooRange(firstCoo, lastCoo)});
 }
 
+// The fiscal memory's text report, complete (1) or simplified (0); its days "ddmmyy".
 int QuorGeraTxtMFPorData(const char* source, const char* destination, const char* firstDate,
                          const char* lastDate, int complete) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Dates(firstDate, lastDate), Check(complete == 0 || complete == 1)});
+    DownloadRange range;
+    const int dates = Dates(firstDate, lastDate, true, range);
+    return Report(source, destination,
+                  {Output(destination, kQuorMfdErrOpenTxt), dates, Check(complete == 0 || complete == 1)},
+                  range, true, FiscalMemory(complete == 1, PageFormat::Text));
 }
 
 int QuorGeraTxtMFPorCRZ(const char* source, const char* destination, int firstCrz, int lastCrz,
                         int complete) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      CooRange(firstCrz, lastCrz), Check(complete == 0 || complete == 1)});
+    return Report(source, destination,
+                  {Output(destination, kQuorMfdErrOpenTxt), CooRange(firstCrz, lastCrz),
+                   Check(complete == 0 || complete == 1)},
+                  CounterRange(DownloadRange::Crz, firstCrz, lastCrz), true,
+                  FiscalMemory(complete == 1, PageFormat::Text));
 }
 
 // From the fiscal memory ("MF") the MF file is the source: none is what a missing file is.
@@ -240,45 +326,67 @@ int QuorDLLGeraRegistroEAD(const char* file) {
     return WriteFileReplacing(file, content + record) ? kQuorMfdOk : kQuorMfdErrOpenTxt;
 }
 
-int ByDates(const char* source, const char* destination, const char* firstDate,
-            const char* lastDate, int failure) {
+// The Access databases: whole, by dates, by COO.
+int QuorGeraMdbTotal(const char* source, const char* destination) {
+    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenDb)});
+}
+
+int QuorGeraMdbPorData(const char* source, const char* destination, const char* firstDate,
+                       const char* lastDate) {
+    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenDb),
+                                         Dates(firstDate, lastDate)});
+}
+
+int QuorGeraMdbPorCOO(const char* source, const char* destination, int user, int firstCoo,
+                      int lastCoo) {
     return Generates(Text(destination),
-                     {Source(source), Output(destination, failure), Dates(firstDate, lastDate)});
+                     {Source(source), Output(destination, kQuorMfdErrOpenDb),
+                      Check(user >= 1 && user <= 99), CooRange(firstCoo, lastCoo)});
 }
 
-int ByCoo(const char* source, const char* destination, int user, int firstCoo, int lastCoo,
-          int failure) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, failure), Check(user >= 1 && user <= 99),
-                      CooRange(firstCoo, lastCoo)});
+// The detail tape's reports: whole, by dates, by COO of a user.
+int TapeWhole(const char* source, const char* destination, const Builder& build) {
+    return Report(source, destination, {Output(destination, kQuorMfdErrOpenTxt)}, DownloadRange(),
+                  false, build);
 }
 
-int Whole(const char* source, const char* destination, int failure) {
-    return Generates(Text(destination), {Source(source), Output(destination, failure)});
+int TapeByDates(const char* source, const char* destination, const char* firstDate,
+                const char* lastDate, const Builder& build) {
+    DownloadRange range;
+    const int dates = Dates(firstDate, lastDate, false, range);
+    return Report(source, destination, {Output(destination, kQuorMfdErrOpenTxt), dates}, range,
+                  false, build);
 }
 
-// The text, RTF, database and XML reports: whole, by dates, by COO.
-#define QUORMFD_REPORTS(Kind, failure)                                                \
-    int QuorGera##Kind##Total(const char* source, const char* destination) {          \
-        return Whole(source, destination, failure);                                   \
-    }                                                                                 \
-    int QuorGera##Kind##PorData(const char* source, const char* destination,          \
-                                const char* firstDate, const char* lastDate) {        \
-        return ByDates(source, destination, firstDate, lastDate, failure);            \
-    }                                                                                 \
-    int QuorGera##Kind##PorCOO(const char* source, const char* destination, int user, \
-                               int firstCoo, int lastCoo) {                           \
-        return ByCoo(source, destination, user, firstCoo, lastCoo, failure);          \
+int TapeByCoo(const char* source, const char* destination, int user, int firstCoo, int lastCoo,
+              const Builder& build) {
+    return Report(source, destination,
+                  {Output(destination, kQuorMfdErrOpenTxt), Check(user >= 1 && user <= 99),
+                   CooRange(firstCoo, lastCoo)},
+                  CounterRange(DownloadRange::Coo, firstCoo, lastCoo, user), false, build);
+}
+
+#define QUORMFD_TAPE_REPORTS(Kind, build)                                                   \
+    int QuorGera##Kind##Total(const char* source, const char* destination) {                \
+        return TapeWhole(source, destination, build);                                       \
+    }                                                                                       \
+    int QuorGera##Kind##PorData(const char* source, const char* destination,                \
+                                const char* firstDate, const char* lastDate) {              \
+        return TapeByDates(source, destination, firstDate, lastDate, build);                \
+    }                                                                                       \
+    int QuorGera##Kind##PorCOO(const char* source, const char* destination, int user,       \
+                               int firstCoo, int lastCoo) {                                 \
+        return TapeByCoo(source, destination, user, firstCoo, lastCoo, build);              \
     }
-QUORMFD_REPORTS(Txt, kQuorMfdErrOpenTxt)
-QUORMFD_REPORTS(Rtf, kQuorMfdErrOpenTxt)
-QUORMFD_REPORTS(Mdb, kQuorMfdErrOpenDb)
-QUORMFD_REPORTS(Xml, kQuorMfdErrOpenTxt)
-#undef QUORMFD_REPORTS
+QUORMFD_TAPE_REPORTS(Txt, Tape(PageFormat::Text))
+QUORMFD_TAPE_REPORTS(Rtf, Tape(PageFormat::Rtf))
+QUORMFD_TAPE_REPORTS(Xml, TapeReportXml)
+#undef QUORMFD_TAPE_REPORTS
 
-// Kind "d"/"D" by dates (ddmmyy), "c"/"C" by CRZ (six digits).
-int FiscalMemoryReport(const char* source, const char* destination, const char* kind,
-                       const char* start, const char* end) {
+// The fiscal memory's reports. Kind "d"/"D" by dates (ddmmyy), "c"/"C" by CRZ
+// (six digits); upper case the complete reading, lower case the simplified one.
+int MemoryReport(const char* source, const char* destination, const char* kind,
+                 const char* start, const char* end, PageFormat format) {
     const std::string k = Text(kind);
     DownloadRange range;
     int rangeCheck = kQuorMfdErrParameter;
@@ -288,17 +396,17 @@ int FiscalMemoryReport(const char* source, const char* destination, const char* 
                          : kQuorMfdErrDate;
     else if (k == "c" || k == "C")
         rangeCheck = Check(ParseCrzRange(Text(start), Text(end), range));
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt), rangeCheck});
+    return Report(source, destination, {Output(destination, kQuorMfdErrOpenTxt), rangeCheck}, range,
+                  true, FiscalMemory(k == "D" || k == "C", format));
 }
 
 int QuorRelatorioMFTxt(const char* source, const char* destination, const char* kind,
                        const char* start, const char* end) {
-    return FiscalMemoryReport(source, destination, kind, start, end);
+    return MemoryReport(source, destination, kind, start, end, PageFormat::Text);
 }
 int QuorRelatorioMFRtf(const char* source, const char* destination, const char* kind,
                        const char* start, const char* end) {
-    return FiscalMemoryReport(source, destination, kind, start, end);
+    return MemoryReport(source, destination, kind, start, end, PageFormat::Rtf);
 }
 
 int TipoE(bool cat52, const char* source, const char* destination, const char* firstDate,
