@@ -6,13 +6,17 @@
 // generation builds its file from the image ReadImage gives: the builders of
 // FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
 // signed by EadLine (QuorvaneCrypto.h), written by WriteFileReplacing.
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "QuorvaneCrypto.h"
+#include "QuorvaneFiscalFiles.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
 #include "SimText.h"
+#include "SpedFile.h"
 
 #if QUORMFD_FAMILY == 3
 #include "QuorMFD3.h"
@@ -32,11 +36,12 @@ namespace {
 std::string Text(const char* text) { return text ? text : std::string(); }
 
 // The source must be one of the printer's images (ReadImage, the one reader
-// of them all) with a serial number and something in it.
-int Source(const char* source) {
+// of them all) with a serial number and something in it; `read` receives it.
+int Source(const char* source, std::optional<Image>* read = nullptr) {
+    std::optional<Image> parsed;
+    std::optional<Image>& image = read ? *read : parsed;
     std::string bytes;
-    const std::optional<Image> image =
-        source && ReadFileLimited(source, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
+    image = source && ReadFileLimited(source, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
     if (!image) return kQuorMfdErrOpenMfd;
     if (simcommon::Trim(image->identity.serial).empty()) return kQuorMfdErrNoSerial;
     if (image->history.documents.empty() && image->history.reductions.empty() &&
@@ -44,6 +49,8 @@ int Source(const char* source) {
         return kQuorMfdErrNoData;
     return kQuorMfdOk;
 }
+
+const char kGenerating[] = "Gerando arquivo";
 
 int Output(const char* path, int failure) { return Text(path).empty() ? failure : kQuorMfdOk; }
 
@@ -80,14 +87,88 @@ int NotBuilt(std::initializer_list<int> checks) {
 int Generates(const std::string& output, std::initializer_list<int> checks) {
     for (int check : checks)
         if (check != kQuorMfdOk) return check;
-    if (ReportProgress(output, "Gerando arquivo") != simcommon::ProgressOutcome::Complete)
+    if (ReportProgress(output, kGenerating) != simcommon::ProgressOutcome::Complete)
         return CurrentSwitches().failCode.value_or(kQuorMfdErrNotExecuted);
     return kQuorMfdNotBuilt;
 }
 
-int SpedProfile(const char* profile) {
-    const std::string text = Text(profile);
-    return Check(text == "A" || text == "B" || text == "T");
+// The printer key "modulus|exponent"; empty (or "|" alone) means none. Given
+// the image, the key must be the one that signed it.
+int Key(const char* key, const Image* image = nullptr) {
+    const std::string text = Text(key);
+    if (text.empty() || text == "|") return kQuorMfdOk;
+    const size_t bar = text.find('|');
+    if (bar == std::string::npos) return kQuorMfdErrParameter;
+    const std::string modulus = text.substr(0, bar), exponent = text.substr(bar + 1);
+    if (!WellFormedKey(modulus, exponent)) return kQuorMfdErrParameter;
+    return !image || VerifyHex(image->signedBody, modulus, exponent, image->signature)
+               ? kQuorMfdOk
+               : kQuorMfdErrSignature;
+}
+
+// ---- SINTEGRA and SPED Fiscal: files of the detail tape's history.
+
+// The tape's image: the MFD, or on family 3 the TDM that holds it too.
+int TapeImage(const char* source, std::optional<Image>& image) {
+    const int read = Source(source, &image);
+    if (read != kQuorMfdOk) return read;
+    const bool tape =
+        image->memory == Memory::Mfd || (QUORMFD_FAMILY == 3 && image->memory == Memory::Tdm);
+    return tape ? kQuorMfdOk : kQuorMfdErrOpenMfd;
+}
+
+// The file of the image's history over the range, written to the destination
+// (the second argument of every generation) once its progress is through; a
+// range without a Z reduction has nothing to write. A call cut short writes
+// nothing, or (partial) the start of the file.
+int Generated(const char* destination, const Image& image, const fiscal::Range& range,
+              const std::function<std::string(const fiscal::FileSource&)>& build) {
+    if (fiscal::Select(image.history, range).reductions.empty()) return kQuorMfdErrNoData;
+    const std::string output = Text(destination);
+    const std::string text = build({image.identity, image.history, range});
+    const simcommon::ExportSwitches& switches = CurrentSwitches();
+    const int failCode = switches.failCode.value_or(kQuorMfdErrNotExecuted);
+    switch (ReportProgress(output, kGenerating)) {
+        case simcommon::ProgressOutcome::Fail:
+            return failCode;
+        case simcommon::ProgressOutcome::Partial:
+            WriteFileReplacing(output,
+                               text.substr(0, text.size() * static_cast<size_t>(*switches.partial) / 100));
+            return failCode;
+        case simcommon::ProgressOutcome::Complete:
+            break;
+    }
+    if (!Omits(2) && !WriteFileReplacing(output, text)) return kQuorMfdErrOpenTxt;
+    ReportDone(output, kGenerating);
+    return kQuorMfdOk;
+}
+
+// "dd/mm/yyyy" as the history keeps dates, DDMMAAAA.
+std::string Day(const char* date) {
+    const std::string text = Text(date);
+    return text.size() == 10 ? text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4) : text;
+}
+
+// The ECF records of block C, or the whole file; family 3 also passes the key
+// the image was signed with (none for a file the program did not download).
+int Sped(bool complete, const char* source, const char* destination, const char* firstDate,
+         const char* lastDate, const char* profile, const SpedRequest& request,
+         const char* key = nullptr) {
+    std::optional<Image> image;
+    if (const int read = TapeImage(source, image); read != kQuorMfdOk) return read;
+    if (const int output = Output(destination, kQuorMfdErrOpenTxt); output != kQuorMfdOk)
+        return output;
+    if (const int dates = Dates(firstDate, lastDate); dates != kQuorMfdOk) return dates;
+    const std::optional<fiscal::SpedProfile> chosen = SpedProfileOf(QUORMFD_FAMILY, Text(profile));
+    const std::optional<fiscal::SpedFileOptions> options =
+        chosen ? SpedOptionsOf(*chosen, request, UfOf(image->history), complete) : std::nullopt;
+    if (!options) return kQuorMfdErrParameter;
+    if (const int signedWith = Key(key, &*image); signedWith != kQuorMfdOk) return signedWith;
+    return Generated(destination, *image, {0, Day(firstDate), Day(lastDate)},
+                     [&](const fiscal::FileSource& file) {
+                         return complete ? fiscal::BuildSpedFile(file, *options)
+                                         : fiscal::BuildSped(file, options->sped);
+                     });
 }
 
 }  // namespace
@@ -105,15 +186,6 @@ std::string InsideFolder(const char* folder) { return Text(folder) + "\\"; }
 // An optional fiscal-memory file: empty, or a readable image.
 int OptionalSource(const char* source) {
     return Text(source).empty() ? kQuorMfdOk : Source(source);
-}
-
-// The printer key "modulus|exponent"; empty (or "|" alone) means none.
-int Key(const char* key) {
-    const std::string text = Text(key);
-    if (text.empty() || text == "|") return kQuorMfdOk;
-    const size_t bar = text.find('|');
-    return Check(bar != std::string::npos &&
-                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
 }
 
 int QuorValidate(const char* file, const char* key) {
@@ -206,20 +278,18 @@ int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, cons
                                const char* lastDate, const char* profile, const char* cfop,
                                const char* remarkCode, const char* pisRate, const char* cofinsRate,
                                const char* establishment, const char* ibgeTown, const char* key) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate, establishment, ibgeTown);
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Dates(firstDate, lastDate), SpedProfile(profile), Key(key)});
+    return Sped(true, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), Text(establishment),
+                 Text(ibgeTown)},
+                key);
 }
 
 int QuorGeraSpedFiscalECF(const char* source, const char* destination, const char* firstDate,
                           const char* lastDate, const char* profile, const char* cfop,
                           const char* remarkCode, const char* pisRate, const char* cofinsRate,
                           const char* key) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate);
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Dates(firstDate, lastDate), SpedProfile(profile), Key(key)});
+    return Sped(false, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), "", ""}, key);
 }
 
 #define QUORMFD_FAMILY_TIPOE_PARAMS QUORMFD3_TIPOE_PARAMS
@@ -319,17 +389,16 @@ int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, cons
                                const char* lastDate, const char* profile, const char* cfop,
                                const char* remarkCode, const char* pisRate, const char* cofinsRate,
                                const char* establishment, const char* ibgeTown) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate, establishment, ibgeTown);
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         Dates(firstDate, lastDate), SpedProfile(profile)});
+    return Sped(true, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), Text(establishment),
+                 Text(ibgeTown)});
 }
 
 int QuorGeraSpedFiscalECF(const char* source, const char* destination, const char* firstDate,
                           const char* lastDate, const char* profile, const char* cfop,
                           const char* remarkCode, const char* pisRate, const char* cofinsRate) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate);
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         Dates(firstDate, lastDate), SpedProfile(profile)});
+    return Sped(false, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), "", ""});
 }
 
 int QuorOpenPdf417ToMfd(const char* destination) {
@@ -373,12 +442,21 @@ int QuorGeraSintegra(const char* source, const char* destination, int year, int 
                      const char* complement, const char* district, const char* postcode,
                      const char* town, const char* telephone, const char* fax, const char* contact,
                      int recordMask) {
-    Unused(companyName, address, number, complement, district, postcode, town, telephone, fax,
-           contact);
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Check(year >= 2000 && year <= 9999 && month >= 1 && month <= 12),
-                      Check(recordMask >= 1 && recordMask <= 63)});
+    std::optional<Image> image;
+    if (const int read = TapeImage(source, image); read != kQuorMfdOk) return read;
+    if (const int output = Output(destination, kQuorMfdErrOpenTxt); output != kQuorMfdOk)
+        return output;
+    const std::optional<fiscal::Range> range = MonthRange(year, month);
+    if (!range) return kQuorMfdErrDate;
+    const std::optional<fiscal::SintegraOptions> options =
+        SintegraOptionsOf({Text(companyName), Text(address), number, Text(complement),
+                           Text(district), Text(postcode), Text(town), Text(telephone), Text(fax),
+                           Text(contact)},
+                          UfOf(image->history), recordMask);
+    if (!options) return kQuorMfdErrParameter;
+    return Generated(destination, *image, *range, [&](const fiscal::FileSource& file) {
+        return fiscal::BuildSintegra(file, *options);
+    });
 }
 
 }  // namespace mfd

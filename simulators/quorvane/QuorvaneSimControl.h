@@ -103,15 +103,23 @@
 //   QuorMFD.dll, QuorMFD2.dll: QuorGeraTxtTotal, QuorGeraTxtPorData, QuorGeraTxtPorCOO,
 //     QuorGeraRtfTotal, QuorGeraRtfPorData, QuorGeraRtfPorCOO, QuorGeraMdbTotal,
 //     QuorGeraMdbPorData, QuorGeraMdbPorCOO, QuorGeraXmlTotal, QuorGeraXmlPorData,
-//     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraSintegra,
+//     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf,
 //     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2, QuorGeraRegistrosTipoE_CAT52,
-//     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
+//     QuorGeraRegistrosTipoE_CAT52_V2
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
 //   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe without progress;
 //     QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData,
 //     QuorGeraTxtPorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
-//     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
-//     the four QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
+//     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ,
+//     the four QuorGeraRegistrosTipoE*)
+// Built on the fiscal core, every family: QuorGeraSintegra (the month of the
+// image's history with the taxpayer's data and the record mask; 6 for a month
+// without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto
+// (block C of the family's profile "A", "B" or "T", or the whole file with
+// blocks 0, E and 9; the rates "dd,dd" from 0 to 100 and, for the whole file, an
+// IBGE code of 7 digits, else 9; family 3's key, when given, must be the one that
+// signed the image, else 10). Their source is an MFD image (or family 3's TDM);
+// the file goes to the destination once its progress is through.
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key; 4 when the file cannot be read or written.
 //
