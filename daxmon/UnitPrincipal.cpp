@@ -499,6 +499,7 @@ void TFormPrincipal::SearchFind1FindDialogFind(const TFindDialog& dialogo) {
 void TFormPrincipal::Action6Execute(TAction&) { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }
 
 void TFormPrincipal::AcSpedExecute(TAction&) {
+    if (!FormSped) return;
     // Each family's DLL names the records of its profiles.
     const LegendasPerfilSped& legendas = LegendasPerfil(DLLQuorMFD->FFamilia);
     FormSped->RbPerfilA.SetText(legendas.perfilA);

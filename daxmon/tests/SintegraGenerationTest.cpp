@@ -333,3 +333,18 @@ TEST_F(SintegraGeneration, AFailedGenerationShowsItsResultAndKeepsTheOldFile) {
     for (const std::string& arquivo : FilesIn(pasta_.Path()))
         EXPECT_EQ(arquivo.rfind("~Daxmon_", 0), std::string::npos) << arquivo;
 }
+
+
+TEST_F(SintegraGeneration, TheDestinationsChooserListsTextFilesAndEveryFile) {
+    arquivos_.Choose(pasta_.File("outro.txt"));
+    Abre([this](DialogHandle& janela) {
+        janela.Click(IDC_GERARSINTEGRA_SPEEDBUTTON2);
+        EXPECT_EQ(janela.Text(IDC_GERARSINTEGRA_EDARQUIVODESTINO), pasta_.File("outro.txt"));
+        janela.Click(IDCANCEL);
+    });
+    const auto pedido = arquivos_.Requests().back();
+    EXPECT_FALSE(pedido.open);
+    EXPECT_EQ(pedido.defaultExt, "txt");
+    // "Todos os arquivos" lists every file, not those named "(*.*)".
+    EXPECT_EQ(pedido.filter, "Arquivo de Texto (*.txt)|*.txt|Todos os arquivos (*.*)|*.*");
+}

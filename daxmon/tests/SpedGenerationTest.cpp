@@ -334,3 +334,34 @@ TEST_F(SpedGeneration, TheCompleteFilesFieldsShowOnlyWithItsBox) {
         },
         IDC_SPED_RBPERFILT, false);
 }
+
+TEST_F(SpedGeneration, AFileSourceWithoutDestinationIsRefusedAndWithoutFileClosesSilently) {
+    ASSERT_NO_FATAL_FAILURE(TrocaModelo(kFamilia2.modelo, kFamilia2.acao));
+    const std::string fita = pasta_.File("semdestino.mfd");
+    ASSERT_TRUE(BaixaFita(fita));
+    sim_.ClearJournal();
+    caixas_.Answer(IDOK);
+    // A file to read and nowhere to write: said while the window is still open.
+    Executa(
+        [this, &fita](DialogHandle& janela) {
+            janela.Click(IDC_SPED_RBORIGEMARQUIVOMFD);
+            janela.SetText(IDC_SPED_EDARQUIVOORIGEM, fita);
+            arquivos_.Choose(pasta_.File("escolhido"));
+            janela.Click(IDC_SPED_SBPROCURARDESTINO);
+            EXPECT_EQ(janela.Text(IDC_SPED_EDARQUIVODESTINO), pasta_.File("escolhido"));
+            janela.SetText(IDC_SPED_EDARQUIVODESTINO, "");
+            janela.Click(IDC_SPED_BBGERAR);
+            EXPECT_TRUE(FormSped->Visible());
+            EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_SPED_EDARQUIVODESTINO);
+            // No source either: the window closes without a word.
+            janela.SetText(IDC_SPED_EDARQUIVOORIGEM, "");
+            janela.Click(IDC_SPED_BBGERAR);
+        },
+        IDC_SPED_RBPERFILT, false);
+    const auto pedido = arquivos_.Requests().back();
+    EXPECT_EQ(pedido.filter, "Arquivo Texto (*.txt)|*.txt");
+    EXPECT_EQ(pedido.defaultExt, "txt");
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, "Preencha o arquivo de destino!");
+    EXPECT_TRUE(sim_.Journal().empty());
+}
