@@ -335,13 +335,23 @@ TEST_F(SintegraGeneration, AFailedGenerationShowsItsResultAndKeepsTheOldFile) {
 }
 
 
-TEST_F(SintegraGeneration, TheDestinationsChooserListsTextFilesAndEveryFile) {
-    arquivos_.Choose(pasta_.File("outro.txt"));
-    Abre([this](DialogHandle& janela) {
+TEST_F(SintegraGeneration, TheDestinationsChooserListsTextFilesAndAsksBeforeAnExistingOne) {
+    const std::string existente = pasta_.File("Sintegra Antigo.txt");
+    ASSERT_TRUE(WriteFileText(existente, "ANTIGO"));
+    // No keeps the chooser open; the user then gives up, and then says Yes.
+    arquivos_.Choose(existente).Cancel().Choose(existente);
+    caixas_.Answer(IDNO).Answer(IDYES);
+    Abre([&existente](DialogHandle& janela) {
         janela.Click(IDC_GERARSINTEGRA_SPEEDBUTTON2);
-        EXPECT_EQ(janela.Text(IDC_GERARSINTEGRA_EDARQUIVODESTINO), pasta_.File("outro.txt"));
+        EXPECT_EQ(janela.Text(IDC_GERARSINTEGRA_EDARQUIVODESTINO), "");
+        janela.Click(IDC_GERARSINTEGRA_SPEEDBUTTON2);
+        EXPECT_EQ(janela.Text(IDC_GERARSINTEGRA_EDARQUIVODESTINO), existente);
         janela.Click(IDCANCEL);
     });
+    ASSERT_EQ(caixas_.Count(), 2u);
+    for (const auto& caixa : caixas_.Calls())
+        EXPECT_EQ(caixa.text, "O arquivo \"Sintegra Antigo.txt\" será substítuido, deseja continuar?");
+    EXPECT_EQ(ReadFileText(existente), "ANTIGO") << "only a generation replaces it";
     const auto pedido = arquivos_.Requests().back();
     EXPECT_FALSE(pedido.open);
     EXPECT_EQ(pedido.defaultExt, "txt");
