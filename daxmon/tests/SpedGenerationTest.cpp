@@ -365,3 +365,37 @@ TEST_F(SpedGeneration, AFileSourceWithoutDestinationIsRefusedAndWithoutFileClose
     EXPECT_EQ(caixas_.Last().text, "Preencha o arquivo de destino!");
     EXPECT_TRUE(sim_.Journal().empty());
 }
+
+// Last: closing the main window ends the application object for this process.
+TEST_F(SpedGeneration, AGenerationGivenUpAsTheProgramClosesKeepsTheOldFile) {
+    ASSERT_NO_FATAL_FAILURE(TrocaModelo(kFamilia2.modelo, kFamilia2.acao));
+    const std::string fita = pasta_.File("fechada.mfd"), destino = pasta_.File("fechada.txt");
+    ASSERT_TRUE(BaixaFita(fita));
+    ASSERT_TRUE(testsupport::WriteFileText(destino, "ANTIGO"));
+    sim_.ClearJournal();
+    sim_.Set("QuorGeraSpedFiscalECF", "block", "1");
+    caixas_.Answer(IDOK);
+    UiScript roteiro;
+    roteiro.OnWindow(kJanela, [this, &fita](DialogHandle& janela) {
+        DoArquivo(fita, false)(janela);
+        janela.Click(IDC_SPED_BBGERAR);
+    });
+    roteiro.OnWindowWhen(
+        "Aguarde...", [this](DialogHandle&) { return !sim_.CallsTo("QuorGeraSpedFiscalECF").empty(); },
+        [this](DialogHandle&) {
+            ::SendMessageA(FormPrincipal->Handle(), WM_CLOSE, 0, 0);
+            sim_.Release("QuorGeraSpedFiscalECF");
+        });
+    ClicaMenu(kMenuArquivo, kItemSped);
+    EXPECT_TRUE(roteiro.AllDone());
+    ASSERT_EQ(caixas_.Count(), 1u) << "the one box of a run given up";
+    EXPECT_EQ(caixas_.Last().text, "A janela foi fechada durante a operação: o resultado foi descartado.");
+    EXPECT_EQ(ReadFileText(destino), "ANTIGO");
+    EXPECT_EQ(::GetFileAttributesA(pasta_.File("~Daxmon_fechada.txt").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "what the DLL wrote meanwhile is dropped";
+    EXPECT_EQ(TextoAberto().titulo, "");
+    sim_.ClearSwitches();
+    // The end of the program was kept for its message loop.
+    MSG fim = {};
+    EXPECT_TRUE(::PeekMessageA(&fim, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
