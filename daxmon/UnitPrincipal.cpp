@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Aguarde.h"
+#include "ArquivosFiscais.h"
 #include "Caminhos.h"
 #include "Faixas.h"
 #include "OrdemPortas.h"
@@ -165,7 +166,8 @@ const TItemMenu TFormPrincipal::kMenu[] = {
     Comando(M::Arquivo, "Action4", "S&integra", Mostra<TFormGerarSintegra, FormGerarSintegra>),
     Comando(M::Arquivo, "AcCAT52", "CAT-&52", Mostra<TFormCAT52, FormCAT52>, {}, &TMenuDoModelo::cat52),
     Comando(M::Arquivo, "Action5", "A&to Cotepe 17/04 (Tipo E)", Mostra<TFormRegistroE, FormRegistroE>),
-    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", Mostra<TFormSped, FormSped>, {}, &TMenuDoModelo::sped),
+    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", LigaAcao<&TFormPrincipal::AcSpedExecute>, {},
+            &TMenuDoModelo::sped),
     Comando(M::Arquivo, "AcXmlCfe", "&Gerar XMLs de CF-e", Mostra<TFormGeraXmlCfe, FormGeraXmlCfe>, {},
             &TMenuDoModelo::xmlCfe),
     Comando(M::Arquivo, "AcValidaAss", "&Valida Assinatura do Arquivo MFD/TDM/CFe",
@@ -496,3 +498,13 @@ void TFormPrincipal::SearchFind1FindDialogFind(const TFindDialog& dialogo) {
 }
 
 void TFormPrincipal::Action6Execute(TAction&) { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }
+
+void TFormPrincipal::AcSpedExecute(TAction&) {
+    if (!FormSped) return;
+    // Each family's DLL names the records of its profiles.
+    const LegendasPerfilSped& legendas = LegendasPerfil(DLLQuorMFD->FFamilia);
+    FormSped->RbPerfilA.SetText(legendas.perfilA);
+    FormSped->RbPerfilB.SetText(legendas.perfilB);
+    FormSped->RbPerfilT.SetText(legendas.todos);
+    FormSped->ShowModal();
+}

@@ -161,6 +161,8 @@ private:
     void AcImprimirExecute(TAction& sender);
     void SearchFind1FindDialogFind(const TFindDialog& dialogo);
     void Action6Execute(TAction& sender);
+    // The SPED window, with the profiles of the family in use.
+    void AcSpedExecute(TAction& sender);
 
     void CriaMenuPortas();
     void AjustaControlePorta();

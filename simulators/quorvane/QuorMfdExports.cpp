@@ -2,23 +2,25 @@
 // this one source with QUORMFD_FAMILY 1, 2 or 3: each family's exports with its
 // own argument lists. The generating exports check their arguments, read
 // their image and show their progress. The reports (text, RTF, XML of the
-// detail tape, text and RTF of the fiscal memory) are written from the
-// range's part of the image (QuorvaneReports.h); the other generations, until
-// they are built, return kQuorMfdNotBuilt (QuorvaneSimControl.h) after their
-// progress (Generates). A generation builds its file from the image ReadImage
-// gives: the builders of FiscalFiles.h on FileSource{image.identity,
-// image.history, range}, the text signed by EadLine (QuorvaneCrypto.h),
-// written by WriteOutput.
+// detail tape, text and RTF of the fiscal memory) and the SINTEGRA and SPED
+// Fiscal files are written from the range's part of the image (QuorvaneReports.h,
+// QuorvaneFiscalFiles.h); the other generations, until they are built, return
+// kQuorMfdNotBuilt (QuorvaneSimControl.h) after their progress (Generates). A
+// generation builds its file from the image ReadImage gives: the builders of
+// FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
+// signed by EadLine (QuorvaneCrypto.h), written by WriteOutput.
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "QuorvaneCrypto.h"
+#include "QuorvaneFiscalFiles.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneReports.h"
 #include "SimText.h"
+#include "SpedFile.h"
 
 #if QUORMFD_FAMILY == 3
 #include "QuorMFD3.h"
@@ -116,6 +118,15 @@ int Generates(const std::string& output, std::initializer_list<int> checks) {
 // The printer key "modulus|exponent"; empty (or "|" alone) means none.
 bool NoKey(const char* key) { return Text(key).empty() || Text(key) == "|"; }
 
+// A key of the accepted shape, when one is given.
+int Key(const char* key) {
+    if (NoKey(key)) return kQuorMfdOk;
+    const std::string text = Text(key);
+    const size_t bar = text.find('|');
+    return Check(bar != std::string::npos &&
+                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
+}
+
 // A key given must be the one that signed the image.
 int Signature(const Image& image, const char* key) {
     if (NoKey(key)) return kQuorMfdOk;
@@ -161,9 +172,55 @@ Builder FiscalMemory(bool complete, PageFormat format) {
     };
 }
 
-int SpedProfile(const char* profile) {
-    const std::string text = Text(profile);
-    return Check(text == "A" || text == "B" || text == "T");
+// ---- SINTEGRA and SPED Fiscal: files of the detail tape's history.
+
+// The tape's image: the MFD, or on family 3 the TDM that holds it too.
+int TapeImage(const char* source, std::optional<Image>& image) {
+    const int read = LoadSource(source, image);
+    if (read != kQuorMfdOk) return read;
+    const bool tape =
+        image->memory == Memory::Mfd || (QUORMFD_FAMILY == 3 && image->memory == Memory::Tdm);
+    return tape ? kQuorMfdOk : kQuorMfdErrOpenMfd;
+}
+
+// The file of the image's history over the range, written to the destination
+// (the second argument of every generation) once its progress is through; a
+// range without a Z reduction has nothing to write. A call cut short writes
+// nothing, or (partial) the start of the file.
+int Generated(const char* destination, const Image& image, const fiscal::Range& range,
+              const std::function<std::string(const fiscal::FileSource&)>& build) {
+    if (fiscal::Select(image.history, range).reductions.empty()) return kQuorMfdErrNoData;
+    return WriteOutput(Text(destination), 2, kGenerating, build({image.identity, image.history, range}),
+                       {kQuorMfdOk, kQuorMfdErrNotExecuted, kQuorMfdErrOpenTxt});
+}
+
+// "dd/mm/yyyy" as the history keeps dates, DDMMAAAA.
+std::string Day(const char* date) {
+    const std::string text = Text(date);
+    return text.size() == 10 ? text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4) : text;
+}
+
+// The ECF records of block C, or the whole file; family 3 also passes the key
+// the image was signed with (none for a file the program did not download).
+int Sped(bool complete, const char* source, const char* destination, const char* firstDate,
+         const char* lastDate, const char* profile, const SpedRequest& request,
+         const char* key = nullptr) {
+    std::optional<Image> image;
+    if (const int read = TapeImage(source, image); read != kQuorMfdOk) return read;
+    if (const int output = Output(destination, kQuorMfdErrOpenTxt); output != kQuorMfdOk)
+        return output;
+    if (const int dates = Dates(firstDate, lastDate); dates != kQuorMfdOk) return dates;
+    const std::optional<fiscal::SpedProfile> chosen = SpedProfileOf(QUORMFD_FAMILY, Text(profile));
+    const std::optional<fiscal::SpedFileOptions> options =
+        chosen ? SpedOptionsOf(*chosen, request, UfOf(image->history), complete) : std::nullopt;
+    if (!options) return kQuorMfdErrParameter;
+    if (const int shape = Key(key); shape != kQuorMfdOk) return shape;
+    if (const int signedWith = Signature(*image, key); signedWith != kQuorMfdOk) return signedWith;
+    return Generated(destination, *image, {0, Day(firstDate), Day(lastDate)},
+                     [&](const fiscal::FileSource& file) {
+                         return complete ? fiscal::BuildSpedFile(file, *options)
+                                         : fiscal::BuildSped(file, options->sped);
+                     });
 }
 
 }  // namespace
@@ -174,15 +231,6 @@ template <typename... T>
 void Unused(const T&...) {}
 
 #if QUORMFD_FAMILY == 3
-
-// A key of the accepted shape, when one is given.
-int Key(const char* key) {
-    if (NoKey(key)) return kQuorMfdOk;
-    const std::string text = Text(key);
-    const size_t bar = text.find('|');
-    return Check(bar != std::string::npos &&
-                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
-}
 
 // A folder as the output of its files.
 std::string InsideFolder(const char* folder) { return Text(folder) + "\\"; }
@@ -292,20 +340,18 @@ int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, cons
                                const char* lastDate, const char* profile, const char* cfop,
                                const char* remarkCode, const char* pisRate, const char* cofinsRate,
                                const char* establishment, const char* ibgeTown, const char* key) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate, establishment, ibgeTown);
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Dates(firstDate, lastDate), SpedProfile(profile), Key(key)});
+    return Sped(true, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), Text(establishment),
+                 Text(ibgeTown)},
+                key);
 }
 
 int QuorGeraSpedFiscalECF(const char* source, const char* destination, const char* firstDate,
                           const char* lastDate, const char* profile, const char* cfop,
                           const char* remarkCode, const char* pisRate, const char* cofinsRate,
                           const char* key) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate);
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Dates(firstDate, lastDate), SpedProfile(profile), Key(key)});
+    return Sped(false, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), "", ""}, key);
 }
 
 #define QUORMFD_FAMILY_TIPOE_PARAMS QUORMFD3_TIPOE_PARAMS
@@ -427,17 +473,16 @@ int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, cons
                                const char* lastDate, const char* profile, const char* cfop,
                                const char* remarkCode, const char* pisRate, const char* cofinsRate,
                                const char* establishment, const char* ibgeTown) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate, establishment, ibgeTown);
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         Dates(firstDate, lastDate), SpedProfile(profile)});
+    return Sped(true, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), Text(establishment),
+                 Text(ibgeTown)});
 }
 
 int QuorGeraSpedFiscalECF(const char* source, const char* destination, const char* firstDate,
                           const char* lastDate, const char* profile, const char* cfop,
                           const char* remarkCode, const char* pisRate, const char* cofinsRate) {
-    Unused(cfop, remarkCode, pisRate, cofinsRate);
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         Dates(firstDate, lastDate), SpedProfile(profile)});
+    return Sped(false, source, destination, firstDate, lastDate, profile,
+                {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), "", ""});
 }
 
 int QuorOpenPdf417ToMfd(const char* destination) {
@@ -481,12 +526,21 @@ int QuorGeraSintegra(const char* source, const char* destination, int year, int 
                      const char* complement, const char* district, const char* postcode,
                      const char* town, const char* telephone, const char* fax, const char* contact,
                      int recordMask) {
-    Unused(companyName, address, number, complement, district, postcode, town, telephone, fax,
-           contact);
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                      Check(year >= 2000 && year <= 9999 && month >= 1 && month <= 12),
-                      Check(recordMask >= 1 && recordMask <= 63)});
+    std::optional<Image> image;
+    if (const int read = TapeImage(source, image); read != kQuorMfdOk) return read;
+    if (const int output = Output(destination, kQuorMfdErrOpenTxt); output != kQuorMfdOk)
+        return output;
+    const std::optional<fiscal::Range> range = MonthRange(year, month);
+    if (!range) return kQuorMfdErrDate;
+    const std::optional<fiscal::SintegraOptions> options =
+        SintegraOptionsOf({Text(companyName), Text(address), number, Text(complement),
+                           Text(district), Text(postcode), Text(town), Text(telephone), Text(fax),
+                           Text(contact)},
+                          UfOf(image->history), recordMask);
+    if (!options) return kQuorMfdErrParameter;
+    return Generated(destination, *image, *range, [&](const fiscal::FileSource& file) {
+        return fiscal::BuildSintegra(file, *options);
+    });
 }
 
 }  // namespace mfd

@@ -103,19 +103,26 @@
 // fiscal memory's (QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraTxtMFPorData,
 // QuorGeraTxtMFPorCRZ) write the range's part of the image, nothing in the
 // range 6, on their destination (argument 2, which omit=2 leaves out);
-// partial leaves the start of the report there. The other generating exports,
-// until the generation each stands for is built, write nothing and return 7
-// ("Comando não executado."): no export answers success without its file.
-// The files' builders are those of FiscalFiles.h. These are such stubs now:
+// partial leaves the start of the report there.
+// Built on the fiscal core, every family: QuorGeraSintegra (the month of the
+// image's history with the taxpayer's data and the record mask; 6 for a month
+// without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto
+// (block C of the family's profile "A", "B" or "T", or the whole file with
+// blocks 0, E and 9; the rates "dd,dd" from 0 to 100 and, for the whole file, an
+// IBGE code of 7 digits, else 9; family 3's key, when given, must be the one that
+// signed the image, else 10). Their source is an MFD image (or family 3's TDM);
+// the file goes to the destination once its progress is through.
+// The other generating exports, until the generation each stands for is built,
+// write nothing and return 7 ("Comando não executado."): no export answers
+// success without its file. The files' builders are those of FiscalFiles.h.
+// These are such stubs now:
 //   QuorMFD.dll, QuorMFD2.dll: QuorGeraMdbTotal, QuorGeraMdbPorData, QuorGeraMdbPorCOO,
-//     QuorGeraSintegra, QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2,
-//     QuorGeraRegistrosTipoE_CAT52, QuorGeraRegistrosTipoE_CAT52_V2,
-//     QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
+//     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2,
+//     QuorGeraRegistrosTipoE_CAT52, QuorGeraRegistrosTipoE_CAT52_V2
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
 //   QuorMFD3.dll: QuorValidate, QuorValidaCFe (without progress), QuorGeraXmlCfePorData,
 //     QuorGeraXmlCfePorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
-//     QuorGeraSqliteDBPorCOO, QuorGeraSintegra, the four QuorGeraRegistrosTipoE*,
-//     QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
+//     QuorGeraSqliteDBPorCOO, the four QuorGeraRegistrosTipoE*
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key; 4 when the file cannot be read or written.
 //

@@ -14,11 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "FiscalCheck.h"
 #include "QuorvaneBinding.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneSimControl.h"
+#include "SpedFileCheck.h"
 
 namespace {
 
@@ -626,8 +628,8 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"MF report beyond the reductions", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "c", "000004", "000009"); }, 6},
         {"MF report kind", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "x", "000001", "000003"); }, 9},
         {"MF report date", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "d", "320625", "010725"); }, 3},
-        {"SINTEGRA", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, " ", " ", 12, " ", " ", " ", " ", " ", " ", " ", 63); }, 7},
-        {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 9},
+        {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 3},
+        {"SINTEGRA mask without 60M", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2); }, 9},
         {"Tipo E", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "03/06/2025", "05/06/2025", "PADARIA", "RUA", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
         {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "030625", "030625", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
         // The CAT 52 files are made day by day: the day "ddmmyy" twice.
@@ -647,7 +649,7 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"3: Tipo E from MF without its file", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, nullptr, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 1},
         {"3: Tipo E from MF", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 7},
         {"3: CAT 52 day", [&] { return f3_.QuorGeraRegistrosTipoE_CAT52_V2(src, nullptr, dst, "050625", "050625", "MFD", nullptr); }, 7},
-        {"3: SPED", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", nullptr); }, 7},
+        {"3: SPED without its IBGE code", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", " ", nullptr); }, 9},
         {"3: CF-e by COO", [&] { return f3_.QuorGeraXmlCfePorCOO(src, kFolder, -1, -1, nullptr); }, 9},
         {"3: validate without key", [&] { return f3_.QuorValidate(src, nullptr); }, 9},
         {"3: MF report complete", [&] { return f3_.QuorGeraTxtMFPorCRZ(src, dst, 1, 3, 2); }, 9},
@@ -659,6 +661,40 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
     EXPECT_FALSE(Exists(destination)) << "nothing is generated but by what is built";
     EXPECT_TRUE(Exists(written));
+}
+
+// SINTEGRA and SPED Fiscal are built: the month's records or the period's
+// block C (or whole file) of the image, read back by the fiscal core's
+// checker; a month without a day is no data; family 3's key must be the one
+// that signed the image; a rate that is no percentage is refused.
+TEST_F(QuorvaneSimulator, SintegraAndSpedAreWrittenFromTheImage) {
+    sim_.Set("*", "progress_ms", "0");
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    const char* src = image.c_str();
+    const std::string output = InFolder("fiscal.txt");
+    const char* dst = output.c_str();
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    const std::string printerKey = key.Text();
+
+    ASSERT_EQ(f1_.QuorGeraSintegra(src, dst, 2025, 6, "PADARIA", "RUA A", 12, " ", "CENTRO", "01310-100", "SAO PAULO", " ", " ", "ANA", 63), 0);
+    EXPECT_EQ(fiscal::CheckSintegra(Read(output)), fiscal::Faults{});
+    EXPECT_NE(Read(output).find("PADARIA"), std::string::npos);
+    DeleteFileA(dst);
+    EXPECT_EQ(f1_.QuorGeraSintegra(src, dst, 2025, 5, "PADARIA", "RUA A", 12, " ", " ", " ", " ", " ", " ", " ", 63), 6)
+        << "May has no day";
+    EXPECT_EQ(f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "A", "5929", " ", "1,65", "7,60"), 0);
+    EXPECT_EQ(fiscal::CheckSped(Read(output), {"Perfil A (C400, C405, C410, C420, C460, C470 e C490)", "SP"}),
+              fiscal::Faults{});
+    EXPECT_EQ(f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "B", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", printerKey.c_str()), 0);
+    EXPECT_EQ(fiscal::CheckSpedFile(Read(output), "Perfil B (C400, C405, C420 e C490)"), fiscal::Faults{});
+    DeleteFileA(dst);
+    const std::string otherKey = printerKey.substr(0, 10) + (printerKey[10] == '1' ? "2" : "1") + printerKey.substr(11);
+    EXPECT_EQ(f3_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", " ", " ", otherKey.c_str()), 10)
+        << "a key that did not sign the image";
+    EXPECT_EQ(f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "101,00", " "), 9);
+    EXPECT_FALSE(Exists(output));
 }
 
 // An MFD image rebuilt as the scanner reader rebuilds it, block by block in
