@@ -224,6 +224,23 @@ TEST_F(CfeGeneration, ByCooTheReceiptsOfTheCouponsInTheRangeAsNumbers) {
     }
 }
 
+// The TDM holds the same receipts: the same files, byte for byte.
+TEST_F(CfeGeneration, ATdmImageGivesTheSameFilesAsTheMfd) {
+    const std::string tdm = BaixaImagem("fita.tdm");
+    TempFolder daMfd("cfe-mfd");
+    EXPECT_EQ(Gera(PorCoo("3", "9"), daMfd.Path()), kSucesso);
+    sim_.ClearJournal();
+    imagem_ = tdm;
+    EXPECT_EQ(Gera(PorCoo("3", "9"), saida_.Path()), kSucesso);
+    EXPECT_EQ(ArgumentosDe(kExportaCoo), (Textos{tdm, saida_.Path(), "3", "9", "NULL"}));
+    const Textos arquivos = ArquivosGerados(saida_.Path());
+    EXPECT_EQ(arquivos, (Textos{Arquivo(kChaveCoo3), Arquivo(kChaveCoo4), Arquivo(kChaveCoo6), Arquivo(kChaveCoo7),
+                                Arquivo(kChaveCoo9)}));
+    EXPECT_EQ(ArquivosGerados(daMfd.Path()), arquivos);
+    for (const std::string& arquivo : arquivos)
+        EXPECT_EQ(ReadFileText(saida_.File(arquivo)), ReadFileText(daMfd.File(arquivo))) << arquivo;
+}
+
 TEST_F(CfeGeneration, CooTextsThatAreNoNumbersGoAsMinusOneAndTheDllSaysWhy) {
     for (const auto& [inicial, final] : std::vector<std::pair<const char*, const char*>>{{"12", ""}, {"x", "30"}}) {
         SCOPED_TRACE(inicial);

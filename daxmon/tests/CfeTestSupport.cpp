@@ -37,7 +37,8 @@ void JanelasCfe::LiberaJanela() {
 
 std::string JanelasCfe::BaixaImagem(const std::string& nome) {
     const std::string arquivo = pasta_.File(nome);
-    EXPECT_EQ(Quorvane_FI_DownloadMFD(arquivo.c_str(), "0", "0", "0", "1"), 1);
+    const bool tdm = nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".tdm") == 0;
+    EXPECT_EQ((tdm ? Quorvane_FI_DownloadTDM : Quorvane_FI_DownloadMFD)(arquivo.c_str(), "0", "0", "0", "1"), 1);
     return arquivo;
 }
 

@@ -24,7 +24,8 @@ protected:
     void CriaJanela() override;
     void LiberaJanela() override;
 
-    // The detail tape downloaded whole from the printer into the test's folder.
+    // The detail tape downloaded whole from the printer into the test's folder:
+    // its MFD image, or its TDM for a name ending in ".tdm".
     std::string BaixaImagem(const std::string& nome);
     // The printer's file key, as QUORFI32.DLL gives it.
     ChaveImpressora ChaveDaImpressora();

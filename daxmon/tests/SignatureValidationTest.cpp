@@ -1,5 +1,5 @@
-// The two signature windows against the simulated printer of family 3: an
-// image the printer downloaded and a CF-e file its DLL wrote pass under the
+// The two signature windows against the simulated printer of family 3: the
+// images the printer downloaded and a CF-e file its DLL wrote pass under the
 // printer's key, and fail with one byte changed or under another key; a check
 // that could not be made says so, apart from an invalid signature; the kind
 // chosen, not the file's name, picks the check. The EAD window checks the EAD
@@ -114,7 +114,12 @@ TEST_F(SignatureValidation, AnImageAndACfeFilePassUnderThePrintersKeyAndFailWith
     EXPECT_EQ(chamadas[1].name, "QuorValidaCFe");
     EXPECT_EQ(Argumentos(chamadas[1]), (Textos{cfe_, chave_.chave + "|" + chave_.expoente}));
 
+    // The TDM is checked as the MFD is.
+    const std::string tdm = BaixaImagem("fita.tdm");
+    EXPECT_EQ(Valida(tdm, chave_, false), kValida);
+
     const std::string imagem = ReadFileText(imagem_);
+    const std::string bytesTdm = ReadFileText(tdm);
     const std::string cfe = ReadFileText(cfe_);
     const size_t total = cfe.find("<vCFe>34.90</vCFe>");
     const size_t assinatura = cfe.find("<SignatureValue>") + 20;
@@ -127,6 +132,7 @@ TEST_F(SignatureValidation, AnImageAndACfeFilePassUnderThePrintersKeyAndFailWith
     const Caso casos[] = {
         {"an image's body", imagem_, ComByteTrocado(imagem, kCorpo + 40, imagem[kCorpo + 40] ^ 1), false},
         {"an image's blank part", imagem_, ComByteTrocado(imagem, 100, '\0'), false},
+        {"the middle of a TDM", tdm, ComByteTrocado(bytesTdm, bytesTdm.size() / 2, bytesTdm[bytesTdm.size() / 2] ^ 1), false},
         {"the total of a CF-e", cfe_, ComByteTrocado(cfe, total + 10, '1'), true},
         {"the signature of a CF-e", cfe_,
          ComByteTrocado(cfe, assinatura, cfe[assinatura] == 'A' ? 'B' : 'A'), true},
