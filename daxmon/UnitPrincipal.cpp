@@ -41,7 +41,6 @@ std::string PortaSelecionada;
 
 namespace {
 
-const char kChave[] = "\\Software\\Quorvane\\Daxmon\\";
 const char kSecao[] = "Sistema";
 const char kChavePortas[] = "hardware\\devicemap\\serialcomm";
 const char kUSB[] = "USB";
@@ -311,8 +310,8 @@ void TFormPrincipal::FormCreate() {
     ::SetCurrentDirectoryA(PastaPrograma().c_str());
     AjustaControlePorta();
     CarregaPortaAtual();
-    LogAtivo = LeRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", false);
-    const int modelo = LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", 1);
+    LogAtivo = LeRegistroBool(HKEY_LOCAL_MACHINE, kChaveRegistroDaxmon, "GerarLog", false);
+    const int modelo = LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChaveRegistroDaxmon, "ModeloImpressora", 1);
     // Any other value chooses no model: the menu keeps its designed state.
     for (TAction* acao : AcModelos) {
         if (acao->Tag != modelo) continue;
@@ -371,7 +370,7 @@ void TFormPrincipal::AcQR510Execute(TAction& sender) {
     GravaIniSistema("ProtocoloUnico", ProtocoloUnico(DLLQuorMFD->FFamilia));
     // Stored last: a model the registry cannot keep (no right to write there)
     // is still the one in force for this run; the failure is said once.
-    GravaRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", sender.Tag);
+    GravaRegistroInteiro(HKEY_LOCAL_MACHINE, kChaveRegistroDaxmon, "ModeloImpressora", sender.Tag);
 }
 
 namespace {

@@ -13,7 +13,9 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "QuorvaneCfe.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneFiscalFiles.h"
 #include "QuorvaneHost.h"
@@ -52,6 +54,7 @@ int LoadSource(const char* source, std::optional<Image>& image) {
     if (image->history.documents.empty() && image->history.reductions.empty() &&
         image->memory != Memory::Sb)
         return kQuorMfdErrNoData;
+    read = *image;
     return kQuorMfdOk;
 }
 
@@ -62,18 +65,26 @@ int Source(const char* source) {
 
 int Output(const char* path, int failure) { return Text(path).empty() ? failure : kQuorMfdOk; }
 
-// "dd/mm/yyyy" (or "ddmmyy" for the CAT 52 files' days and the fiscal-memory
-// reports), the first not after the last: the range of those days.
+// A date "dd/mm/yyyy" (or "ddmmyy" for the CAT 52 files' days and the
+// fiscal-memory reports) as DDMMAAAA; "" when it has neither shape.
+std::string Ddmmaaaa(const std::string& text, bool days) {
+    if (days && text.size() == 6 && simcommon::AllDigits(text))
+        return text.substr(0, 4) + "20" + text.substr(4);
+    if (!days && text.size() == 10 && text[2] == '/' && text[5] == '/')
+        return text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
+    return std::string();
+}
+
+// Such a date as AAAAMMDD; "" when it is none.
+std::string DayKey(const std::string& text, bool days) {
+    const std::string date = Ddmmaaaa(text, days);
+    return simcommon::ValidDate(date) ? simcommon::DateKey(date) : std::string();
+}
+
+// Two such dates, the first not after the last: the range of those days.
 int Dates(const char* first, const char* last, bool days, DownloadRange& range) {
-    auto ddmmaaaa = [days](const std::string& text) {
-        if (days && text.size() == 6 && simcommon::AllDigits(text))
-            return text.substr(0, 4) + "20" + text.substr(4);
-        if (!days && text.size() == 10 && text[2] == '/' && text[5] == '/')
-            return text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
-        return std::string();
-    };
-    return ParseDateRange(ddmmaaaa(Text(first)), ddmmaaaa(Text(last)), range) ? kQuorMfdOk
-                                                                              : kQuorMfdErrDate;
+    return ParseDateRange(Ddmmaaaa(Text(first), days), Ddmmaaaa(Text(last), days), range) ? kQuorMfdOk
+                                                                                          : kQuorMfdErrDate;
 }
 
 int Dates(const char* first, const char* last, bool days = false) {
@@ -97,13 +108,6 @@ DownloadRange CounterRange(DownloadRange::Kind kind, int first, int last, int us
 
 int Check(bool valid) { return valid ? kQuorMfdOk : kQuorMfdErrParameter; }
 
-// The first failed check, else the result of a generation not built yet.
-int NotBuilt(std::initializer_list<int> checks) {
-    for (int check : checks)
-        if (check != kQuorMfdOk) return check;
-    return kQuorMfdNotBuilt;
-}
-
 // A generation: its checks, then its progress in the folder of its output (a
 // file, or a folder ending in its separator), as its switches let it go; a
 // generation not built yet then answers so, and writes nothing.
@@ -115,16 +119,22 @@ int Generates(const std::string& output, std::initializer_list<int> checks) {
     return kQuorMfdNotBuilt;
 }
 
+// A printer key "modulus|exponent" of the accepted shape, split.
+int KeyParts(const std::string& text, std::string& modulus, std::string& exponent) {
+    const size_t bar = text.find('|');
+    if (bar == std::string::npos) return kQuorMfdErrParameter;
+    modulus = text.substr(0, bar);
+    exponent = text.substr(bar + 1);
+    return Check(WellFormedKey(modulus, exponent));
+}
+
 // The printer key "modulus|exponent"; empty (or "|" alone) means none.
 bool NoKey(const char* key) { return Text(key).empty() || Text(key) == "|"; }
 
 // A key of the accepted shape, when one is given.
 int Key(const char* key) {
-    if (NoKey(key)) return kQuorMfdOk;
-    const std::string text = Text(key);
-    const size_t bar = text.find('|');
-    return Check(bar != std::string::npos &&
-                 WellFormedKey(text.substr(0, bar), text.substr(bar + 1)));
+    std::string modulus, exponent;
+    return NoKey(key) ? kQuorMfdOk : KeyParts(Text(key), modulus, exponent);
 }
 
 // A key given must be the one that signed the image.
@@ -232,37 +242,86 @@ void Unused(const T&...) {}
 
 #if QUORMFD_FAMILY == 3
 
-// A folder as the output of its files.
-std::string InsideFolder(const char* folder) { return Text(folder) + "\\"; }
-
 // An optional fiscal-memory file: empty, or a readable image.
 int OptionalSource(const char* source) {
     return Text(source).empty() ? kQuorMfdOk : Source(source);
 }
 
+// A signature check: the file read, then checked under the key, which it needs.
+int Validates(const char* file, const char* key,
+              int (*check)(const std::string&, const std::string&, const std::string&)) {
+    std::string bytes, modulus, exponent;
+    if (!file || !ReadFileLimited(file, kReadLimit, bytes)) return kQuorMfdErrOpenMfd;
+    if (const int parts = KeyParts(Text(key), modulus, exponent)) return parts;
+    return check(bytes, modulus, exponent);
+}
+
 int QuorValidate(const char* file, const char* key) {
-    return NotBuilt({Source(file), Key(key), Check(!Text(key).empty())});
+    return Validates(file, key, CheckImageSignature);
 }
 
 int QuorValidaCFe(const char* file, const char* key) {
-    std::string bytes;
-    return NotBuilt(
-        {file && ReadFileLimited(file, kReadLimit, bytes) ? kQuorMfdOk : kQuorMfdErrOpenMfd,
-         Key(key), Check(!Text(key).empty())});
+    return Validates(file, key, CheckCfeSignature);
+}
+
+// The seed of the key that signed the image: the attached printer's when the
+// image is its own, else the default of the printer whose serial it names.
+std::string ImageKeySeed(const PrinterState& attached, const std::string& serial) {
+    return attached.identity.serial == serial ? KeySeedOf(attached) : serial;
+}
+
+// One signed XML file per CF-e receipt of the range, named by its access key
+// (its digits checked), into the folder; nothing is written unless every
+// file was made, and a file is never left half-written under its name.
+int CfeFiles(const char* source, const char* folder, int rangeCheck, const CfeRange& range) {
+    std::optional<Image> image;
+    for (int check : {LoadSource(source, image), Output(folder, kQuorMfdErrOpenTxt), rangeCheck})
+        if (check != kQuorMfdOk) return check;
+    std::string into = Text(folder);
+    while (!into.empty() && (into.back() == '\\' || into.back() == '/')) into.pop_back();
+    if (!FileExists(into + "\\")) return kQuorMfdErrOpenTxt;
+    into += "\\";
+    std::string seed;
+    if (!WithState([&](PrinterState& state) { seed = ImageKeySeed(state, image->identity.serial); }))
+        return kQuorMfdErrNotExecuted;
+    std::vector<CfeFile> files;
+    if (const int built = BuildCfeFiles(*image, range, seed, files)) return built;
+    const simcommon::ExportSwitches& switches = CurrentSwitches();
+    const int failCode = switches.failCode.value_or(kQuorMfdErrNotExecuted);
+    switch (ReportProgress(into, "Gerando arquivo")) {
+        case simcommon::ProgressOutcome::Fail:
+            return failCode;
+        case simcommon::ProgressOutcome::Partial:
+            // A generation that dies while writing leaves the start of its first file.
+            WriteFileReplacing(into + files.front().name,
+                               files.front().xml.substr(0, files.front().xml.size() *
+                                                               static_cast<size_t>(*switches.partial) / 100));
+            return failCode;
+        case simcommon::ProgressOutcome::Complete:
+            break;
+    }
+    if (!Omits(2))
+        for (const CfeFile& file : files)
+            if (!WriteFileReplacing(into + file.name, file.xml)) return kQuorMfdErrOpenTxt;
+    ReportDone(into, "Gerando arquivo");
+    return kQuorMfdOk;
 }
 
 int QuorGeraXmlCfePorData(const char* source, const char* folder, const char* firstDate,
                           const char* lastDate, const char* reserved) {
     Unused(reserved);
-    return Generates(InsideFolder(folder), {Source(source), Output(folder, kQuorMfdErrOpenTxt),
-                                            Dates(firstDate, lastDate)});
+    const int dates = Dates(firstDate, lastDate);
+    CfeRange range;
+    if (dates == kQuorMfdOk)
+        range = {false, std::stoll(DayKey(Text(firstDate), false)),
+                 std::stoll(DayKey(Text(lastDate), false))};
+    return CfeFiles(source, folder, dates, range);
 }
 
 int QuorGeraXmlCfePorCOO(const char* source, const char* folder, int firstCoo, int lastCoo,
                          const char* reserved) {
     Unused(reserved);
-    return Generates(InsideFolder(folder), {Source(source), Output(folder, kQuorMfdErrOpenTxt),
-                                            CooRange(firstCoo, lastCoo)});
+    return CfeFiles(source, folder, CooRange(firstCoo, lastCoo), {true, firstCoo, lastCoo});
 }
 
 // The detail tape's text report; a key given must have signed the image.
@@ -483,6 +542,13 @@ int QuorGeraSpedFiscalECF(const char* source, const char* destination, const cha
                           const char* remarkCode, const char* pisRate, const char* cofinsRate) {
     return Sped(false, source, destination, firstDate, lastDate, profile,
                 {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), "", ""});
+}
+
+// The first failed check, else the result of a generation not built yet.
+int NotBuilt(std::initializer_list<int> checks) {
+    for (int check : checks)
+        if (check != kQuorMfdOk) return check;
+    return kQuorMfdNotBuilt;
 }
 
 int QuorOpenPdf417ToMfd(const char* destination) {

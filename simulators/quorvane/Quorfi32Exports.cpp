@@ -25,10 +25,6 @@ constexpr const char* kDefaultResultFolder = "C:";
 
 std::string Text(const char* text) { return text ? text : std::string(); }
 
-std::string KeySeedOf(const PrinterState& state) {
-    return state.keySeed.empty() ? state.identity.serial : state.keySeed;
-}
-
 // Runs fn on the state when the printer answers; fn gives the result.
 int WithPrinter(const std::function<int(PrinterState&)>& fn) {
     int result = kQuorfiErrExecution;

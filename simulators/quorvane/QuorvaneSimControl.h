@@ -120,11 +120,26 @@
 //     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2,
 //     QuorGeraRegistrosTipoE_CAT52, QuorGeraRegistrosTipoE_CAT52_V2
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
-//   QuorMFD3.dll: QuorValidate, QuorValidaCFe (without progress), QuorGeraXmlCfePorData,
-//     QuorGeraXmlCfePorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
-//     QuorGeraSqliteDBPorCOO, the four QuorGeraRegistrosTipoE*
+//   QuorMFD3.dll: QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData, QuorGeraSqliteDBPorCOO,
+//     the four QuorGeraRegistrosTipoE*
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key; 4 when the file cannot be read or written.
+// The CF-e exports of QuorMFD3.dll are whole (QuorvaneCfe.h, QuorvaneCfeXml.h):
+//   QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO write one XML file per CF-e
+//     receipt of the image's history whose coupon was issued in the range
+//     (dates of its day, or its COO), named "CFe<access key>.xml" inside the
+//     folder, signed (XMLDSig, RSA-SHA256) with the file key of the printer
+//     that made the image (the attached printer's when the serials agree). The
+//     progress goes to "progresso.txt" in that folder. 4 for a folder that is
+//     not there or a file that cannot be written, 6 when the range holds no
+//     receipt or a receipt's key is not a valid access key (44 digits, the last
+//     its check digit): then nothing is written. omit=2 leaves the files out.
+//   QuorValidate (an image) and QuorValidaCFe (a CF-e file), without progress,
+//     check the file's signature under the key "modulus|exponent": 0 valid, 1
+//     the file cannot be read (or is no image), 9 no key or a malformed one,
+//     10 the signature does not hold (an image changed since, its checksum
+//     included, or another key), 11 a CF-e without a signature that can be
+//     read, 6 a file that is no CF-e.
 //
 // Journal lines look like: Quorvane_FI_DownloadMFD("m.mfd", "0", "0", "0", "1").
 // Texts are quoted with the escapes \" \\ and \xHH (bytes below 0x20); NULL is a

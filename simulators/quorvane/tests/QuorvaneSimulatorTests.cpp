@@ -16,6 +16,7 @@
 
 #include "FiscalCheck.h"
 #include "QuorvaneBinding.h"
+#include "QuorvaneCfeXml.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
@@ -1103,3 +1104,37 @@ TEST_F(QuorvaneSimulator, AnswersStayWithinTheCallersTexts) {
 }
 
 }  // namespace
+
+// The CF-e files' signatures are over the canonical form of what they sign
+// (canonical XML 1.0 without comments): namespaces in scope declared on the
+// element signed, and below it only where they change; attributes by namespace
+// and name; empty elements as two tags; texts and values escaped its way.
+TEST(QuorvaneCfeXml, TheCanonicalFormIsTheStandardOne) {
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<doc xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\">\n"
+        "  <!-- dropped --><e2   b=\"2\"  a:x=\"1\" c='&quot;&#9;&gt;'/>\n"
+        "  <e3 xmlns:a=\"http://a\" xmlns:b=\"http://b\">t&amp;&lt;&gt;\"&#xD;<![CDATA[<c>]]><?pi x?></e3>\n"
+        "  <e4 xmlns=\"\"><e5/></e4>\n"
+        "</doc>";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"e2", "<e2 xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\" b=\"2\" "
+               "c=\"&quot;&#x9;>\" a:x=\"1\"></e2>"},
+        {"e3", "<e3 xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\" xmlns:b=\"http://b\">"
+               "t&amp;&lt;&gt;\"&#xD;&lt;c&gt;<?pi x?></e3>"},
+        {"e4", "<e4 xmlns:a=\"http://a\"><e5></e5></e4>"},
+        {"doc", "<doc xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\">\n"
+                "  <e2 b=\"2\" c=\"&quot;&#x9;>\" a:x=\"1\"></e2>\n"
+                "  <e3 xmlns:b=\"http://b\">t&amp;&lt;&gt;\"&#xD;&lt;c&gt;<?pi x?></e3>\n"
+                "  <e4 xmlns=\"\"><e5></e5></e4>\n</doc>"},
+        {"none", ""},
+    };
+    for (const auto& [element, canonical] : cases)
+        EXPECT_EQ(quorsim::CanonicalElement(xml, element), canonical) << element;
+    EXPECT_EQ(quorsim::CanonicalElement("<a><b></a>", "b"), "") << "not well-formed";
+    // An access key's last digit checks the others.
+    EXPECT_TRUE(quorsim::ValidCfeKey("35250311222333000181590001234560000010079196"));
+    EXPECT_FALSE(quorsim::ValidCfeKey("35250311222333000181590001234560000010079197"));
+    EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919"));
+    EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919A"));
+}
