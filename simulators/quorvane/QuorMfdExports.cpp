@@ -54,7 +54,6 @@ int LoadSource(const char* source, std::optional<Image>& image) {
     if (image->history.documents.empty() && image->history.reductions.empty() &&
         image->memory != Memory::Sb)
         return kQuorMfdErrNoData;
-    read = *image;
     return kQuorMfdOk;
 }
 
@@ -73,12 +72,6 @@ std::string Ddmmaaaa(const std::string& text, bool days) {
     if (!days && text.size() == 10 && text[2] == '/' && text[5] == '/')
         return text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
     return std::string();
-}
-
-// Such a date as AAAAMMDD; "" when it is none.
-std::string DayKey(const std::string& text, bool days) {
-    const std::string date = Ddmmaaaa(text, days);
-    return simcommon::ValidDate(date) ? simcommon::DateKey(date) : std::string();
 }
 
 // Two such dates, the first not after the last: the range of those days.
@@ -305,6 +298,12 @@ int CfeFiles(const char* source, const char* folder, int rangeCheck, const CfeRa
             if (!WriteFileReplacing(into + file.name, file.xml)) return kQuorMfdErrOpenTxt;
     ReportDone(into, "Gerando arquivo");
     return kQuorMfdOk;
+}
+
+// A date as Dates takes it, as AAAAMMDD; "" when it is none.
+std::string DayKey(const std::string& text, bool days) {
+    const std::string date = Ddmmaaaa(text, days);
+    return simcommon::ValidDate(date) ? simcommon::DateKey(date) : std::string();
 }
 
 int QuorGeraXmlCfePorData(const char* source, const char* folder, const char* firstDate,
