@@ -104,16 +104,23 @@
 //     QuorGeraRtfTotal, QuorGeraRtfPorData, QuorGeraRtfPorCOO, QuorGeraMdbTotal,
 //     QuorGeraMdbPorData, QuorGeraMdbPorCOO, QuorGeraXmlTotal, QuorGeraXmlPorData,
 //     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraSintegra,
-//     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2, QuorGeraRegistrosTipoE_CAT52,
-//     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
+//     QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
 //   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe without progress;
 //     QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData,
 //     QuorGeraTxtPorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
 //     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
-//     the four QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
+//     QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
-// text file, signed with the maker's key; 4 when the file cannot be read or written.
+// text file, signed with the maker's key, after its progress ("Gerando
+// assinatura EAD"); 4 when the file cannot be read or written.
+// The four QuorGeraRegistrosTipoE* of every family are whole (QuorMfdTipoE.h):
+// the Ato COTEPE records of the image for the memories the command names
+// (families 1 and 2 "0" MF to "4" RFD, family 3 "MF", "MFD", "TDM") and the
+// days asked, version 2 from the _V2 ones, the user's name and address and the
+// printer's counters when given; 6 when the image holds none of those
+// memories; family 3 takes an MFD image with its MF file, refuses images its
+// key did not sign (10) and ends its file with the EAD record.
 //
 // Journal lines look like: Quorvane_FI_DownloadMFD("m.mfd", "0", "0", "0", "1").
 // Texts are quoted with the escapes \" \\ and \xHH (bytes below 0x20); NULL is a
