@@ -215,10 +215,14 @@ TEST_F(Cat52Generation, FromThePrinterItsTapeIsDownloadedFirstAndNoWorkFileStays
     EXPECT_EQ(caixas_.Last().text, "Arquivo gerado com sucesso.");
 }
 
+// On family 2 (QuorMFD2.dll), whose model gives its own character.
 TEST_F(Cat52Generation, FromAnRfdFileTheCommandIsFourAndThePickersStillBoundTheDays) {
-    ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, ImpressoraNaViradaDoMes()));
+    ASSERT_NO_FATAL_FAILURE(TrocaModelo("QR520FI", "AcQR520"));
+    quorsim::PrinterState impressora = ImpressoraNaViradaDoMes();
+    impressora.identity.model = "QR520FI";
+    ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, impressora));
     const std::string rfd = pasta_.File("fita.rfd");
-    ASSERT_NO_FATAL_FAILURE(GravaImagem(ImpressoraNaViradaDoMes(), Memory::Rfd, rfd));
+    ASSERT_NO_FATAL_FAILURE(GravaImagem(impressora, Memory::Rfd, rfd));
     caixas_.Answer(IDOK);
     Pedido pedido;
     pedido.fonte = Fonte::RFD;
@@ -228,10 +232,10 @@ TEST_F(Cat52Generation, FromAnRfdFileTheCommandIsFourAndThePickersStillBoundTheD
     Gera(pedido);
     const auto geracoes = sim_.CallsTo("QuorGeraRegistrosTipoE_CAT52");
     ASSERT_EQ(geracoes.size(), 2u);
-    EXPECT_EQ(Argumentos(geracoes[0]), ArgumentosDoDia(rfd, "QVD12345.V5P", "310525", "4"));
-    EXPECT_EQ(Argumentos(geracoes[1]), ArgumentosDoDia(rfd, "QVD12345.16P", "010625", "4"));
-    ConfereDia("QVD12345.V5P", "20250531", "RFD", false);
-    ConfereDia("QVD12345.16P", "20250601", "RFD", false);
+    EXPECT_EQ(Argumentos(geracoes[0]), ArgumentosDoDia(rfd, "QVE12345.V5P", "310525", "4"));
+    EXPECT_EQ(Argumentos(geracoes[1]), ArgumentosDoDia(rfd, "QVE12345.16P", "010625", "4"));
+    ConfereDia("QVE12345.V5P", "20250531", "RFD", false);
+    ConfereDia("QVE12345.16P", "20250601", "RFD", false);
     // Two files, said as two.
     EXPECT_EQ(caixas_.Last().text, "Arquivos gerados com sucesso.");
 }
