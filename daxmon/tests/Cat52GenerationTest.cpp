@@ -147,8 +147,6 @@ protected:
 TEST_F(Cat52Generation, OneSignedFilePerDayAcrossAMonthEndEachNamedByTheRule) {
     ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, ImpressoraNaViradaDoMes()));
     ASSERT_NO_FATAL_FAILURE(GravaImagem(ImpressoraNaViradaDoMes(), Memory::Mfd, origem_));
-    // Slow enough for each day's label to be seen.
-    sim_.Set("QuorGeraRegistrosTipoE_CAT52_V2", "progress_ms", "700");
     caixas_.AnswerAfter(IDOK, [] { EXPECT_EQ(FormAnimacao, nullptr) << "the box went before the result"; });
     Pedido pedido;
     pedido.origem = origem_;
