@@ -400,11 +400,14 @@ TEST_F(Cat52Generation, TheWindowsSourcesChoosersAndRefusals) {
             EXPECT_TRUE(FormCAT52->Visible());
         }
         ::SendMessageA(FormCAT52->rgVersion.ItemHandle(1), BM_CLICK, 0, 0);
+        janela.Click(IDC_CAT52_ARQ_RFD);
         janela.Click(IDCANCEL);
     });
     // Shown again: the printer and version 1 again; the period and destination as they were.
     roteiro.OnWindow(kJanela, [&](DialogHandle& janela) {
         EXPECT_TRUE(janela.IsChecked(IDC_CAT52_IMPRESSORA));
+        EXPECT_FALSE(janela.IsChecked(IDC_CAT52_ARQ_RFD));
+        EXPECT_TRUE(igual(estado(janela), {false, false, true, true})) << "the printer's controls";
         EXPECT_EQ(FormCAT52->rgVersion.ItemIndex(), 0);
         EXPECT_EQ(janela.Text(IDC_CAT52_PATH_DESTINO), "");
         EXPECT_EQ(FormCAT52->rgVersion.Hint(),
