@@ -231,6 +231,31 @@ TEST_F(RegistrosTipoE, WithoutAPrinterEachKindOfFileGivesItsRecordsSignedAndShow
     }
 }
 
+// Family 2 (QuorMFD2.dll) takes the same list, its RZ and RFD kinds included.
+TEST_F(RegistrosTipoE, FamilyTwoGeneratesFromItsOwnDllWithTheSameArguments) {
+    ASSERT_NO_FATAL_FAILURE(TrocaModelo("QR520FI", "AcQR520"));
+    sim_.Set("printer", "port", "COM2");
+    const std::string origem = pasta_.File("reducoes.rz");
+    ASSERT_NO_FATAL_FAILURE(GravaImagem(Impressora("QR520FI"), Memory::Rz, origem));
+    Pedido pedido;
+    pedido.tipo = 3;
+    pedido.origem = origem;
+    pedido.destino = destino_;
+    pedido.versao2 = true;
+    const Visto visto = Gera(pedido);
+    const auto geracoes = sim_.CallsTo("QuorGeraRegistrosTipoE_V2");
+    ASSERT_EQ(geracoes.size(), 1u);
+    EXPECT_EQ(Argumentos(geracoes[0]), Mais({origem, temporario_, "03/06/2025", "05/06/2025", kRazaoSocial, kEndereco,
+                                             "NULL", "3"},
+                                            kNulos13));
+    const ArquivoLido lido = LeArquivo(destino_);
+    EXPECT_TRUE(lido.eadConfere);
+    EXPECT_TRUE(lido.falhas.empty()) << ::testing::PrintToString(lido.falhas);
+    EXPECT_EQ(lido.Campo("E01", "command"), "RZ");
+    EXPECT_EQ(lido.Campo("E01", "act"), "AC1704 02.00.00");
+    EXPECT_NE(TextoAberto(visto), nullptr);
+}
+
 TEST_F(RegistrosTipoE, WithAPrinterItsIdentityAndCountersAreReadInTheSameWaitAndReachTheFile) {
     const std::string origem = pasta_.File("fita.mfd");
     ASSERT_NO_FATAL_FAILURE(GravaImagem(Impressora(), Memory::Mfd, origem));
