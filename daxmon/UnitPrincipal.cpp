@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Aguarde.h"
+#include "ArquivosFiscais.h"
 #include "Caminhos.h"
 #include "Faixas.h"
 #include "OrdemPortas.h"
@@ -165,7 +166,8 @@ const TItemMenu TFormPrincipal::kMenu[] = {
     Comando(M::Arquivo, "Action4", "S&integra", Mostra<TFormGerarSintegra, FormGerarSintegra>),
     Comando(M::Arquivo, "AcCAT52", "CAT-&52", Mostra<TFormCAT52, FormCAT52>, {}, &TMenuDoModelo::cat52),
     Comando(M::Arquivo, "Action5", "A&to Cotepe 17/04 (Tipo E)", Mostra<TFormRegistroE, FormRegistroE>),
-    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", Mostra<TFormSped, FormSped>, {}, &TMenuDoModelo::sped),
+    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", LigaAcao<&TFormPrincipal::AcSpedExecute>, {},
+            &TMenuDoModelo::sped),
     Comando(M::Arquivo, "AcXmlCfe", "&Gerar XMLs de CF-e", Mostra<TFormGeraXmlCfe, FormGeraXmlCfe>, {},
             &TMenuDoModelo::xmlCfe),
     Comando(M::Arquivo, "AcValidaAss", "&Valida Assinatura do Arquivo MFD/TDM/CFe",
@@ -416,10 +418,16 @@ void TFormPrincipal::FinalizaAguarde() {
 
 void TFormPrincipal::MostraErroRetorno(int retorno) { MessageDlg(TextoErroRetorno(retorno), mtError, mbOK); }
 
+bool TFormPrincipal::EscolheArquivo(const char* extensao, const char* filtro) {
+    SaveDialogArquivos.DefaultExt = extensao;
+    SaveDialogArquivos.Filter = filtro;
+    // The chooser is shared: a name chosen for one command is never offered to the next.
+    SaveDialogArquivos.FileName.clear();
+    return SaveDialogArquivos.Execute();
+}
+
 void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
-    SaveDialogArquivos.DefaultExt = download.extensao;
-    SaveDialogArquivos.Filter = download.filtro;
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(download.extensao, download.filtro)) return;
     // The DLL writes beside the chosen file; only a whole image replaces it.
     TSaidaTemporaria saida(SaveDialogArquivos.FileName);
     const std::string nome = saida.Nome();
@@ -435,9 +443,9 @@ void TFormPrincipal::AcDownloadMFExecute(TAction&) { BaixaImagem(kDownloadMF); }
 void TFormPrincipal::Action3Execute(TAction&) { BaixaImagem(kDownloadSB); }
 
 void TFormPrincipal::Action2Execute(TAction&) {
-    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
-    SaveDialogArquivos.Filter = DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe;
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(kExtensaoFitaDetalhe,
+                        DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe))
+        return;
     FormDownloadMFD->FModoImpressao = false;
     FormDownloadMFD->SetCaption("Daxmon - Download Memória Fita Detalhe");
     FormDownloadMFD->btnDownload.SetText("Download");
@@ -466,15 +474,10 @@ void TFormPrincipal::AcLeituraXSerialExecute(TAction&) {
 
 TFormTexto* TFormPrincipal::TextoAtivo() const { return dynamic_cast<TFormTexto*>(ActiveMDIChild()); }
 
-void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) {
-    sender.SetEnabled(TextoAtivo() != nullptr);
-    if (!sender.Enabled()) return;
-    SaveDialogArquivos.DefaultExt = kExtensaoTexto;
-    SaveDialogArquivos.Filter = kFiltroTexto;
-}
+void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) { sender.SetEnabled(TextoAtivo() != nullptr); }
 
 void TFormPrincipal::AcSalvarComoExecute(TAction&) {
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(kExtensaoTexto, kFiltroTexto)) return;
     // Rich text whichever name or filter was chosen.
     if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.SaveToFile(SaveDialogArquivos.FileName);
 }
@@ -495,3 +498,13 @@ void TFormPrincipal::SearchFind1FindDialogFind(const TFindDialog& dialogo) {
 }
 
 void TFormPrincipal::Action6Execute(TAction&) { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }
+
+void TFormPrincipal::AcSpedExecute(TAction&) {
+    if (!FormSped) return;
+    // Each family's DLL names the records of its profiles.
+    const LegendasPerfilSped& legendas = LegendasPerfil(DLLQuorMFD->FFamilia);
+    FormSped->RbPerfilA.SetText(legendas.perfilA);
+    FormSped->RbPerfilB.SetText(legendas.perfilB);
+    FormSped->RbPerfilT.SetText(legendas.todos);
+    FormSped->ShowModal();
+}

@@ -94,25 +94,11 @@ std::string Build(const Image& image, const std::optional<Image>& fiscalMemory,
     return text;
 }
 
-// Writes the text under the output after the call's progress: whole, or as
-// much as partial lets through before the call fails.
+// Written after the call's progress, as every generation's output is.
 int WriteAfterProgress(const std::string& output, int outputPosition, const std::string& text,
                        const char* what) {
-    const simcommon::ExportSwitches& switches = CurrentSwitches();
-    const int failCode = switches.failCode.value_or(kQuorMfdErrNotExecuted);
-    switch (ReportProgress(output, what)) {
-        case simcommon::ProgressOutcome::Fail:
-            return failCode;
-        case simcommon::ProgressOutcome::Partial:
-            WriteFileReplacing(output,
-                               text.substr(0, text.size() * static_cast<size_t>(*switches.partial) / 100));
-            return failCode;
-        case simcommon::ProgressOutcome::Complete:
-            break;
-    }
-    if (!Omits(outputPosition) && !WriteFileReplacing(output, text)) return kQuorMfdErrOpenTxt;
-    ReportDone(output, what);
-    return kQuorMfdOk;
+    return WriteOutput(output, outputPosition, what, text,
+                       {kQuorMfdOk, kQuorMfdErrNotExecuted, kQuorMfdErrOpenTxt});
 }
 
 // The text with its EAD record; empty when it cannot be signed.
