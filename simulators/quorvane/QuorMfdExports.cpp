@@ -8,7 +8,8 @@
 // kQuorMfdNotBuilt (QuorvaneSimControl.h) after their progress (Generates). A
 // generation builds its file from the image ReadImage gives: the builders of
 // FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
-// signed by EadLine (QuorvaneCrypto.h), written by WriteOutput.
+// signed by EadLine (QuorvaneCrypto.h), written by WriteOutput. The Registros
+// Tipo E and CAT 52 files and the EAD record are built (QuorMfdTipoE.h).
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "QuorvaneCfe.h"
+#include "QuorMfdTipoE.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneFiscalFiles.h"
 #include "QuorvaneHost.h"
@@ -383,15 +385,28 @@ int QuorGeraTxtMFPorCRZ(const char* source, const char* destination, int firstCr
                   FiscalMemory(complete == 1, PageFormat::Text));
 }
 
-// From the fiscal memory ("MF") the MF file is the source: none is what a missing file is.
-int TipoE(bool cat52, const char* source, const char* mfFile, const char* destination,
-          const char* firstDate, const char* lastDate, const char* typeToken, const char* key) {
+// From the fiscal memory ("MF") the MF file is the source: none is what a
+// missing file is. A file of both memories from an MFD image takes the MF
+// file's fiscal memory. The file carries its EAD record.
+int TipoE(bool cat52, bool version2, const char* source, const char* mfFile,
+          const char* destination, const char* firstDate, const char* lastDate,
+          const char* typeToken, const char* key) {
     const std::string token = simcommon::Upper(Text(typeToken));
-    return Generates(Text(destination),
-                     {token == "MF" ? Source(mfFile) : Source(source),
-                      token == "MF" ? kQuorMfdOk : OptionalSource(mfFile),
-                      Output(destination, kQuorMfdErrOpenTxt), Dates(firstDate, lastDate, cat52),
-                      Check(token == "MF" || token == "MFD" || token == "TDM"), Key(key)});
+    const std::optional<TipoECommand> command = TipoECommandOfToken(token);
+    TipoERequest request;
+    request.command = command.value_or(TipoECommand::TDM);
+    request.version2 = version2;
+    request.firstDate = Ddmmaaaa(Text(firstDate), cat52);
+    request.lastDate = Ddmmaaaa(Text(lastDate), cat52);
+    request.signs = true;
+    request.key = Text(key);
+    const bool fromMf = token == "MF";
+    return GenerateTipoE(Text(fromMf ? mfFile : source), fromMf ? "" : Text(mfFile),
+                         Text(destination), 3, request,
+                         {fromMf ? Source(mfFile) : Source(source),
+                          fromMf ? kQuorMfdOk : OptionalSource(mfFile),
+                          Output(destination, kQuorMfdErrOpenTxt), Dates(firstDate, lastDate, cat52),
+                          Check(command.has_value()), Key(key)});
 }
 
 int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, const char* firstDate,
@@ -417,18 +432,7 @@ int QuorGeraSpedFiscalECF(const char* source, const char* destination, const cha
 
 #else
 
-int QuorDLLGeraRegistroEAD(const char* file) {
-    std::string bytes, content, signature;
-    if (!file || !ReadFileLimited(file, kReadLimit, bytes)) return kQuorMfdErrOpenTxt;
-    // Signing again replaces the record instead of stacking a second one.
-    if (!SplitEad(bytes, content, signature)) content = bytes;
-    if (!content.empty() && content.back() != '\n') content += "\r\n";
-    // The record is the maker's, whatever printer the file came from.
-    const std::string record = EadLine(content);
-    if (record.empty()) return kQuorMfdErrNotExecuted;
-    if (Omits(1)) return kQuorMfdOk;
-    return WriteFileReplacing(file, content + record) ? kQuorMfdOk : kQuorMfdErrOpenTxt;
-}
+int QuorDLLGeraRegistroEAD(const char* file) { return SignTextFile(Text(file)); }
 
 // The Access databases: whole, by dates, by COO.
 int QuorGeraMdbTotal(const char* source, const char* destination) {
@@ -513,18 +517,34 @@ int QuorRelatorioMFRtf(const char* source, const char* destination, const char* 
     return MemoryReport(source, destination, kind, start, end, PageFormat::Rtf);
 }
 
-int TipoE(bool cat52, const char* source, const char* destination, const char* firstDate,
-          const char* lastDate, const char* companyName, const char* address, const char* model,
-          const char* command, const char* crz, const char* cro, const char* coo, const char* gnf,
-          const char* ccf, const char* counter1, const char* cbp, const char* grg,
+// The model, the two counters the printer keeps none of and the document
+// kind add nothing to the file: the image names its model, and the counters
+// given are those of E11. Without a printer they are all null.
+int TipoE(bool cat52, bool version2, const char* source, const char* destination,
+          const char* firstDate, const char* lastDate, const char* companyName, const char* address,
+          const char* model, const char* command, const char* crz, const char* cro, const char* coo,
+          const char* gnf, const char* ccf, const char* counter1, const char* cbp, const char* grg,
           const char* counter2, const char* cfd, const char* grandTotal, const char* cashRegister,
           const char* documentKind) {
-    Unused(companyName, address, model, crz, cro, coo, gnf, ccf, counter1, cbp, grg, counter2, cfd,
-           grandTotal, cashRegister, documentKind);
-    const std::string c = Text(command);
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenTxt),
-                                         Dates(firstDate, lastDate, cat52),
-                                         Check(c.size() == 1 && c[0] >= '0' && c[0] <= '4')});
+    Unused(model, counter1, counter2);
+    const std::optional<TipoECommand> kind = TipoECommandOfDigit(Text(command));
+    TipoERequest request;
+    request.command = kind.value_or(TipoECommand::TDM);
+    request.version2 = version2;
+    request.firstDate = Ddmmaaaa(Text(firstDate), cat52);
+    request.lastDate = Ddmmaaaa(Text(lastDate), cat52);
+    request.companyName = Text(companyName);
+    request.address = Text(address);
+    request.cashRegister = Text(cashRegister);
+    const std::string document = Text(documentKind);
+    const int counters = ReadPrinterCounts({crz, cro, coo, gnf, ccf, cbp, grg, cfd, grandTotal},
+                                           request.counters);
+    return GenerateTipoE(
+        Text(source), "", Text(destination), 2, request,
+        {Source(source), Output(destination, kQuorMfdErrOpenTxt),
+         Dates(firstDate, lastDate, cat52), Check(kind.has_value()), counters,
+         Check(request.cashRegister.empty() || simcommon::Counter(request.cashRegister) >= 0),
+         Check(document.empty() || document == "B" || document == "C")});
 }
 
 int QuorGeraSpedFiscalCompleto(const char* source, const char* destination, const char* firstDate,
@@ -565,24 +585,29 @@ int QuorClosePdf417ToMfd() { return NotBuilt({}); }
 
 #endif
 
-// The four Registros Tipo E exports share one check of their family's
-// arguments; the CAT 52 ones take the day as "ddmmyy".
+// The four Registros Tipo E exports: one generation of their family's
+// arguments; the CAT 52 ones take the day as "ddmmyy", the _V2 ones write the
+// layout's version 2.
 #define QUORMFD_APPLY(function, arguments) function arguments
-#define QUORMFD_TIPOE(...) TipoE(false, __VA_ARGS__)
-#define QUORMFD_TIPOE_CAT52(...) TipoE(true, __VA_ARGS__)
+#define QUORMFD_TIPOE(...) TipoE(false, false, __VA_ARGS__)
+#define QUORMFD_TIPOE_V2(...) TipoE(false, true, __VA_ARGS__)
+#define QUORMFD_TIPOE_CAT52(...) TipoE(true, false, __VA_ARGS__)
+#define QUORMFD_TIPOE_CAT52_V2(...) TipoE(true, true, __VA_ARGS__)
 int QuorGeraRegistrosTipoE QUORMFD_FAMILY_TIPOE_PARAMS {
     return QUORMFD_APPLY(QUORMFD_TIPOE, QUORMFD_FAMILY_TIPOE_ARGS);
 }
 int QuorGeraRegistrosTipoE_V2 QUORMFD_FAMILY_TIPOE_PARAMS {
-    return QUORMFD_APPLY(QUORMFD_TIPOE, QUORMFD_FAMILY_TIPOE_ARGS);
+    return QUORMFD_APPLY(QUORMFD_TIPOE_V2, QUORMFD_FAMILY_TIPOE_ARGS);
 }
 int QuorGeraRegistrosTipoE_CAT52 QUORMFD_FAMILY_TIPOE_PARAMS {
     return QUORMFD_APPLY(QUORMFD_TIPOE_CAT52, QUORMFD_FAMILY_TIPOE_ARGS);
 }
 int QuorGeraRegistrosTipoE_CAT52_V2 QUORMFD_FAMILY_TIPOE_PARAMS {
-    return QUORMFD_APPLY(QUORMFD_TIPOE_CAT52, QUORMFD_FAMILY_TIPOE_ARGS);
+    return QUORMFD_APPLY(QUORMFD_TIPOE_CAT52_V2, QUORMFD_FAMILY_TIPOE_ARGS);
 }
+#undef QUORMFD_TIPOE_CAT52_V2
 #undef QUORMFD_TIPOE_CAT52
+#undef QUORMFD_TIPOE_V2
 #undef QUORMFD_TIPOE
 #undef QUORMFD_APPLY
 

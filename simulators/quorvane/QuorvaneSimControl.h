@@ -116,14 +116,19 @@
 // write nothing and return 7 ("Comando não executado."): no export answers
 // success without its file. The files' builders are those of FiscalFiles.h.
 // These are such stubs now:
-//   QuorMFD.dll, QuorMFD2.dll: QuorGeraMdbTotal, QuorGeraMdbPorData, QuorGeraMdbPorCOO,
-//     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2,
-//     QuorGeraRegistrosTipoE_CAT52, QuorGeraRegistrosTipoE_CAT52_V2
+//   QuorMFD.dll, QuorMFD2.dll: QuorGeraMdbTotal, QuorGeraMdbPorData, QuorGeraMdbPorCOO
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
-//   QuorMFD3.dll: QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData, QuorGeraSqliteDBPorCOO,
-//     the four QuorGeraRegistrosTipoE*
+//   QuorMFD3.dll: QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData, QuorGeraSqliteDBPorCOO
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
-// text file, signed with the maker's key; 4 when the file cannot be read or written.
+// text file, signed with the maker's key, after its progress ("Gerando
+// assinatura EAD"); 4 when the file cannot be read or written.
+// The four QuorGeraRegistrosTipoE* of every family are whole (QuorMfdTipoE.h):
+// the Ato COTEPE records of the image for the memories the command names
+// (families 1 and 2 "0" MF to "4" RFD, family 3 "MF", "MFD", "TDM") and the
+// days asked, version 2 from the _V2 ones, the user's name and address and the
+// printer's counters when given; 6 when the image holds none of those
+// memories; family 3 takes an MFD image with its MF file, refuses images its
+// key did not sign (10) and ends its file with the EAD record.
 // The CF-e exports of QuorMFD3.dll are whole (QuorvaneCfe.h, QuorvaneCfeXml.h):
 //   QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO write one XML file per CF-e
 //     receipt of the image's history whose coupon was issued in the range

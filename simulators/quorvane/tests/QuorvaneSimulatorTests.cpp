@@ -21,6 +21,7 @@
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneSimControl.h"
+#include "SimSwitches.h"
 #include "SpedFileCheck.h"
 
 namespace {
@@ -631,10 +632,8 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"MF report date", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "d", "320625", "010725"); }, 3},
         {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 3},
         {"SINTEGRA mask without 60M", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2); }, 9},
-        {"Tipo E", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "03/06/2025", "05/06/2025", "PADARIA", "RUA", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
         {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "030625", "030625", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
         // The CAT 52 files are made day by day: the day "ddmmyy" twice.
-        {"CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
         {"CAT 52 day as a Tipo E date", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "04/06/2025", "04/06/2025", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"Tipo E day as a CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"SPED profile", [&] { return f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "Z", "5929", " ", " ", " "); }, 9},
@@ -648,8 +647,7 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
         // From the fiscal memory the MF file is the source: none is a missing file.
         {"3: Tipo E from MF without its file", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, nullptr, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 1},
-        {"3: Tipo E from MF", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 7},
-        {"3: CAT 52 day", [&] { return f3_.QuorGeraRegistrosTipoE_CAT52_V2(src, nullptr, dst, "050625", "050625", "MFD", nullptr); }, 7},
+        {"3: Tipo E from MF, an MFD image", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 6},
         {"3: SPED without its IBGE code", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", " ", nullptr); }, 9},
         {"3: CF-e by COO", [&] { return f3_.QuorGeraXmlCfePorCOO(src, kFolder, -1, -1, nullptr); }, 9},
         {"3: validate without key", [&] { return f3_.QuorValidate(src, nullptr); }, 9},
@@ -696,6 +694,57 @@ TEST_F(QuorvaneSimulator, SintegraAndSpedAreWrittenFromTheImage) {
         << "a key that did not sign the image";
     EXPECT_EQ(f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "101,00", " "), 9);
     EXPECT_FALSE(Exists(output));
+}
+
+// The Registros Tipo E and CAT 52 files are the Ato COTEPE records of the
+// image for the memories and the days asked, in the version asked, with the
+// user's data; families 1 and 2 leave the EAD record to QuorDLLGeraRegistroEAD,
+// family 3's files carry it and take no image its key did not sign.
+TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
+    sim_.Set("*", "progress_ms", "0");
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    const char* src = image.c_str();
+    const std::string destination = InFolder("registros.txt");
+    const char* dst = destination.c_str();
+    const std::string modulus = std::string(kQuorvaneEadModulusFirst) + kQuorvaneEadModulusSecond;
+    auto lines = [&](const char* type) {
+        std::vector<std::string> found;
+        for (const std::string& line : simcommon::SplitLines(Read(destination)))
+            if (line.compare(0, 3, type) == 0) found.push_back(line);
+        return found;
+    };
+
+    ASSERT_EQ(f1_.QuorGeraRegistrosTipoE_V2(src, dst, "03/06/2025", "05/06/2025", "PADARIA MODELO", "RUA A, 1", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(fiscal::CheckCotepe(Read(destination)).empty());
+    ASSERT_EQ(lines("E01").size(), 1u);
+    EXPECT_NE(lines("E01")[0].find("AC1704 02.00.00"), std::string::npos);
+    ASSERT_EQ(lines("E02").size(), 1u);
+    EXPECT_NE(lines("E02")[0].find("PADARIA MODELO"), std::string::npos);
+    EXPECT_FALSE(lines("E14").empty());
+    EXPECT_TRUE(lines("EAD").empty()) << "signed by QuorDLLGeraRegistroEAD";
+    ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(dst), 0);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+
+    // A CAT 52 day: that day's coupons alone.
+    ASSERT_EQ(f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(fiscal::CheckCotepe(Read(destination)).empty());
+    ASSERT_FALSE(lines("E14").empty());
+    for (const std::string& coupon : lines("E14")) {
+        EXPECT_NE(coupon.find("20250604"), std::string::npos) << coupon;
+        EXPECT_EQ(coupon.find("20250603"), std::string::npos) << coupon;
+    }
+
+    // Family 3 with the printer's key: signed by the maker; another key: 10.
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", key.Text().c_str()), 0);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+    std::string other = key.Text();
+    other[10] = other[10] == '0' ? '1' : '0';
+    const std::string signedFile = Read(destination);
+    EXPECT_EQ(f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", other.c_str()), 10);
+    EXPECT_EQ(Read(destination), signedFile) << "nothing written";
 }
 
 // An MFD image rebuilt as the scanner reader rebuilds it, block by block in
