@@ -5,11 +5,14 @@
 // generation is built, return kQuorMfdNotBuilt (QuorvaneSimControl.h). A
 // generation builds its file from the image ReadImage gives: the builders of
 // FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
-// signed by EadLine (QuorvaneCrypto.h), written by WriteFileReplacing.
+// signed by EadLine (QuorvaneCrypto.h), written by WriteFileReplacing. The
+// database reports are built: QuorvaneDatabase.h.
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "QuorvaneCrypto.h"
+#include "QuorvaneDatabase.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
 #include "SimText.h"
@@ -75,14 +78,46 @@ int NotBuilt(std::initializer_list<int> checks) {
 }
 
 // A generation: its checks, then its progress in the folder of its output (a
-// file, or a folder ending in its separator), as its switches let it go; a
-// generation not built yet then answers so, and writes nothing.
-int Generates(const std::string& output, std::initializer_list<int> checks) {
+// file, or a folder ending in its separator), as its switches let it go, then
+// its file; "100%" once the file is whole.
+int Builds(const std::string& output, std::initializer_list<int> checks, const std::function<int()>& build) {
     for (int check : checks)
         if (check != kQuorMfdOk) return check;
     if (ReportProgress(output, "Gerando arquivo") != simcommon::ProgressOutcome::Complete)
         return CurrentSwitches().failCode.value_or(kQuorMfdErrNotExecuted);
-    return kQuorMfdNotBuilt;
+    const int result = build();
+    if (result == kQuorMfdOk) ReportDone(output, "Gerando arquivo");
+    return result;
+}
+
+// A generation not built yet answers so, and writes nothing.
+int Generates(const std::string& output, std::initializer_list<int> checks) {
+    return Builds(output, checks, [] { return kQuorMfdNotBuilt; });
+}
+
+// The image a file holds (the checks have read it once already).
+std::optional<Image> Load(const char* path) {
+    std::string bytes;
+    return path && ReadFileLimited(path, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
+}
+
+// The documents of a range: type 0 by the dates "dd/mm/yyyy", 2 by COO, 3 all.
+fiscal::Range RangeOf(int type, const std::string& first = "", const std::string& last = "") {
+    const auto date = [](const std::string& text) {
+        return text.size() == 10 ? text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4) : text;
+    };
+    return type == 0 ? fiscal::Range{0, date(first), date(last)} : fiscal::Range{type, first, last};
+}
+
+// The database report of the image in `source` (and the fiscal memory's in
+// `mfFile`, when named) over the range, unless its output at `position` is left out.
+int Database(const char* source, const char* mfFile, const char* destination, int position,
+             const fiscal::Range& range) {
+    if (Omits(position)) return kQuorMfdOk;
+    const std::optional<Image> image = Load(source);
+    const std::optional<Image> mf = Text(mfFile).empty() ? std::nullopt : Load(mfFile);
+    if (!image) return kQuorMfdErrOpenMfd;
+    return WriteDatabaseReport(*image, mf ? &*mf : nullptr, range, Text(destination));
 }
 
 int SpedProfile(const char* profile) {
@@ -159,22 +194,31 @@ int QuorGeraTxtPorCOO(const char* source, const char* destination, int firstCoo,
 }
 
 int QuorGeraSqliteDBTotal(const char* source, const char* mfFile, const char* destination) {
-    return Generates(Text(destination), {Source(source), OptionalSource(mfFile),
-                                         Output(destination, kQuorMfdErrOpenDb)});
+    return Builds(Text(destination),
+                  {Source(source), OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb)},
+                  [&] { return Database(source, mfFile, destination, 3, RangeOf(3)); });
 }
 
 int QuorGeraSqliteDBPorData(const char* source, const char* mfFile, const char* destination,
                             const char* firstDate, const char* lastDate) {
-    return Generates(Text(destination),
-                     {Source(source), OptionalSource(mfFile),
-                      Output(destination, kQuorMfdErrOpenDb), Dates(firstDate, lastDate)});
+    return Builds(Text(destination),
+                  {Source(source), OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb),
+                   Dates(firstDate, lastDate)},
+                  [&] {
+                      return Database(source, mfFile, destination, 3,
+                                      RangeOf(0, Text(firstDate), Text(lastDate)));
+                  });
 }
 
 int QuorGeraSqliteDBPorCOO(const char* source, const char* mfFile, const char* destination,
                            int firstCoo, int lastCoo) {
-    return Generates(Text(destination),
-                     {Source(source), OptionalSource(mfFile),
-                      Output(destination, kQuorMfdErrOpenDb), CooRange(firstCoo, lastCoo)});
+    return Builds(Text(destination),
+                  {Source(source), OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb),
+                   CooRange(firstCoo, lastCoo)},
+                  [&] {
+                      return Database(source, mfFile, destination, 3,
+                                      RangeOf(2, std::to_string(firstCoo), std::to_string(lastCoo)));
+                  });
 }
 
 int QuorGeraTxtMFPorData(const char* source, const char* destination, const char* firstDate,
@@ -240,40 +284,60 @@ int QuorDLLGeraRegistroEAD(const char* file) {
     return WriteFileReplacing(file, content + record) ? kQuorMfdOk : kQuorMfdErrOpenTxt;
 }
 
+// A report's file over a range; none builds a generation not built yet.
+using Report = int (*)(const char* source, const char* destination, const fiscal::Range& range);
+
+int Built(Report report, const char* source, const char* destination, const fiscal::Range& range) {
+    return report ? report(source, destination, range) : kQuorMfdNotBuilt;
+}
+
 int ByDates(const char* source, const char* destination, const char* firstDate,
-            const char* lastDate, int failure) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, failure), Dates(firstDate, lastDate)});
+            const char* lastDate, int failure, Report report) {
+    return Builds(Text(destination),
+                  {Source(source), Output(destination, failure), Dates(firstDate, lastDate)}, [&] {
+                      return Built(report, source, destination,
+                                   RangeOf(0, Text(firstDate), Text(lastDate)));
+                  });
 }
 
 int ByCoo(const char* source, const char* destination, int user, int firstCoo, int lastCoo,
-          int failure) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, failure), Check(user >= 1 && user <= 99),
-                      CooRange(firstCoo, lastCoo)});
+          int failure, Report report) {
+    return Builds(Text(destination),
+                  {Source(source), Output(destination, failure), Check(user >= 1 && user <= 99),
+                   CooRange(firstCoo, lastCoo)},
+                  [&] {
+                      return Built(report, source, destination,
+                                   RangeOf(2, std::to_string(firstCoo), std::to_string(lastCoo)));
+                  });
 }
 
-int Whole(const char* source, const char* destination, int failure) {
-    return Generates(Text(destination), {Source(source), Output(destination, failure)});
+int Whole(const char* source, const char* destination, int failure, Report report) {
+    return Builds(Text(destination), {Source(source), Output(destination, failure)},
+                  [&] { return Built(report, source, destination, RangeOf(3)); });
+}
+
+// The database, the destination the second argument.
+int DatabaseReport(const char* source, const char* destination, const fiscal::Range& range) {
+    return Database(source, nullptr, destination, 2, range);
 }
 
 // The text, RTF, database and XML reports: whole, by dates, by COO.
-#define QUORMFD_REPORTS(Kind, failure)                                                \
+#define QUORMFD_REPORTS(Kind, failure, report)                                        \
     int QuorGera##Kind##Total(const char* source, const char* destination) {          \
-        return Whole(source, destination, failure);                                   \
+        return Whole(source, destination, failure, report);                           \
     }                                                                                 \
     int QuorGera##Kind##PorData(const char* source, const char* destination,          \
                                 const char* firstDate, const char* lastDate) {        \
-        return ByDates(source, destination, firstDate, lastDate, failure);            \
+        return ByDates(source, destination, firstDate, lastDate, failure, report);    \
     }                                                                                 \
     int QuorGera##Kind##PorCOO(const char* source, const char* destination, int user, \
                                int firstCoo, int lastCoo) {                           \
-        return ByCoo(source, destination, user, firstCoo, lastCoo, failure);          \
+        return ByCoo(source, destination, user, firstCoo, lastCoo, failure, report);  \
     }
-QUORMFD_REPORTS(Txt, kQuorMfdErrOpenTxt)
-QUORMFD_REPORTS(Rtf, kQuorMfdErrOpenTxt)
-QUORMFD_REPORTS(Mdb, kQuorMfdErrOpenDb)
-QUORMFD_REPORTS(Xml, kQuorMfdErrOpenTxt)
+QUORMFD_REPORTS(Txt, kQuorMfdErrOpenTxt, nullptr)
+QUORMFD_REPORTS(Rtf, kQuorMfdErrOpenTxt, nullptr)
+QUORMFD_REPORTS(Mdb, kQuorMfdErrOpenDb, DatabaseReport)
+QUORMFD_REPORTS(Xml, kQuorMfdErrOpenTxt, nullptr)
 #undef QUORMFD_REPORTS
 
 // Kind "d"/"D" by dates (ddmmyy), "c"/"C" by CRZ (six digits).

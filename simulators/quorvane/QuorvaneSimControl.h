@@ -101,17 +101,18 @@
 // builders are those of FiscalFiles.h. These generating exports are such
 // stubs now:
 //   QuorMFD.dll, QuorMFD2.dll: QuorGeraTxtTotal, QuorGeraTxtPorData, QuorGeraTxtPorCOO,
-//     QuorGeraRtfTotal, QuorGeraRtfPorData, QuorGeraRtfPorCOO, QuorGeraMdbTotal,
-//     QuorGeraMdbPorData, QuorGeraMdbPorCOO, QuorGeraXmlTotal, QuorGeraXmlPorData,
+//     QuorGeraRtfTotal, QuorGeraRtfPorData, QuorGeraRtfPorCOO, QuorGeraXmlTotal, QuorGeraXmlPorData,
 //     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraSintegra,
 //     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2, QuorGeraRegistrosTipoE_CAT52,
 //     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
 //   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe without progress;
 //     QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData,
-//     QuorGeraTxtPorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
-//     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
+//     QuorGeraTxtPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
 //     the four QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
+// The database reports are built (QuorvaneDatabase.h): QuorGeraMdbTotal, PorData
+// and PorCOO of QuorMFD.dll and QuorMFD2.dll, QuorGeraSqliteDBTotal, PorData and
+// PorCOO of QuorMFD3.dll write a SQLite file with the Access files' tables.
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key; 4 when the file cannot be read or written.
 //

@@ -9,6 +9,8 @@
 
 #include <TestFiles.h>
 
+#include "BrazilianFormats.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,26 +54,6 @@ std::string Conexao(const std::string& file) {
     return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=" + file +
            ";Mode=Share Deny None;Extended Properties=\"\";Persist Security Info=False;";
 }
-
-// Brazilian conventions, whatever the system's, for as long as a test runs.
-class BrazilianFormats {
-public:
-    BrazilianFormats() : saved_(FormatSettings()) {
-        TFormatSettings& s = FormatSettings();
-        s.CurrencyString = "R$";
-        s.CurrencyFormat = 2;
-        s.NegCurrFormat = 9;
-        s.CurrencyDecimals = 2;
-        s.ThousandSeparator = '.';
-        s.DecimalSeparator = ',';
-        s.DateSeparator = '/';
-        s.TimeSeparator = ':';
-    }
-    ~BrazilianFormats() { FormatSettings() = saved_; }
-
-private:
-    TFormatSettings saved_;
-};
 
 class DataLayer : public testing::Test {
 protected:
