@@ -81,11 +81,14 @@ bool Escreve(const std::string& arquivo, int documentos) {
     return true;
 }
 
-// Runs a program with its input from a file and its output thrown away; its time in ms, or -1.
-double Executa(const std::string& linha, const std::string& entrada) {
+// Runs a program with its input from a file and its output into a file that is
+// thrown away (Wine's NUL device takes every line apart, which would time
+// the device instead); its time in ms, or -1.
+double Executa(const std::string& linha, const std::string& entrada, const std::string& descarte) {
     SECURITY_ATTRIBUTES herda = {sizeof(herda), nullptr, TRUE};
     HANDLE in = ::CreateFileA(entrada.c_str(), GENERIC_READ, FILE_SHARE_READ, &herda, OPEN_EXISTING, 0, nullptr);
-    HANDLE out = ::CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &herda, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = ::CreateFileA(descarte.c_str(), GENERIC_WRITE, 0, &herda, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     STARTUPINFOA inicio = {};
     inicio.cb = sizeof(inicio);
     inicio.dwFlags = STARTF_USESTDHANDLES;
@@ -167,8 +170,9 @@ int main(int argc, char** argv) {
     ::GetModuleFileNameA(nullptr, programa, MAX_PATH);
     const std::string shell = PastaPrograma() + "\\sqlite3.exe";
     // Each side once before it is timed, so both find the file in the system's cache.
-    Executa("\"" + shell + "\" \"" + banco + "\"", consultas);
-    const double msShell = Executa("\"" + shell + "\" \"" + banco + "\"", consultas);
+    const std::string linha = "\"" + shell + "\" \"" + banco + "\"", descarte = pasta.File("saida.txt");
+    Executa(linha, consultas, descarte);
+    const double msShell = Executa(linha, consultas, descarte);
     std::printf("sqlite3_ms=%.1f\n", msShell);
     std::fflush(stdout);
     // The browser's process prints its own figures; its first page is read back from them.
