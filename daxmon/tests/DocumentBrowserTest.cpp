@@ -192,6 +192,12 @@ protected:
         ADD_FAILURE() << "no row of COO " << coo;
     }
 
+    Textos Filtro(TFormDocumento& janela) {
+        Textos itens;
+        for (int i = 0; i < janela.CbFiltro.Count(); ++i) itens.push_back(janela.CbFiltro.Item(i));
+        return itens;
+    }
+
     std::string Texto(TFormDocumento& janela, int id) { return DialogHandle(janela.Handle()).Text(id); }
     Textos Mostrados(TFormDocumento& janela, std::initializer_list<int> ids) {
         Textos textos;
@@ -221,9 +227,7 @@ TEST_F(DocumentBrowser, OpensOnItsDocumentsWithTheInformationPageFilled) {
                       "IM-888", "7", "42"}));
     // The filter list: no filter, then the kinds there are in a stable order; 99 has no name.
     DialogHandle d(janela->Handle());
-    Textos filtro;
-    for (int i = 0; i < janela->CbFiltro.Count(); ++i) filtro.push_back(janela->CbFiltro.Item(i));
-    EXPECT_EQ(filtro, (Textos{"Todos os Documentos", "Cupom Fiscal", "Redução Z", "Leitura X",
+    EXPECT_EQ(Filtro(*janela), (Textos{"Todos os Documentos", "Cupom Fiscal", "Redução Z", "Leitura X",
                               "Leitura da Memória Fiscal", "Cupom Fiscal Cancelamento", "Estorno meio pagamento",
                               "Relatório Gerencial", "Comprovante Crédito/Débito", "Entrada em intervenção",
                               "Saída de intervenção", "Comprovante Não-Fiscal"}));
@@ -504,7 +508,9 @@ TEST_F(DocumentBrowser, AnEmptyTableLeavesTheWindowOnItsInformationPage) {
 
 TEST_F(DocumentBrowser, TwoWindowsBrowseTheirOwnDatabases) {
     TFormDocumento* primeira = Abre(Banco("primeira.db"));
-    TFormDocumento* segunda = Abre(Banco("segunda.db", "INSERT INTO Documentos (contCOO, HoraInicio, TipoDocumento) "
+    // Its kinds come in no order of their own (no index to read them by).
+    TFormDocumento* segunda = Abre(Banco("segunda.db", "DROP INDEX [Documentos_TipoDocumento];"
+                                                       "INSERT INTO Documentos (contCOO, HoraInicio, TipoDocumento) "
                                                        "VALUES (7, '2025-01-02 03:04:05', 83);"
                                                        "INSERT INTO Documentos (contCOO, TipoDocumento) VALUES (8, 6);"));
     ASSERT_NE(primeira, nullptr);
@@ -513,6 +519,8 @@ TEST_F(DocumentBrowser, TwoWindowsBrowseTheirOwnDatabases) {
     EXPECT_EQ(primeira->GVDocumentos.RowCount(), 12);
     EXPECT_EQ(segunda->GVDocumentos.RowCount(), 2);
     EXPECT_EQ(segunda->LbTipoDocumento.Text(), "Relatório Gerencial");
+    EXPECT_EQ(Filtro(*segunda), (Textos{"Todos os Documentos", "Leitura X", "Relatório Gerencial"}))
+        << "a stable order";
     // Closing one leaves the other working.
     ::SendMessageA(segunda->Handle(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(PumpUntil([] { return FormPrincipal->MDIChildCount() == 1; }));
