@@ -543,6 +543,15 @@ TEST_F(DocumentBrowser, TheSimulatedDllsDatabaseOpensInTheBrowser) {
     EXPECT_GT(janela->CbFiltro.Count(), 8);
     for (int linha = 0; linha < janela->GVDocumentos.RowCount(); ++linha) janela->GVDocumentos.SelectRow(linha);
     EXPECT_EQ(caixas_.Count(), 0u);
+    // Family 3's SQLite report is the same database.
+    const std::string sqlite = pasta_.File("fita.sqlite");
+    DLLQuorMFD->FFamilia = 3;
+    ASSERT_TRUE(DLLQuorMFD->CarregaDLLModelo());
+    ASSERT_EQ(DLLQuorMFD->QuorGeraSqliteDBTotal(imagem, "", sqlite), 0);
+    TFormDocumento* outra = Abre(sqlite);
+    ASSERT_NE(outra, nullptr);
+    EXPECT_EQ(outra->GVDocumentos.RowCount(), 24);
+    EXPECT_EQ(caixas_.Count(), 0u);
 }
 
 }  // namespace
