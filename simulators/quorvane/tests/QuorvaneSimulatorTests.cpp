@@ -626,7 +626,6 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"PDF417 open", [&] { return f1_.QuorOpenPdf417ToMfd(dst); }, 7},
         {"3: text with key", [&] { return f3_.QuorGeraTxtTotal(src, dst, "|"); }, 7},
         {"3: malformed key", [&] { return f3_.QuorGeraTxtPorData(src, dst, "03/06/2025", "05/06/2025", "ABC|03"); }, 9},
-        {"3: SQLite without MF", [&] { return f3_.QuorGeraSqliteDBPorCOO(src, nullptr, dst, 1, 14); }, 7},
         {"3: SQLite, MF missing", [&] { return f3_.QuorGeraSqliteDBTotal(src, none.c_str(), dst); }, 1},
         {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
         // From the fiscal memory the MF file is the source: none is a missing file.
@@ -640,6 +639,10 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
     EXPECT_FALSE(Exists(destination)) << "nothing is generated yet";
+    // The database reports are built: a SQLite file, without an MF file too.
+    const std::string database = InFolder("relatorio.sqlite");
+    EXPECT_EQ(f3_.QuorGeraSqliteDBPorCOO(src, nullptr, database.c_str(), 1, 14), 0);
+    EXPECT_EQ(Read(database).substr(0, 16), std::string("SQLite format 3", 16));
 }
 
 // An MFD image rebuilt as the scanner reader rebuilds it, block by block in
