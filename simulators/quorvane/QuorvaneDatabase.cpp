@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "QuorMfdCommon.h"
+#include "SimSwitches.h"
 #include "SimText.h"
 
 namespace quorsim {
@@ -712,18 +713,15 @@ bool WriteReportDatabase(const std::string& path, const quorsim::Identity& ident
     return database.Finish(error);
 }
 
-int WriteDatabaseReport(const Image& image, const Image* mf, const fiscal::Range& range,
-                        const std::string& destination) {
-    const std::string partial = destination + ".parcial";
-    std::string error;
-    const History& memory = mf ? mf->history : image.history;
-    if (!WriteReportDatabase(partial, image.identity, image.history, fiscal::Select(image.history, range), memory,
-                             error) ||
-        !::MoveFileExA(partial.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        ::DeleteFileA(partial.c_str());
-        return kQuorMfdErrOpenDb;
-    }
-    return kQuorMfdOk;
+std::string DatabaseFile(const Image& image, const fiscal::Selection& selection, const History& memory) {
+    // SQLite writes files: the database is made in a temporary one and read back.
+    char folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+    if (!::GetTempPathA(MAX_PATH, folder) || !::GetTempFileNameA(folder, "qdb", 0, file)) return std::string();
+    std::string error, bytes;
+    if (WriteReportDatabase(file, image.identity, image.history, selection, memory, error))
+        simcommon::ReadWholeFile(file, bytes);
+    ::DeleteFileA(file);
+    return bytes;
 }
 
 }  // namespace quorsim

@@ -62,11 +62,9 @@ bool WriteReportDatabase(const std::string& path, const quorsim::Identity& ident
                          const fiscal::History& history, const fiscal::Selection& selection,
                          const fiscal::History& memory, std::string& error);
 
-// What the generating exports write: the database of an image's documents in
-// the range, whose fiscal-memory readings show the lists of `mf` (the image's
-// own when null), written beside `destination` and moved over it once whole.
-// 0, or kQuorMfdErrOpenDb when it cannot be written.
-int WriteDatabaseReport(const Image& image, const Image* mf, const fiscal::Range& range,
-                        const std::string& destination);
+// What the generating exports write: the bytes of the database of an image's
+// selected documents, whose fiscal-memory readings show the lists of
+// `memory`; "" when it could not be made.
+std::string DatabaseFile(const Image& image, const fiscal::Selection& selection, const fiscal::History& memory);
 
 }  // namespace quorsim
