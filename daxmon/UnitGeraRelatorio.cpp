@@ -8,6 +8,7 @@
 #include "GeracaoArquivo.h"
 #include "Relatorios.h"
 #include "Substituicao.h"
+#include "UnitDocumentos.h"
 #include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
 #include "UnitTexto.h"
@@ -35,7 +36,6 @@ const char kFiltroMF[] = "Memória Fiscal (*.mf)|*.mf";
 const char kTituloRtf[] = "Arquivo de Texto Formatado (*.rtf)";
 const char kTituloSqlite[] = "Banco de Dados (SqLite)";
 const char kSqliteGerado[] = "Arquivo Gerado com Sucesso!";
-const char kBancoNaoAberto[] = "Não Foi possível abrir o banco de dados!";
 
 // The kinds' radios in the order of TTipoRelatorio.
 TRadioButton TFormRelatorio::*const kTipos[] = {&TFormRelatorio::RbArquivoTexto, &TFormRelatorio::RbArquivoRTF,
@@ -301,8 +301,7 @@ void TFormRelatorio::BitBtn1Click() {
     GeraArquivo(*this, destino, geracao);
 }
 
-// No database browser in this build: the database stays in its file and the user is told.
+// A database that cannot be opened says so once, and leaves no browser.
 void TFormRelatorio::AbreBancoDeDados(const std::string& destino) {
-    (void)destino;
-    MessageDlg(kBancoNaoAberto, mtError, mbOK);
+    TFormDocumento::Abre(TFormDocumento::TextoConexao(destino));
 }

@@ -39,9 +39,11 @@ SRC
   return 0
 }
 
-# The cache is complete when every library is there for every architecture.
+# The cache is complete when every library is there for every architecture
+# (and the sqlite3 shell's source beside SQLite's, for the browser's benchmark).
 complete() {
   [ -f "$CACHE/.done" ] || return 1
+  [ -f "$CACHE/src/amalgamation/shell.c" ] || return 1
   local arch lib
   for arch in "${ARCHS[@]}"; do
     for lib in "${LIBS[@]}"; do
@@ -83,11 +85,17 @@ PUGI_DIR=$(fetch pugixml 'pugixml-1*/')
 JPEG_DIR=$(fetch libjpeg-turbo 'libjpeg-turbo-2*/')
 TLS_DIR=$(fetch mbedtls 'mbedtls-2*/')
 
-if [ ! -f "$CACHE/src/amalgamation/sqlite3.c" ]; then
-  log "generating sqlite3.c"
-  rm -rf "$CACHE/src/sqlite-build" && mkdir -p "$CACHE/src/sqlite-build" "$CACHE/src/amalgamation"
-  ( cd "$CACHE/src/sqlite-build" && "$CACHE/src/$SQLITE_DIR/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null )
-  cp "$CACHE/src/sqlite-build/sqlite3.c" "$CACHE/src/sqlite-build/sqlite3.h" "$CACHE/src/amalgamation/"
+if [ ! -f "$CACHE/src/amalgamation/sqlite3.c" ] || [ ! -f "$CACHE/src/amalgamation/shell.c" ]; then
+  log "generating sqlite3.c and shell.c"
+  if [ ! -f "$CACHE/src/sqlite-build/Makefile" ]; then
+    rm -rf "$CACHE/src/sqlite-build" && mkdir -p "$CACHE/src/sqlite-build"
+    ( cd "$CACHE/src/sqlite-build" && "$CACHE/src/$SQLITE_DIR/configure" --disable-tcl >/dev/null )
+  fi
+  mkdir -p "$CACHE/src/amalgamation"
+  ( cd "$CACHE/src/sqlite-build" && make -s sqlite3.c shell.c >/dev/null )
+  for f in sqlite3.c sqlite3.h shell.c; do
+    [ -f "$CACHE/src/amalgamation/$f" ] || cp "$CACHE/src/sqlite-build/$f" "$CACHE/src/amalgamation/"
+  done
 fi
 
 build_arch() { # triplet, install dir; builds each library that is missing there

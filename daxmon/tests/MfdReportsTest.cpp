@@ -22,6 +22,7 @@
 #include "RegrasSaidaTemporaria.h"
 #include "ReportsTestSupport.h"
 #include "UnitAnimacao.h"
+#include "UnitDocumentos.h"
 #include "UnitGeraRelatorio.h"
 #include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
@@ -198,14 +199,13 @@ TEST_F(MfdReports, EachKindAndRangeOfFamilies1And2WritesItsReportAndShowsIt) {
     }
 }
 
-TEST_F(MfdReports, TheDatabaseKindOfFamilies1And2PassesItsArgumentsAndSaysTheResult) {
+TEST_F(MfdReports, TheDatabaseKindOfFamilies1And2PassesItsArgumentsAndOpensTheBrowser) {
     const std::string fita = BaixaFitaDetalhe("fita.mfd");
     DLLQuorMFD->FFamilia = 2;
     for (const Periodo& periodo : kPeriodos) {
         SCOPED_TRACE(periodo.nome);
         const std::string destino = pasta_.File(std::string("banco-") + periodo.nome + ".mdb");
         sim_.ClearJournal();
-        caixas_.Answer(IDOK);
         const size_t antes = caixas_.Count();
         Gera([&](DialogHandle& janela) {
             janela.Click(IDC_RELATORIO_RBARQUIVOMDB);
@@ -216,11 +216,17 @@ TEST_F(MfdReports, TheDatabaseKindOfFamilies1And2PassesItsArgumentsAndSaysTheRes
         std::vector<std::string> esperados = {fita, Temporario(destino)};
         esperados.insert(esperados.end(), periodo.argumentos12.begin(), periodo.argumentos12.end());
         EXPECT_EQ(ArgumentosDe(sim_, std::string("QuorGeraMdb") + periodo.nome), esperados);
-        // What the DLL answered, in the families 1 and 2 texts.
-        ASSERT_EQ(caixas_.Count(), antes + 1);
-        EXPECT_EQ(caixas_.Last().text, "Erro desconhecido. iRetorno =\"7\"");
-        EXPECT_EQ(caixas_.Last().caption, "Erro");
+        // The database opens in a new browser, with the range's documents and no box.
+        EXPECT_EQ(caixas_.Count(), antes);
         EXPECT_EQ(TextoAberto(), nullptr);
+        auto* navegador = dynamic_cast<TFormDocumento*>(FormPrincipal->ActiveMDIChild());
+        ASSERT_NE(navegador, nullptr);
+        EXPECT_EQ(navegador->Caption(), "Daxmon2 - Documentos");
+        EXPECT_GT(navegador->GVDocumentos.RowCount(), 0);
+        if (std::string(periodo.nome) == "PorCOO") {
+            EXPECT_EQ(navegador->GVDocumentos.Cell(0, 1), "3");
+        }
+        FechaTextos();
     }
 }
 
@@ -311,9 +317,9 @@ TEST_F(MfdReports, Family3SqliteKindPassesTheFiscalMemoryFileAndConfirmsTheDatab
         std::vector<std::string> esperados = {fita, memoria, Temporario(destino)};
         esperados.insert(esperados.end(), periodo.argumentos3.begin(), periodo.argumentos3.end());
         EXPECT_EQ(ArgumentosDe(sim_, std::string("QuorGeraSqliteDB") + periodo.nome), esperados);
-        // What the DLL answered, in the family-3 texts.
+        // The database is written, and said so.
         ASSERT_EQ(caixas_.Count(), antes + 1);
-        EXPECT_EQ(caixas_.Last().text, "Comando não executado.");
+        EXPECT_EQ(caixas_.Last().text, "Arquivo Gerado com Sucesso!");
         EXPECT_EQ(caixas_.Last().caption, daxmontest::kTitulo);
     }
 

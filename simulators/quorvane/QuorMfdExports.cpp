@@ -2,9 +2,9 @@
 // this one source with QUORMFD_FAMILY 1, 2 or 3: each family's exports with its
 // own argument lists. The generating exports check their arguments, read
 // their image and show their progress. The reports (text, RTF, XML of the
-// detail tape, text and RTF of the fiscal memory) and the SINTEGRA and SPED
-// Fiscal files are written from the range's part of the image (QuorvaneReports.h,
-// QuorvaneFiscalFiles.h); the other generations, until they are built, return
+// detail tape, text and RTF of the fiscal memory), the databases and the
+// SINTEGRA and SPED Fiscal files are written from the range's part of the image
+// (QuorvaneReports.h, QuorvaneDatabase.h, QuorvaneFiscalFiles.h); the other generations, until they are built, return
 // kQuorMfdNotBuilt (QuorvaneSimControl.h) after their progress (Generates). A
 // generation builds its file from the image ReadImage gives: the builders of
 // FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
@@ -19,6 +19,7 @@
 #include "QuorvaneCfe.h"
 #include "QuorMfdTipoE.h"
 #include "QuorvaneCrypto.h"
+#include "QuorvaneDatabase.h"
 #include "QuorvaneFiscalFiles.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
@@ -147,10 +148,11 @@ using Builder = std::function<std::string(const ReportScope&)>;
 // A report of what the range selects in the source (the Z reductions alone for
 // the fiscal memory's): the source's checks, the others in order and the
 // key's signature, nothing in the range (6), then the file on the destination
-// (the second argument of every report) with its progress.
+// (the argument at `position`: the second of every report but family 3's
+// database) with its progress; `unwritable` when it cannot be written.
 int Report(const char* source, const char* destination, std::initializer_list<int> checks,
            DownloadRange range, bool reductionsOnly, const Builder& build,
-           const char* key = nullptr) {
+           const char* key = nullptr, int position = 2, int unwritable = kQuorMfdErrOpenTxt) {
     std::optional<Image> image;
     if (const int loaded = LoadSource(source, image); loaded != kQuorMfdOk) return loaded;
     for (int check : checks)
@@ -163,8 +165,8 @@ int Report(const char* source, const char* destination, std::initializer_list<in
                             RangeText(range), !NoKey(key)};
     if (scope.selection.documents.empty() && scope.selection.reductions.empty())
         return kQuorMfdErrNoData;
-    return WriteOutput(Text(destination), 2, kGenerating, build(scope),
-                       {kQuorMfdOk, kQuorMfdErrNotExecuted, kQuorMfdErrOpenTxt});
+    return WriteOutput(Text(destination), position, kGenerating, build(scope),
+                       {kQuorMfdOk, kQuorMfdErrNotExecuted, unwritable});
 }
 
 Builder Tape(PageFormat format) {
@@ -175,6 +177,19 @@ Builder FiscalMemory(bool complete, PageFormat format) {
     return [complete, format](const ReportScope& scope) {
         return FiscalMemoryReport(scope, complete, format);
     };
+}
+
+// The database reports (QuorvaneDatabase.h) of the range: the readings of the
+// fiscal memory show the lists of the MF file when one is named, else the
+// image's own. Family 3 names its database third.
+int DatabaseReport(const char* source, const char* mfFile, const char* destination,
+                   std::initializer_list<int> checks, const DownloadRange& range, int position) {
+    std::optional<Image> mf;
+    if (!Text(mfFile).empty()) LoadSource(mfFile, mf);
+    const Builder build = [&mf](const ReportScope& scope) {
+        return DatabaseFile(scope.image, scope.selection, mf ? mf->history : scope.image.history);
+    };
+    return Report(source, destination, checks, range, false, build, nullptr, position, kQuorMfdErrOpenDb);
 }
 
 // ---- SINTEGRA and SPED Fiscal: files of the detail tape's history.
@@ -348,22 +363,23 @@ int QuorGeraTxtPorCOO(const char* source, const char* destination, int firstCoo,
 }
 
 int QuorGeraSqliteDBTotal(const char* source, const char* mfFile, const char* destination) {
-    return Generates(Text(destination), {Source(source), OptionalSource(mfFile),
-                                         Output(destination, kQuorMfdErrOpenDb)});
+    return DatabaseReport(source, mfFile, destination,
+                          {OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb)}, DownloadRange(), 3);
 }
 
 int QuorGeraSqliteDBPorData(const char* source, const char* mfFile, const char* destination,
                             const char* firstDate, const char* lastDate) {
-    return Generates(Text(destination),
-                     {Source(source), OptionalSource(mfFile),
-                      Output(destination, kQuorMfdErrOpenDb), Dates(firstDate, lastDate)});
+    DownloadRange range;
+    const int dates = Dates(firstDate, lastDate, false, range);
+    return DatabaseReport(source, mfFile, destination,
+                          {OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb), dates}, range, 3);
 }
 
 int QuorGeraSqliteDBPorCOO(const char* source, const char* mfFile, const char* destination,
                            int firstCoo, int lastCoo) {
-    return Generates(Text(destination),
-                     {Source(source), OptionalSource(mfFile),
-                      Output(destination, kQuorMfdErrOpenDb), CooRange(firstCoo, lastCoo)});
+    return DatabaseReport(source, mfFile, destination,
+                          {OptionalSource(mfFile), Output(destination, kQuorMfdErrOpenDb), CooRange(firstCoo, lastCoo)},
+                          CounterRange(DownloadRange::Coo, firstCoo, lastCoo), 3);
 }
 
 // The fiscal memory's text report, complete (1) or simplified (0); its days "ddmmyy".
@@ -434,22 +450,25 @@ int QuorGeraSpedFiscalECF(const char* source, const char* destination, const cha
 
 int QuorDLLGeraRegistroEAD(const char* file) { return SignTextFile(Text(file)); }
 
-// The Access databases: whole, by dates, by COO.
+// The Access databases (the browser's tables, in SQLite): whole, by dates, by COO.
 int QuorGeraMdbTotal(const char* source, const char* destination) {
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenDb)});
+    return DatabaseReport(source, nullptr, destination, {Output(destination, kQuorMfdErrOpenDb)}, DownloadRange(),
+                          2);
 }
 
 int QuorGeraMdbPorData(const char* source, const char* destination, const char* firstDate,
                        const char* lastDate) {
-    return Generates(Text(destination), {Source(source), Output(destination, kQuorMfdErrOpenDb),
-                                         Dates(firstDate, lastDate)});
+    DownloadRange range;
+    const int dates = Dates(firstDate, lastDate, false, range);
+    return DatabaseReport(source, nullptr, destination, {Output(destination, kQuorMfdErrOpenDb), dates}, range, 2);
 }
 
 int QuorGeraMdbPorCOO(const char* source, const char* destination, int user, int firstCoo,
                       int lastCoo) {
-    return Generates(Text(destination),
-                     {Source(source), Output(destination, kQuorMfdErrOpenDb),
-                      Check(user >= 1 && user <= 99), CooRange(firstCoo, lastCoo)});
+    return DatabaseReport(source, nullptr, destination,
+                          {Output(destination, kQuorMfdErrOpenDb), Check(user >= 1 && user <= 99),
+                           CooRange(firstCoo, lastCoo)},
+                          CounterRange(DownloadRange::Coo, firstCoo, lastCoo, user), 2);
 }
 
 // The detail tape's reports: whole, by dates, by COO of a user.

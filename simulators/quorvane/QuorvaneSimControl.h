@@ -104,6 +104,10 @@
 // QuorGeraTxtMFPorCRZ) write the range's part of the image, nothing in the
 // range 6, on their destination (argument 2, which omit=2 leaves out);
 // partial leaves the start of the report there.
+// The databases are whole (QuorvaneDatabase.h): QuorGeraMdbTotal, PorData and
+// PorCOO (destination 2) and family 3's QuorGeraSqliteDBTotal, PorData and
+// PorCOO (destination 3, its fiscal-memory lists from the MF file when named)
+// write the range's documents as a SQLite file with the Access files' tables.
 // Built on the fiscal core, every family: QuorGeraSintegra (the month of the
 // image's history with the taxpayer's data and the record mask; 6 for a month
 // without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto
@@ -116,9 +120,8 @@
 // write nothing and return 7 ("Comando não executado."): no export answers
 // success without its file. The files' builders are those of FiscalFiles.h.
 // These are such stubs now:
-//   QuorMFD.dll, QuorMFD2.dll: QuorGeraMdbTotal, QuorGeraMdbPorData, QuorGeraMdbPorCOO
-//     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
-//   QuorMFD3.dll: QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData, QuorGeraSqliteDBPorCOO
+//   QuorMFD.dll, QuorMFD2.dll: none but, without progress, QuorOpenPdf417ToMfd,
+//     QuorAddBmpFile, QuorClosePdf417ToMfd
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key, after its progress ("Gerando
 // assinatura EAD"); 4 when the file cannot be read or written.

@@ -623,7 +623,6 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"date format", [&] { return f1_.QuorGeraMdbPorData(src, dst, "03062025", "05062025"); }, 3},
         {"COO", [&] { return f1_.QuorGeraXmlPorCOO(src, rep, 1, 2, 9); }, 0},
         {"another user's COO", [&] { return f1_.QuorGeraTxtPorCOO(src, dst, 2, 2, 9); }, 6},
-        {"database", [&] { return f1_.QuorGeraMdbTotal(src, dst); }, 7},
         {"COO reversed", [&] { return f1_.QuorGeraRtfPorCOO(src, dst, 1, 9, 2); }, 9},
         {"COO user", [&] { return f1_.QuorGeraTxtPorCOO(src, dst, 0, 2, 9); }, 9},
         {"MF report by CRZ", [&] { return f1_.QuorRelatorioMFTxt(src, rep, "C", "000001", "000003"); }, 0},
@@ -642,7 +641,6 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"3: text with the printer's key", [&] { return f3_.QuorGeraTxtPorCOO(src, rep, 1, 14, ownKey.c_str()); }, 0},
         {"3: text with another key", [&] { return f3_.QuorGeraTxtTotal(src, dst, otherKey.c_str()); }, 10},
         {"3: malformed key", [&] { return f3_.QuorGeraTxtPorData(src, dst, "03/06/2025", "05/06/2025", "ABC|03"); }, 9},
-        {"3: SQLite without MF", [&] { return f3_.QuorGeraSqliteDBPorCOO(src, nullptr, dst, 1, 14); }, 7},
         {"3: SQLite, MF missing", [&] { return f3_.QuorGeraSqliteDBTotal(src, none.c_str(), dst); }, 1},
         {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
         // From the fiscal memory the MF file is the source: none is a missing file.
@@ -660,6 +658,13 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
     EXPECT_FALSE(Exists(destination)) << "nothing is generated but by what is built";
     EXPECT_TRUE(Exists(written));
+    // The database reports are built: a SQLite file, without an MF file too.
+    const std::string database = InFolder("relatorio.sqlite");
+    EXPECT_EQ(f3_.QuorGeraSqliteDBPorCOO(src, nullptr, database.c_str(), 1, 14), 0);
+    EXPECT_EQ(Read(database).substr(0, 16), std::string("SQLite format 3", 16));
+    const std::string access = InFolder("relatorio.mdb");
+    EXPECT_EQ(f1_.QuorGeraMdbTotal(src, access.c_str()), 0);
+    EXPECT_EQ(Read(access).substr(0, 16), std::string("SQLite format 3", 16));
 }
 
 // SINTEGRA and SPED Fiscal are built: the month's records or the period's

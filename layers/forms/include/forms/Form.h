@@ -107,6 +107,9 @@ public:
     HWND CreatePanel(int templateId, HWND parent, bool visible);
     // Runs after the form's controls were aligned to a new size.
     void AddLayoutStep(std::function<void()> step);
+    // Aligns the controls and runs the layout steps again, as a new size does
+    // (after a control that others follow moved: a splitter).
+    void Realign() { Layout(); }
     // Runs once the controls of the form's own template exist, before
     // FormCreate (at once when they already do): for controls that make
     // windows of their own (a spin edit's arrows, a picture's drawing).
