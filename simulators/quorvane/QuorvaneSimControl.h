@@ -106,12 +106,20 @@
 //     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraSintegra,
 //     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2, QuorGeraRegistrosTipoE_CAT52,
 //     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
-//     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
 //   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe without progress;
 //     QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData,
 //     QuorGeraTxtPorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
 //     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
 //     the four QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
+// The PDF417 decoding of QuorMFD.dll and QuorMFD2.dll is whole, without
+// progress: QuorOpenPdf417ToMfd names the MFD file (1 for no name or a folder
+// that is not there) and drops an unfinished decoding; QuorAddBmpFile reads
+// one bitmap (Bitmap.h) and its PDF417 symbol (QuorvanePdf417.h), whose bytes
+// are one packet of ScannerPackets.h, into the image: 9 for a file that cannot
+// be read, 6 for a bitmap, symbol or packet out of shape or of another image, 7
+// without an open decoding; QuorClosePdf417ToMfd ends the decoding and writes
+// the file only when every block is there and it reads as the printer's image
+// (6 otherwise, 1 when the file cannot be written, 7 without an open decoding).
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key; 4 when the file cannot be read or written.
 //
