@@ -64,6 +64,8 @@ std::optional<GreyPicture> ReadBitmap(const std::string& bytes, BitmapProblem* p
     if (width <= 0 || height == 0 || static_cast<uint64_t>(width) > kMaxBitmapSide || height > kMaxBitmapSide ||
         static_cast<uint64_t>(width) * height > kMaxBitmapPixels)
         return refuse(BitmapProblem::Size);
+    // The palette and the pixels lie before the file's end.
+    if (pixelsAt > bytes.size()) return refuse(BitmapProblem::Truncated);
     std::vector<uint8_t> palette;
     if (bits <= 8) {
         if (colours == 0) colours = 1ull << bits;
@@ -78,7 +80,7 @@ std::optional<GreyPicture> ReadBitmap(const std::string& bytes, BitmapProblem* p
         }
     }
     const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    if (pixelsAt > bytes.size() || stride * height > bytes.size() - pixelsAt) return refuse(BitmapProblem::Truncated);
+    if (stride * height > bytes.size() - pixelsAt) return refuse(BitmapProblem::Truncated);
 
     GreyPicture picture;
     picture.width = width;

@@ -313,6 +313,8 @@ TEST(Pdf417Packets, ABitmapWhoseHeadersDisagreeWithItsFileIsRefusedWithItsReason
         {"more colours than 8 bits hold", Bitmap({3, 2, 8, 0, 257}, paleta, pixels), BitmapProblem::Palette},
         {"a palette running into the pixels", semPaleta, BitmapProblem::Palette},
         {"the last row cut short", inteiro.substr(0, inteiro.size() - 1), BitmapProblem::Truncated},
+        {"cut inside its palette", Bitmap({3, 2, 8, 0, 256}, std::string(1024, '\x80'), pixels).substr(0, 14 + 40 + 100),
+         BitmapProblem::Truncated},
         {"pixels past a huge picture's file", Bitmap({16384, 2048, 24}, "", pixels), BitmapProblem::Truncated},
     };
     for (const Caso& caso : casos) {
