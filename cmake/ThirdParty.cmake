@@ -1,12 +1,13 @@
-# SQLite, pugixml, libjpeg-turbo and Mbed TLS's crypto library, cross-built from
-# Debian's source packages by tools/setup.sh into a cache outside the source tree.
+# SQLite, pugixml, libjpeg-turbo, Mbed TLS's crypto library, the ZXing port's
+# PDF417 reader and zint, cross-built from Debian's source packages by
+# tools/setup.sh into a cache outside the source tree.
 set(ORVIX_DEPS_CACHE "" CACHE PATH "Folder of the cross-built third-party libraries (tools/deps-cache)")
 if(NOT ORVIX_DEPS_CACHE)
   execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/tools/deps-cache OUTPUT_VARIABLE _cache OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(ORVIX_DEPS_CACHE "${_cache}" CACHE PATH "" FORCE)
 endif()
 set(_deps "${ORVIX_DEPS_CACHE}/${ORVIX_TRIPLET}")
-set(_thirdparty sqlite3 pugixml jpeg mbedcrypto)
+set(_thirdparty sqlite3 pugixml jpeg mbedcrypto zxingpdf417 zint)
 foreach(_lib ${_thirdparty})
   if(NOT EXISTS "${_deps}/lib/lib${_lib}.a")
     message(FATAL_ERROR "Third-party library lib${_lib}.a missing in ${_deps}: run tools/setup.sh")
@@ -18,6 +19,8 @@ foreach(_lib ${_thirdparty})
     IMPORTED_LOCATION "${_deps}/lib/lib${_lib}.a"
     INTERFACE_INCLUDE_DIRECTORIES "${_deps}/include")
 endforeach()
+# The reader's headers (and the stand-in for the Qt pointer it uses) keep to a folder of their own.
+set_property(TARGET thirdparty::zxingpdf417 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${_deps}/include/zxingpdf417")
 
 # GoogleTest from Debian's source copy, built with the cross compiler.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)

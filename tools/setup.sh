@@ -2,8 +2,9 @@
 # Installs what the build needs on a Debian 12 machine (clang and its fuzzer
 # and sanitizer runtimes for the fuzz targets too) and prepares the
 # third-party libraries (SQLite, pugixml, libjpeg-turbo, Mbed TLS's crypto
-# library) from Debian's own source packages, cross-built for both Windows
-# architectures into a cache outside the source tree. Safe to run again: it only
+# library, the ZXing port's PDF417 reader and zint's PDF417 writer) from
+# Debian's own source packages, cross-built for both Windows architectures
+# into a cache outside the source tree. Safe to run again: it only
 # does what is missing, also in a cache made before a library was added.
 set -euo pipefail
 
@@ -12,9 +13,10 @@ PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w6
   libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat
   clang libclang-rt-14-dev)
 
-CACHE=$("$(dirname "$0")/deps-cache")
+TOOLS=$(cd "$(dirname "$0")" && pwd)
+CACHE=$("$TOOLS/deps-cache")
 ARCHS=(x86_64 i686)
-LIBS=(sqlite3 pugixml jpeg mbedcrypto)
+LIBS=(sqlite3 pugixml jpeg mbedcrypto zxingpdf417 zint)
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
 
@@ -84,6 +86,15 @@ SQLITE_DIR=$(fetch sqlite3 'sqlite3-3*/')
 PUGI_DIR=$(fetch pugixml 'pugixml-1*/')
 JPEG_DIR=$(fetch libjpeg-turbo 'libjpeg-turbo-2*/')
 TLS_DIR=$(fetch mbedtls 'mbedtls-2*/')
+# The ZXing C++ port that qzxing carries (its PDF417 reader); only the
+# upstream tarball is needed, so a missing Debian packaging tarball is no matter.
+if ! compgen -G 'qzxing-3*/' >/dev/null; then
+  log "fetching source package qzxing"
+  apt-get source -qq --download-only qzxing >/dev/null 2>&1 || true
+  tar xf "$(ls qzxing_*.orig.tar.* | head -n1)"
+fi
+QZXING_DIR=$(compgen -G 'qzxing-3*/' | head -n1)
+ZINT_DIR=$(fetch zint 'zint-2*/')
 
 if [ ! -f "$CACHE/src/amalgamation/sqlite3.c" ] || [ ! -f "$CACHE/src/amalgamation/shell.c" ]; then
   log "generating sqlite3.c and shell.c"
@@ -135,7 +146,68 @@ build_arch() { # triplet, install dir; builds each library that is missing there
     cp -r "$CACHE/src/$TLS_DIR/include/mbedtls" "$CACHE/src/$TLS_DIR/include/psa" "$out/include/"
     cp "$tmp/tls/library/libmbedcrypto.a" "$out/lib/"
   fi
+  if [ ! -f "$out/lib/libzxingpdf417.a" ]; then
+    # The port's common core, its PDF417 reader and the big integers of its
+    # numeric mode, no other format. It holds its objects in Qt's shared
+    # pointer: two small headers stand in for Qt.
+    log "cross-building the ZXing PDF417 reader for $tri"
+    local zx="$CACHE/src/$QZXING_DIR/src/zxing" inc="$out/include/zxingpdf417"
+    rm -rf "$inc" && mkdir -p "$inc" "$tmp/zxing"
+    write_qt_stand_in "$inc"
+    find "$zx/zxing" -maxdepth 1 -name '*.cpp' ! -name MultiFormatReader.cpp >"$tmp/zxing.list"
+    # The text decoder is built from a mended copy (tools/patches), the rest as it comes.
+    local decoder="$zx/zxing/pdf417/decoder/PDF417DecodedBitStreamParser.cpp"
+    mkdir -p "$tmp/zxing-mended"
+    patch -s -o "$tmp/zxing-mended/$(basename "$decoder")" "$decoder" "$TOOLS/patches/qzxing-pdf417-decoder.patch"
+    find "$zx/zxing/common" "$zx/zxing/pdf417" -name '*.cpp' ! -name "$(basename "$decoder")" >>"$tmp/zxing.list"
+    echo "$tmp/zxing-mended/$(basename "$decoder")" >>"$tmp/zxing.list"
+    find "$zx/bigint" -name '*.cc' >>"$tmp/zxing.list"
+    # shellcheck disable=SC2016
+    xargs -P "$(nproc)" -I{} sh -c '"$1" -std=c++17 -O2 -w -I"$2" -I"$3" -I"$3/zxing" -c "$4" -o "$5/$(echo "$4" | md5sum | cut -c1-12).o"' \
+      _ "$tri-g++-posix" "$inc" "$zx" {} "$tmp/zxing" <"$tmp/zxing.list"
+    ( cd "$zx" && find zxing bigint \( -name '*.h' -o -name '*.hh' \) -exec cp --parents {} "$inc/" \; )
+    "$tri-ar" rcs "$out/lib/libzxingpdf417.a" "$tmp"/zxing/*.o
+  fi
+  if [ ! -f "$out/lib/libzint.a" ]; then
+    # The tests draw their PDF417 bitmaps with it; no PNG output.
+    log "cross-building zint for $tri"
+    mkdir -p "$tmp/zint"
+    # shellcheck disable=SC2016
+    find "$CACHE/src/$ZINT_DIR/backend" -maxdepth 1 -name '*.c' ! -name dllversion.c | \
+      xargs -P "$(nproc)" -I{} sh -c '"$1" -O2 -w -DNO_PNG -c "$2" -o "$3/$(basename "$2" .c).o"' _ "$tri-gcc-posix" {} "$tmp/zint"
+    cp "$CACHE/src/$ZINT_DIR/backend/zint.h" "$CACHE/src/$ZINT_DIR/backend/zintconfig.h" "$out/include/"
+    "$tri-ar" rcs "$out/lib/libzint.a" "$tmp"/zint/*.o
+  fi
   rm -rf "$tmp"
+}
+# Qt's QSharedPointer, as much of it as the ZXing port uses, over std::shared_ptr;
+# and the standard headers Qt's own header brought in with it.
+write_qt_stand_in() {
+  cat >"$1/QSharedPointer" <<'QT'
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+template <class T>
+class QSharedPointer : public std::shared_ptr<T> {
+public:
+    QSharedPointer() = default;
+    QSharedPointer(std::nullptr_t) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    explicit QSharedPointer(U* p) : std::shared_ptr<T>(p) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    QSharedPointer(const QSharedPointer<U>& other) : std::shared_ptr<T>(other) {}
+    bool isNull() const { return !*this; }
+    T* data() const { return this->get(); }
+    void clear() { this->reset(); }
+};
+QT
+  echo '#pragma once' >"$1/qglobal.h"
 }
 build_arch x86_64-w64-mingw32 "$CACHE/x86_64" &
 p1=$!

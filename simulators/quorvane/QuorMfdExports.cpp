@@ -12,10 +12,12 @@
 // Tipo E and CAT 52 files and the EAD record are built (QuorMfdTipoE.h).
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Bitmap.h"
 #include "QuorvaneCfe.h"
 #include "QuorMfdTipoE.h"
 #include "QuorvaneCrypto.h"
@@ -23,6 +25,8 @@
 #include "QuorvaneFiscalFiles.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
+#include "QuorvanePdf417.h"
+#include "ScannerPackets.h"
 #include "QuorvaneReports.h"
 #include "SimText.h"
 #include "SpedFile.h"
@@ -582,22 +586,58 @@ int QuorGeraSpedFiscalECF(const char* source, const char* destination, const cha
                 {Text(cfop), Text(remarkCode), Text(pisRate), Text(cofinsRate), "", ""});
 }
 
-// The first failed check, else the result of a generation not built yet.
-int NotBuilt(std::initializer_list<int> checks) {
-    for (int check : checks)
-        if (check != kQuorMfdOk) return check;
-    return kQuorMfdNotBuilt;
-}
+// The MFD file rebuilt from bitmaps of the printed tape's PDF417 barcodes:
+// open names it, each bitmap adds its packet to the image, close writes the
+// image, only when every block is there and it reads as the printer's, and
+// ends the decoding in any case. One decoding at a time; a new open drops an
+// unfinished one.
+struct Pdf417Decoding {
+    std::string destination;
+    fiscal::ScannedImage image;
+};
+std::mutex pdf417Lock;
+std::optional<Pdf417Decoding> pdf417;
 
 int QuorOpenPdf417ToMfd(const char* destination) {
-    return NotBuilt({Output(destination, kQuorMfdErrOpenMfd)});
+    const std::string path = Text(destination);
+    // Nothing is written before the close: an open only checks the folder.
+    const std::string folder = FolderOf(path);
+    if (path.empty() || (!folder.empty() && !FileExists(folder))) return kQuorMfdErrOpenMfd;
+    const std::lock_guard<std::mutex> hold(pdf417Lock);
+    pdf417 = Pdf417Decoding{path, {}};
+    return kQuorMfdOk;
 }
 
+// A bitmap that cannot be read 9; one without a readable barcode, with a
+// packet out of shape or of another image 6.
 int QuorAddBmpFile(const char* bitmap) {
-    return NotBuilt({FileExists(Text(bitmap)) ? kQuorMfdOk : kQuorMfdErrParameter});
+    {
+        const std::lock_guard<std::mutex> hold(pdf417Lock);
+        if (!pdf417) return kQuorMfdErrNotExecuted;
+    }
+    std::string bytes;
+    if (!bitmap || !ReadFileLimited(bitmap, kReadLimit, bytes)) return kQuorMfdErrParameter;
+    const std::optional<fiscal::GreyPicture> picture = fiscal::ReadBitmap(bytes);
+    const std::optional<std::string> symbol = picture ? ReadPdf417(*picture) : std::nullopt;
+    const std::optional<fiscal::ScannerPacket> packet = symbol ? fiscal::ReadPacket(*symbol) : std::nullopt;
+    if (!packet) return kQuorMfdErrNoData;
+    const std::lock_guard<std::mutex> hold(pdf417Lock);
+    if (!pdf417) return kQuorMfdErrNotExecuted;
+    return pdf417->image.Add(*packet) == fiscal::ScannedImage::Outcome::OtherImage ? kQuorMfdErrNoData
+                                                                                   : kQuorMfdOk;
 }
 
-int QuorClosePdf417ToMfd() { return NotBuilt({}); }
+int QuorClosePdf417ToMfd() {
+    std::optional<Pdf417Decoding> decoding;
+    {
+        const std::lock_guard<std::mutex> hold(pdf417Lock);
+        decoding.swap(pdf417);
+    }
+    if (!decoding) return kQuorMfdErrNotExecuted;
+    const std::string& image = decoding->image.Image();
+    if (!decoding->image.Complete() || !ReadImage(image)) return kQuorMfdErrNoData;
+    return WriteFileReplacing(decoding->destination, image) ? kQuorMfdOk : kQuorMfdErrOpenMfd;
+}
 
 #define QUORMFD_FAMILY_TIPOE_PARAMS QUORMFD_TIPOE_PARAMS
 #define QUORMFD_FAMILY_TIPOE_ARGS QUORMFD_TIPOE_ARGS

@@ -116,12 +116,15 @@
 // IBGE code of 7 digits, else 9; family 3's key, when given, must be the one that
 // signed the image, else 10). Their source is an MFD image (or family 3's TDM);
 // the file goes to the destination once its progress is through.
-// The other generating exports, until the generation each stands for is built,
-// write nothing and return 7 ("Comando não executado."): no export answers
-// success without its file. The files' builders are those of FiscalFiles.h.
-// These are such stubs now:
-//   QuorMFD.dll, QuorMFD2.dll: none but, without progress, QuorOpenPdf417ToMfd,
-//     QuorAddBmpFile, QuorClosePdf417ToMfd
+// The PDF417 decoding of QuorMFD.dll and QuorMFD2.dll is whole, without
+// progress: QuorOpenPdf417ToMfd names the MFD file (1 for no name or a folder
+// that is not there) and drops an unfinished decoding; QuorAddBmpFile reads
+// one bitmap (Bitmap.h) and its PDF417 symbol (QuorvanePdf417.h), whose bytes
+// are one packet of ScannerPackets.h, into the image: 9 for a file that cannot
+// be read, 6 for a bitmap, symbol or packet out of shape or of another image, 7
+// without an open decoding; QuorClosePdf417ToMfd ends the decoding and writes
+// the file only when every block is there and it reads as the printer's image
+// (6 otherwise, 1 when the file cannot be written, 7 without an open decoding).
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
 // text file, signed with the maker's key, after its progress ("Gerando
 // assinatura EAD"); 4 when the file cannot be read or written.

@@ -636,7 +636,10 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"CAT 52 day as a Tipo E date", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "04/06/2025", "04/06/2025", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"Tipo E day as a CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"SPED profile", [&] { return f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "Z", "5929", " ", " ", " "); }, 9},
-        {"PDF417 open", [&] { return f1_.QuorOpenPdf417ToMfd(dst); }, 7},
+        // The PDF417 decoding is built (daxmon's Pdf417Bitmaps): a file in a
+        // folder that is not there cannot be opened; no close without an open.
+        {"PDF417 open in no folder", [&] { return f1_.QuorOpenPdf417ToMfd((none + "\\fita.mfd").c_str()); }, 1},
+        {"PDF417 close without open", [&] { return f1_.QuorClosePdf417ToMfd(); }, 7},
         {"3: text without key", [&] { return f3_.QuorGeraTxtTotal(src, rep, "|"); }, 0},
         {"3: text with the printer's key", [&] { return f3_.QuorGeraTxtPorCOO(src, rep, 1, 14, ownKey.c_str()); }, 0},
         {"3: text with another key", [&] { return f3_.QuorGeraTxtTotal(src, dst, otherKey.c_str()); }, 10},
