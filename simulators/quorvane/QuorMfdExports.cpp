@@ -4,12 +4,12 @@
 // their image and show their progress. The reports (text, RTF, XML of the
 // detail tape, text and RTF of the fiscal memory), the databases and the
 // SINTEGRA and SPED Fiscal files are written from the range's part of the image
-// (QuorvaneReports.h, QuorvaneDatabase.h, QuorvaneFiscalFiles.h); the other generations, until they are built, return
-// kQuorMfdNotBuilt (QuorvaneSimControl.h) after their progress (Generates). A
-// generation builds its file from the image ReadImage gives: the builders of
-// FiscalFiles.h on FileSource{image.identity, image.history, range}, the text
-// signed by EadLine (QuorvaneCrypto.h), written by WriteOutput. The Registros
-// Tipo E and CAT 52 files and the EAD record are built (QuorMfdTipoE.h).
+// (QuorvaneReports.h, QuorvaneDatabase.h, QuorvaneFiscalFiles.h), the Registros
+// Tipo E and CAT 52 files and the EAD record by QuorMfdTipoE.h, the CF-e files
+// by QuorvaneCfe.h. A generation builds its file from the image ReadImage
+// gives: the builders of FiscalFiles.h on FileSource{image.identity,
+// image.history, range}, the text signed by EadLine (QuorvaneCrypto.h),
+// written by WriteOutput.
 #include <functional>
 #include <initializer_list>
 #include <mutex>
@@ -107,17 +107,6 @@ DownloadRange CounterRange(DownloadRange::Kind kind, int first, int last, int us
 }
 
 int Check(bool valid) { return valid ? kQuorMfdOk : kQuorMfdErrParameter; }
-
-// A generation: its checks, then its progress in the folder of its output (a
-// file, or a folder ending in its separator), as its switches let it go; a
-// generation not built yet then answers so, and writes nothing.
-int Generates(const std::string& output, std::initializer_list<int> checks) {
-    for (int check : checks)
-        if (check != kQuorMfdOk) return check;
-    if (ReportProgress(output, kGenerating) != simcommon::ProgressOutcome::Complete)
-        return CurrentSwitches().failCode.value_or(kQuorMfdErrNotExecuted);
-    return kQuorMfdNotBuilt;
-}
 
 // A printer key "modulus|exponent" of the accepted shape, split.
 int KeyParts(const std::string& text, std::string& modulus, std::string& exponent) {

@@ -176,9 +176,6 @@ constexpr simcommon::SimNames kQuorvaneNames = {kStateFile,   kControlFile,    k
                                                 kReleaseFile, kReleasedFile,   kFolderVariable,
                                                 kControlVariable};
 
-// What a generating QuorMFD export that is not built yet returns.
-constexpr int kQuorMfdNotBuilt = 7;
-
 using simcommon::JournalCall;
 using simcommon::JournalText;
 

@@ -587,7 +587,7 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithTheMakersPublicKey) {
     EXPECT_EQ(Read(file), signedFile);
 }
 
-TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) {
+TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsBeforeWriting) {
     sim_.Set("*", "progress_ms", "0");
     const std::string image = InFolder("fita.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
