@@ -9,7 +9,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  googletest dpkg-dev tcl nasm wine wine64 fonts-wine fonts-liberation2 libxrandr2 libxrender1 libxinerama1
+  googletest dpkg-dev tcl nasm wine wine64 fonts-wine fonts-liberation2 locales libxrandr2 libxrender1 libxinerama1
   libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat
   clang libclang-rt-14-dev)
 
@@ -65,6 +65,12 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
   log "installing: ${missing[*]}"
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The programs run under the Brazilian Portuguese locale of their users.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+  log "generating the pt_BR.UTF-8 locale"
+  $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
 fi
 
 complete && exit 0

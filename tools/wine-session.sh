@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=$(realpath -m "$1"); shift
 use_current=0
 if [ "${1:-}" = "--display" ]; then use_current=1; shift; fi
-export WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+# Brazilian Portuguese, as the programs' users run Windows: dates dd/mm/yyyy, code page 1252.
+export WINEARCH=win64 WINEDEBUG=-all LC_ALL=pt_BR.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver

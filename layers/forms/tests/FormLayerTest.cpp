@@ -1342,6 +1342,10 @@ TEST_F(FormLayer, DatePickerTakesADateAsTheUserGivesIt) {
     SetPickerDate(form->Date.Handle(), TDateTime{2024, 2, 29, 18, 45, 0});
     EXPECT_EQ(form->events, (std::vector<std::string>{"Data 29/2/2024 18:45"}));
     EXPECT_EQ(form->Date.DateTime(), (TDateTime{2024, 2, 29, 18, 45, 0}));
+    // Shown as the programs' Brazilian users read a date.
+    char shown[32] = {};
+    ::GetWindowTextA(form->Date.Handle(), shown, sizeof(shown));
+    EXPECT_STREQ(shown, "29/02/2024");
     Application->Free(form);
 }
 
