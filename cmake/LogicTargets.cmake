@@ -6,6 +6,7 @@
 function(add_logic_gtest target)
   cmake_parse_arguments(ARG "" "" "SUITES;SOURCES;LIBS" ${ARGN})
   if(NOT ORVIX_NATIVE)
+    set(WINE_TEST_PCH_HOST window_free_test_pch)
     add_wine_gtest(${target} SUITES ${ARG_SUITES} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   elseif(NOT ORVIX_FUZZ)
     add_executable(${target} ${ARG_SOURCES})
