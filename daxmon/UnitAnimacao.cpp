@@ -50,6 +50,15 @@ void TFormAnimacao::IniciaProgresso(const std::string& pasta) {
     }
 }
 
+void TFormAnimacao::IniciaRotulo(const std::string& texto) {
+    ParaProgresso();
+    ParaAnimacao();
+    Animate1.SetVisible(false);
+    Label1.SetText(texto);
+    Label1.SetVisible(true);
+    ::UpdateWindow(Handle());
+}
+
 void TFormAnimacao::ParaProgresso() {
     if (threadLeStatus_) threadLeStatus_->Para();
     threadLeStatus_.reset();

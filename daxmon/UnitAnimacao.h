@@ -1,7 +1,7 @@
 #pragma once
-// The wait box shown while a long printer-DLL call runs: an animation, or the
-// first line of the progress file the DLL writes in the folder of the file it
-// makes, kept up to date by a poller.
+// The wait box shown while long printer-DLL work runs (TAguarde, Aguarde.h): an
+// animation, the first line of the progress file the DLL writes in the folder
+// of the file it makes, kept up to date by a poller, or the caller's own label.
 #include <forms/Forms.h>
 
 #include <memory>
@@ -22,6 +22,9 @@ public:
     // earlier run shows); the animation is hidden. A poller that cannot start
     // leaves the label on "Aguarde...".
     void IniciaProgresso(const std::string& pasta);
+    // The label shows the caller's text and nothing else (no poller), the
+    // animation is hidden; painted at once.
+    void IniciaRotulo(const std::string& texto);
     // Stops the poller, if any; the label keeps its last line.
     void ParaProgresso();
     // Opens the program folder's "FILESINC.AVI" and plays it; a file that is

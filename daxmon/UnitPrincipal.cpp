@@ -3,19 +3,23 @@
 #include <winui/ShellSeam.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "Aguarde.h"
 #include "Caminhos.h"
+#include "Faixas.h"
 #include "OrdemPortas.h"
 #include "Quorfi32.h"
 #include "SaidaTemporaria.h"
-#include "SegundoPlano.h"
+#include "Substituicao.h"
 #include "TextosRetorno.h"
 #include "UnitAbout.h"
 #include "UnitAnimacao.h"
 #include "UnitCAT52.h"
 #include "UnitDecodificaBMP.h"
+#include "UnitDownloadMFD.h"
 #include "UnitFunctionsUtils.h"
 #include "UnitGeraRelatorio.h"
 #include "UnitGeraXmlCfe.h"
@@ -47,6 +51,10 @@ const char kTituloLeituraX[] = "Leitura X - retorno.txt";
 const char kNaoEncontrado[] = "Texto não encontrado.";
 const char kExtensaoTexto[] = "*.txt";
 const char kFiltroTexto[] = "Arquivo de Texto (*.txt)|*.txt|Arquivo de Texto Formatado (*.rtf)|*.rtf";
+const char kExtensaoFitaDetalhe[] = "*.mfd";
+const char kFiltroFitaDetalhe[] = "Memoria Fita Detalhe (*.mfd)|*.mfd|Todos os arquivos (*.*)|*.*";
+const char kFiltroFitaDetalheTdm[] =
+    "Memoria Fita Detalhe (*.mfd)|*.mfd|Arquivo TDM (*.tdm)|*.tdm|Todos os arquivos (*.*)|*.*";
 
 // The port names the system lists, as it lists them; none without the key.
 std::vector<std::string> LePortasSerie() {
@@ -78,17 +86,10 @@ bool GravaIniSistema(const std::string& chave, const std::string& valor) {
     return true;
 }
 
-// The window a global refers to once start-up has made it.
-template <class F, F*& global>
-TForm* Janela() {
-    return global;
-}
-
 }  // namespace
 
 // The downloads of a printer image into a file the user chooses.
 struct TFormPrincipal::TDownloadImagem {
-    TAction& (*acao)(TFormPrincipal&);
     const char* extensao;
     const char* filtro;
     decltype(&Quorvane_FI_DownloadMF) funcao;
@@ -97,12 +98,143 @@ struct TFormPrincipal::TDownloadImagem {
 
 namespace {
 
-const TFormPrincipal::TDownloadImagem kDownloadsImagem[] = {
-    {[](TFormPrincipal& f) -> TAction& { return f.AcDownloadMF; }, "*.mf", "Memoria Fiscal (*.mf)|*.mf|Todos os arquivos (*.*)|*.*",
-     &Quorvane_FI_DownloadMF, "Download da Memória Fiscal Concluido com Sucesso!"},
-    {[](TFormPrincipal& f) -> TAction& { return f.Action3; }, "*.bin", "Software Básico (*.bin)|*.bin|Todos os arquivos (*.*)|*.*",
-     &Quorvane_FI_DownloadSB, "Download do Software Básico Concluido com Sucesso!"},
+const TFormPrincipal::TDownloadImagem kDownloadMF = {"*.mf", "Memoria Fiscal (*.mf)|*.mf|Todos os arquivos (*.*)|*.*",
+                                                     &Quorvane_FI_DownloadMF,
+                                                     "Download da Memória Fiscal Concluido com Sucesso!"};
+const TFormPrincipal::TDownloadImagem kDownloadSB = {
+    "*.bin", "Software Básico (*.bin)|*.bin|Todos os arquivos (*.*)|*.*", &Quorvane_FI_DownloadSB,
+    "Download do Software Básico Concluido com Sucesso!"};
+
+using M = TMenuPrincipal;
+using TItemMenu = TFormPrincipal::TItemMenu;
+using TExecuta = void (*)(TFormPrincipal&, TAction&);
+
+// The rows of kMenu, by kind.
+constexpr TItemMenu Submenu(M menu, const char* titulo, M abre) {
+    return {menu, titulo, nullptr, nullptr, {}, nullptr, abre};
+}
+constexpr TItemMenu Separador(M menu) { return {menu, "-"}; }
+// An item without a command.
+constexpr TItemMenu Item(M menu, const char* titulo) { return {menu, titulo}; }
+constexpr TItemMenu Comando(M menu, const char* acao, const char* titulo, TExecuta executa, TShortCut atalho = {},
+                            bool TMenuDoModelo::*familias = nullptr) {
+    return {menu, titulo, acao, executa, atalho, familias};
+}
+
+// What an action runs: a window made at start-up, shown modally (each returns when it closes) ...
+template <class F, F*& global>
+void Mostra(TFormPrincipal&, TAction& acao) {
+    acao.OnExecute = [](TAction&) {
+        if (global) global->ShowModal();
+    };
+}
+
+// ... or a handler of the main window, with the one that brings the action up to date.
+template <void (TFormPrincipal::*executa)(TAction&), void (TFormPrincipal::*atualiza)(TAction&) = nullptr>
+void LigaAcao(TFormPrincipal& principal, TAction& acao) {
+    acao.OnExecute = [&principal](TAction& sender) { (principal.*executa)(sender); };
+    if constexpr (atualiza != nullptr)
+        acao.OnUpdate = [&principal](TAction& sender) { (principal.*atualiza)(sender); };
+}
+
+// ... or one of the platform's standard actions: alone, over the main window's
+// children, or with one of the main window's dialogs.
+template <void (*padrao)(TAction&)>
+void Padrao(TFormPrincipal&, TAction& acao) {
+    padrao(acao);
+}
+template <void (*padrao)(TAction&, TForm&)>
+void PadraoDaJanela(TFormPrincipal& principal, TAction& acao) {
+    padrao(acao, principal);
+}
+template <auto padrao, auto dialogo>
+void PadraoComDialogo(TFormPrincipal& principal, TAction& acao) {
+    padrao(acao, principal.*dialogo);
+}
+
+}  // namespace
+
+const TItemMenu TFormPrincipal::kMenu[] = {
+    Submenu(M::Barra, "&Arquivo", M::Arquivo),
+    Comando(M::Arquivo, "AcSalvarComo", "&Salvar Como...",
+            LigaAcao<&TFormPrincipal::AcSalvarComoExecute, &TFormPrincipal::AcSalvarComoUpdate>),
+    Item(M::Arquivo, "Ar&quivos Recentes"),
+    Separador(M::Arquivo),
+    Comando(M::Arquivo, "AcRelatMemoria", "Re&latório da Memória Fiscal", Mostra<TFormRelatorioMF, FormRelatorioMF>),
+    Comando(M::Arquivo, "Action1", "R&elatório da Memória Fita-Detalhe", Mostra<TFormRelatorio, FormRelatorio>),
+    Comando(M::Arquivo, "Action4", "S&integra", Mostra<TFormGerarSintegra, FormGerarSintegra>),
+    Comando(M::Arquivo, "AcCAT52", "CAT-&52", Mostra<TFormCAT52, FormCAT52>, {}, &TMenuDoModelo::cat52),
+    Comando(M::Arquivo, "Action5", "A&to Cotepe 17/04 (Tipo E)", Mostra<TFormRegistroE, FormRegistroE>),
+    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", Mostra<TFormSped, FormSped>, {}, &TMenuDoModelo::sped),
+    Comando(M::Arquivo, "AcXmlCfe", "&Gerar XMLs de CF-e", Mostra<TFormGeraXmlCfe, FormGeraXmlCfe>, {},
+            &TMenuDoModelo::xmlCfe),
+    Comando(M::Arquivo, "AcValidaAss", "&Valida Assinatura do Arquivo MFD/TDM/CFe",
+            Mostra<TFormValidaAssinatura, FormValidaAssinatura>, {}, &TMenuDoModelo::validaAssinatura),
+    Comando(M::Arquivo, "AcValidaEAD", "Valida Registro EAD", Mostra<TFormValidaEAD, FormValidaEAD>, {},
+            &TMenuDoModelo::validaEAD),
+    Comando(M::Arquivo, "AcDecodificarBMP", "&Decodificar BMP", Mostra<TFormDecodificarBMP, FormDecodificarBMP>, {},
+            &TMenuDoModelo::decodificarBMP),
+    Separador(M::Arquivo),
+    Comando(M::Arquivo, "FilePrintSetup1", "&Configurar Impressora",
+            PadraoComDialogo<StdActions::FilePrintSetup, &TFormPrincipal::PrinterSetupDialog1>),
+    Comando(M::Arquivo, "AcImprimir", "I&mprimir..",
+            LigaAcao<&TFormPrincipal::AcImprimirExecute, &TFormPrincipal::AcImprimirUpdate>, CtrlKey('P')),
+    Separador(M::Arquivo),
+    Comando(M::Arquivo, "FileExit1", "Sai&r", Padrao<StdActions::FileExit>),
+
+    Submenu(M::Barra, "&Editar", M::Editar),
+    Comando(M::Editar, "EditCopy1", "&Copiar", Padrao<StdActions::EditCopy>, CtrlKey('C')),
+    Comando(M::Editar, "AcSelectAll", "&Selecionar tudo..", Padrao<StdActions::EditSelectAll>, CtrlKey('T')),
+    Separador(M::Editar),
+    Comando(M::Editar, "SearchFind1", "&Procurar",
+            PadraoComDialogo<StdActions::SearchFind, &TFormPrincipal::FindDialog1>, CtrlKey('F')),
+    Comando(M::Editar, "SearchFindNext1", "P&rocurar próximo..",
+            PadraoComDialogo<StdActions::SearchFindNext, &TFormPrincipal::FindDialog1>, PlainKey(VK_F3)),
+
+    Submenu(M::Barra, "&Comunicação", M::Comunicacao),
+    Submenu(M::Comunicacao, "&Porta Impressora", M::PortaImpressora),
+    // The item's caption is its own: the action's ("USB") is the port's name.
+    {M::PortaImpressora, "USB", "AcUSB", LigaAcao<&TFormPrincipal::AcPortaSerialExecute>, {}, nullptr, M::Nenhum, "&USB"},
+    Separador(M::PortaImpressora),
+    Separador(M::Comunicacao),
+    // Its items are the models' (ModelosImpressora.h).
+    Submenu(M::Comunicacao, "&Modelo Impressora", M::ModeloImpressora),
+    Submenu(M::Comunicacao, "&Download", M::Download),
+    Comando(M::Download, "AcDownloadMF", "&Memória Fiscal", LigaAcao<&TFormPrincipal::AcDownloadMFExecute>),
+    Comando(M::Download, "Action2", "M&emória de Fita-Detalhe", LigaAcao<&TFormPrincipal::Action2Execute>),
+    Comando(M::Download, "Action3", "&Software Básico", LigaAcao<&TFormPrincipal::Action3Execute>),
+    Comando(M::Comunicacao, "AcLeituraScanner", "Lei&tura via Scanner", Mostra<TFormLeituraScanner, FormLeituraScanner>,
+            {}, &TMenuDoModelo::leituraScanner),
+    Comando(M::Comunicacao, "AcLeituraXSerial", "&Leitura X pela Serial",
+            LigaAcao<&TFormPrincipal::AcLeituraXSerialExecute>),
+    Comando(M::Comunicacao, "AcImpFitaDetalhe", "&Impressão da fita detalhe",
+            LigaAcao<&TFormPrincipal::AcImpFitaDetalheExecute>, {}, &TMenuDoModelo::impressaoFitaDetalhe),
+    Comando(M::Comunicacao, "AcLeituraMemoriaFiscal", "L&eitura da Memória Fiscal pela Serial",
+            Mostra<TFormLeituraMemoriaFiscal, FormLeituraMemoriaFiscal>),
+
+    Submenu(M::Barra, "&Window", M::Window),
+    Comando(M::Window, "WindowCascade1", "&Cascata", PadraoDaJanela<StdActions::WindowCascade>),
+    Comando(M::Window, "WindowTileHorizontal1", "&Horizontal", PadraoDaJanela<StdActions::WindowTileHorizontal>),
+    Comando(M::Window, "WindowTileVertical1", "&Vertical", PadraoDaJanela<StdActions::WindowTileVertical>),
+    Comando(M::Window, "WindowMinimizeAll1", "&Minimizar Todas", PadraoDaJanela<StdActions::WindowMinimizeAll>),
+
+    Submenu(M::Barra, "A&juda", M::Ajuda),
+    Comando(M::Ajuda, "Action6", "&Tópicos da ajuda", LigaAcao<&TFormPrincipal::Action6Execute>, PlainKey(VK_F1)),
+    Separador(M::Ajuda),
+    Comando(M::Ajuda, "AcSobre", "&Sobre", Mostra<TFormAbout, FormAbout>),
 };
+
+namespace {
+
+// The item whose submenu holds the action's item; null when none does.
+TMenuItem* MenuCom(TMenuItem& menu, const TAction& acao) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        TMenuItem& item = menu.Items(i);
+        if (item.Action() == &acao) return &menu;
+        if (TMenuItem* achado = MenuCom(item, acao)) return achado;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -123,99 +255,48 @@ TFormPrincipal::TFormPrincipal() : TForm(0, fsMDIForm) {
         AcModelos[i]->Tag = kModelos[i].tag;
     }
     AcModelos[0]->SetChecked(true);
-    AcUSB.OnExecute = [this](TAction& sender) { AcPortaSerialExecute(sender); };
-    // The windows the menu only shows, each modally; they are made at start-up.
-    const std::pair<TAction*, TForm* (*)()> mostraForms[] = {
-        {&AcRelatMemoria, Janela<TFormRelatorioMF, FormRelatorioMF>},
-        {&Action1, Janela<TFormRelatorio, FormRelatorio>},
-        {&Action4, Janela<TFormGerarSintegra, FormGerarSintegra>},
-        {&AcCAT52, Janela<TFormCAT52, FormCAT52>},
-        {&Action5, Janela<TFormRegistroE, FormRegistroE>},
-        {&AcSped, Janela<TFormSped, FormSped>},
-        {&AcXmlCfe, Janela<TFormGeraXmlCfe, FormGeraXmlCfe>},
-        {&AcValidaAss, Janela<TFormValidaAssinatura, FormValidaAssinatura>},
-        {&AcValidaEAD, Janela<TFormValidaEAD, FormValidaEAD>},
-        {&AcDecodificarBMP, Janela<TFormDecodificarBMP, FormDecodificarBMP>},
-        {&AcLeituraScanner, Janela<TFormLeituraScanner, FormLeituraScanner>},
-        {&AcLeituraMemoriaFiscal, Janela<TFormLeituraMemoriaFiscal, FormLeituraMemoriaFiscal>},
-        {&AcSobre, Janela<TFormAbout, FormAbout>},
-    };
-    for (const auto& [acao, form] : mostraForms)
-        acao->OnExecute = [form = form](TAction&) {
-            if (TForm* janela = form()) janela->ShowModal();
-        };
-    for (const TDownloadImagem& download : kDownloadsImagem)
-        download.acao(*this).OnExecute = [this, &download](TAction&) { BaixaImagem(download); };
-    AcLeituraXSerial.OnExecute = [this](TAction&) { AcLeituraXSerialExecute(); };
-    AcSalvarComo.OnUpdate = [this](TAction& sender) { AcSalvarComoUpdate(sender); };
-    AcSalvarComo.OnExecute = [this](TAction&) { AcSalvarComoExecute(); };
-    AcImprimir.OnUpdate = [this](TAction& sender) { AcImprimirUpdate(sender); };
-    AcImprimir.OnExecute = [this](TAction&) { AcImprimirExecute(); };
-    Action6.OnExecute = [this](TAction&) { Action6Execute(); };
+    for (const TItemMenu& item : kMenu) {
+        if (!item.acao) continue;
+        TAction& acao = Acao(item.acao);
+        if (item.executa) item.executa(*this, acao);
+    }
     FindDialog1.OnFind = [this](TFindDialog& dialogo) { SearchFind1FindDialogFind(dialogo); };
-    SaveDialogArquivos.OnCanClose = [](TOpenDialog& dialogo) { return SaveDialogArquivosCanClose(dialogo); };
-    StdActions::FilePrintSetup(FilePrintSetup1, PrinterSetupDialog1);
-    StdActions::FileExit(FileExit1);
-    StdActions::EditCopy(EditCopy1);
-    StdActions::EditSelectAll(AcSelectAll);
-    StdActions::SearchFind(SearchFind1, FindDialog1);
-    StdActions::SearchFindNext(SearchFindNext1, FindDialog1);
-    StdActions::WindowCascade(WindowCascade1, *this);
-    StdActions::WindowTileHorizontal(WindowTileHorizontal1, *this);
-    StdActions::WindowTileVertical(WindowTileVertical1, *this);
-    StdActions::WindowMinimizeAll(WindowMinimizeAll1, *this);
-    AcImprimir.SetShortCut(CtrlKey('P'));
-    EditCopy1.SetShortCut(CtrlKey('C'));
-    AcSelectAll.SetShortCut(CtrlKey('T'));
-    SearchFind1.SetShortCut(CtrlKey('F'));
-    SearchFindNext1.SetShortCut(PlainKey(VK_F3));
-    Action6.SetShortCut(PlainKey(VK_F1));
+    SaveDialogArquivos.OnCanClose = ConfirmaSubstituicao;
 
-    SaveDialogArquivos.DefaultExt = "*.mfd";
-    SaveDialogArquivos.Filter = "Memoria Fita Detalhe (*.mfd)|*.mfd|Todos os arquivos (*.*)|*.*";
+    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
+    SaveDialogArquivos.Filter = kFiltroFitaDetalhe;
 
-    std::vector<TMenuEntry> modelos;
-    for (TAction* modelo : AcModelos) modelos.emplace_back("", modelo);
-    ActionMainMenuBar1.Build({
-        {"&Arquivo",
-         nullptr,
-         {{"", &AcSalvarComo},
-          {"Ar&quivos Recentes"},
-          {"-"},
-          {"", &AcRelatMemoria},
-          {"", &Action1},
-          {"", &Action4},
-          {"", &AcCAT52},
-          {"", &Action5},
-          {"", &AcSped},
-          {"", &AcXmlCfe},
-          {"", &AcValidaAss},
-          {"", &AcValidaEAD},
-          {"", &AcDecodificarBMP},
-          {"-"},
-          {"", &FilePrintSetup1},
-          {"", &AcImprimir},
-          {"-"},
-          {"", &FileExit1}}},
-        {"&Editar", nullptr, {{"", &EditCopy1}, {"", &AcSelectAll}, {"-"}, {"", &SearchFind1}, {"", &SearchFindNext1}}},
-        {"&Comunicação",
-         nullptr,
-         {{"&Porta Impressora", nullptr, {{"&USB", &AcUSB}, {"-"}}},
-          {"-"},
-          {"&Modelo Impressora", nullptr, modelos},
-          {"&Download", nullptr, {{"", &AcDownloadMF}, {"", &Action2}, {"", &Action3}}},
-          {"", &AcLeituraScanner},
-          {"", &AcLeituraXSerial},
-          {"", &AcImpFitaDetalhe},
-          {"", &AcLeituraMemoriaFiscal}}},
-        {"&Window",
-         nullptr,
-         {{"", &WindowCascade1}, {"", &WindowTileHorizontal1}, {"", &WindowTileVertical1}, {"", &WindowMinimizeAll1}}},
-        {"A&juda", nullptr, {{"", &Action6}, {"-"}, {"", &AcSobre}}},
-    });
-    TMenuItem& comunicacao = ActionMainMenuBar1.Items(2);
-    portaImpressora_ = &comunicacao.Items(0);
-    SetMenu(&ActionMainMenuBar1, &ActionMainMenuBar1.Items(3));
+    ActionMainMenuBar1.Build(EntradasMenu(TMenuPrincipal::Barra));
+    // The submenus are found by what they hold, not by where they are.
+    portaImpressora_ = MenuCom(ActionMainMenuBar1, AcUSB);
+    SetMenu(&ActionMainMenuBar1, MenuCom(ActionMainMenuBar1, WindowCascade1));
+}
+
+TAction& TFormPrincipal::Acao(const char* nome) {
+    for (int i = 0; i < ActionManager1.Count(); ++i)
+        if (ActionManager1.Actions(i).Name() == nome) return ActionManager1.Actions(i);
+    for (const TItemMenu& item : kMenu) {
+        if (!item.acao || std::strcmp(item.acao, nome) != 0) continue;
+        TAction& acao = ActionManager1.Add(item.acao, item.titulo);
+        if (item.atalho.key) acao.SetShortCut(item.atalho);
+        return acao;
+    }
+    throw Exception(std::string("Ação sem linha no menu: ") + nome);
+}
+
+std::vector<TMenuEntry> TFormPrincipal::EntradasMenu(TMenuPrincipal menu) {
+    std::vector<TMenuEntry> entradas;
+    for (const TItemMenu& item : kMenu) {
+        if (item.menu != menu) continue;
+        TAction* acao = item.acao ? &Acao(item.acao) : nullptr;
+        // An item with an action shows the action's caption unless it has its own.
+        const char* titulo = item.legenda ? item.legenda : acao ? "" : item.titulo;
+        entradas.emplace_back(
+            titulo, acao, item.abre == TMenuPrincipal::Nenhum ? std::vector<TMenuEntry>() : EntradasMenu(item.abre));
+    }
+    if (menu == TMenuPrincipal::ModeloImpressora)
+        for (TAction* modelo : AcModelos) entradas.emplace_back("", modelo);
+    return entradas;
 }
 
 std::string TFormPrincipal::LePathRetorno() {
@@ -229,11 +310,11 @@ void TFormPrincipal::FormCreate() {
     AjustaControlePorta();
     CarregaPortaAtual();
     LogAtivo = LeRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", false);
-    modeloGravado_ = LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", 1);
+    const int modelo = LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", 1);
     // Any other value chooses no model: the menu keeps its designed state.
-    for (TAction* modelo : AcModelos) {
-        if (modelo->Tag != modeloGravado_) continue;
-        AcQR510Execute(*modelo);
+    for (TAction* acao : AcModelos) {
+        if (acao->Tag != modelo) continue;
+        AcQR510Execute(*acao);
         break;
     }
 }
@@ -278,41 +359,45 @@ void TFormPrincipal::AcPortaSerialExecute(TAction& sender) {
 }
 
 void TFormPrincipal::AcQR510Execute(TAction& sender) {
-    // The model is kept in the registry: a choice that cannot be stored there
-    // leaves the model in force, so the menu never shows one that was not kept.
-    if (!GravaRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", sender.Tag) &&
-        sender.Tag != modeloGravado_)
-        return;
-    modeloGravado_ = sender.Tag;
     for (TAction* modelo : AcModelos) modelo->SetChecked(modelo == &sender);
     // The wrapper loads the family's DLL on its next call, not here.
     DLLQuorMFD->FNomeAcaoModelo = sender.Name();
     DLLQuorMFD->FFamilia = FamiliaDoModelo(sender.Name());
     const TMenuDoModelo menu = MenuDoModelo(DLLQuorMFD->FFamilia, DLLQuorMFD->FNomeAcaoModelo);
-    AcSped.SetVisible(menu.sped);
+    for (const TItemMenu& item : kMenu)
+        if (item.familias) Acao(item.acao).SetVisible(menu.*item.familias);
     GravaIniSistema("ProtocoloUnico", ProtocoloUnico(DLLQuorMFD->FFamilia));
-    AcCAT52.SetVisible(menu.cat52);
-    AcXmlCfe.SetVisible(menu.xmlCfe);
-    AcValidaAss.SetVisible(menu.validaAssinatura);
-    AcValidaEAD.SetVisible(menu.validaEAD);
-    AcDecodificarBMP.SetVisible(menu.decodificarBMP);
-    AcLeituraScanner.SetVisible(menu.leituraScanner);
-    AcImpFitaDetalhe.SetVisible(menu.impressaoFitaDetalhe);
+    // Stored last: a model the registry cannot keep (no right to write there)
+    // is still the one in force for this run; the failure is said once.
+    GravaRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", sender.Tag);
 }
 
-void TFormPrincipal::IniciaAguarde(const std::string& pasta) {
-    FinalizaAguarde();
+namespace {
+
+// Opens the box in the mode `inicia` gives it; `anima`: its animation is seen and played.
+void AbreAguarde(const std::function<void(TFormAnimacao&)>& inicia, bool anima) {
+    TFormPrincipal::FinalizaAguarde();
     FormAnimacao = new TFormAnimacao();
     Application->Own(FormAnimacao);
-    if (pasta.empty())
-        FormAnimacao->IniciaAnimacao();
-    else
-        FormAnimacao->IniciaProgresso(pasta);
+    inicia(*FormAnimacao);
     FormAnimacao->Show();
     ::UpdateWindow(FormAnimacao->Handle());
-    // In progress mode the animation is hidden: it is not played for nothing.
-    if (pasta.empty()) FormAnimacao->TocaAnimacao();
+    if (anima) FormAnimacao->TocaAnimacao();
     Application->SetWaitCursor(true);
+}
+
+}  // namespace
+
+void TFormPrincipal::IniciaAguarde(const std::string& pasta) {
+    // In progress mode the animation is hidden: it is not played for nothing.
+    if (pasta.empty())
+        AbreAguarde([](TFormAnimacao& caixa) { caixa.IniciaAnimacao(); }, true);
+    else
+        AbreAguarde([&pasta](TFormAnimacao& caixa) { caixa.IniciaProgresso(pasta); }, false);
+}
+
+void TFormPrincipal::IniciaAguardeComRotulo(const std::string& rotulo) {
+    AbreAguarde([&rotulo](TFormAnimacao& caixa) { caixa.IniciaRotulo(rotulo); }, false);
 }
 
 void TFormPrincipal::FinalizaAguarde() {
@@ -329,19 +414,6 @@ void TFormPrincipal::FinalizaAguarde() {
     }
 }
 
-int TFormPrincipal::Aguarda(const std::string& pasta, const std::function<int()>& chamada) {
-    // The box goes however the call ends, an exception included.
-    class TFinaliza {
-    public:
-        TFinaliza() = default;
-        TFinaliza(const TFinaliza&) = delete;
-        TFinaliza& operator=(const TFinaliza&) = delete;
-        ~TFinaliza() { FinalizaAguarde(); }
-    } finaliza;
-    IniciaAguarde(pasta);
-    return ExecutaEmSegundoPlano(chamada, FormAnimacao->Handle());
-}
-
 void TFormPrincipal::MostraErroRetorno(int retorno) { MessageDlg(TextoErroRetorno(retorno), mtError, mbOK); }
 
 void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
@@ -352,13 +424,41 @@ void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
     TSaidaTemporaria saida(SaveDialogArquivos.FileName);
     const std::string nome = saida.Nome();
     const auto funcao = download.funcao;
-    const int retorno = Aguarda(PastaComBarraFinal(PastaDe(saida.Alvo())), [funcao, nome] { return ChamaDLL(funcao, nome); });
+    const int retorno =
+        TAguarde(PastaComBarraFinal(PastaDe(saida.Alvo()))).Executa([funcao, nome] { return ChamaDLL(funcao, nome); });
     if (retorno != kQuorfiOk) return MostraErroRetorno(retorno);
     if (saida.Conclui()) MessageDlg(download.sucesso, mtInformation, mbOK);
 }
 
-void TFormPrincipal::AcLeituraXSerialExecute() {
-    const int retorno = Aguarda(std::string(), [] { return Quorvane_FI_LeituraXSerial(); });
+void TFormPrincipal::AcDownloadMFExecute(TAction&) { BaixaImagem(kDownloadMF); }
+
+void TFormPrincipal::Action3Execute(TAction&) { BaixaImagem(kDownloadSB); }
+
+void TFormPrincipal::Action2Execute(TAction&) {
+    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
+    SaveDialogArquivos.Filter = DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe;
+    if (!SaveDialogArquivos.Execute()) return;
+    FormDownloadMFD->FModoImpressao = false;
+    FormDownloadMFD->SetCaption("Daxmon - Download Memória Fita Detalhe");
+    FormDownloadMFD->btnDownload.SetText("Download");
+    // The captions say what the download will count: the same rule chooses it.
+    FormDownloadMFD->RotulaContadores(BaixaTdm(DLLQuorMFD->FFamilia, SaveDialogArquivos.FileName));
+    FormDownloadMFD->ShowModal();
+}
+
+void TFormPrincipal::AcImpFitaDetalheExecute(TAction&) {
+    FormDownloadMFD->FModoImpressao = true;
+    FormDownloadMFD->SetCaption("Daxmon - Impressão da Memória Fita Detalhe");
+    FormDownloadMFD->btnDownload.SetText("Imprimir");
+    // The print counts documents, whatever the last download counted.
+    FormDownloadMFD->RotulaContadores(false);
+    FormDownloadMFD->ShowModal();
+}
+
+void TFormPrincipal::AcLeituraXSerialExecute(TAction&) {
+    // The result is shown while the box is still up; the box goes however this ends.
+    TAguarde espera("");
+    const int retorno = espera.Executa([] { return Quorvane_FI_LeituraXSerial(); });
     // A reading the printer refused is said, as the other printer commands say theirs.
     if (retorno != kQuorfiOk) return MostraErroRetorno(retorno);
     TFormTexto::Abre(kTituloLeituraX, LePathRetorno() + "\\" + kRetorno);
@@ -373,7 +473,7 @@ void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) {
     SaveDialogArquivos.Filter = kFiltroTexto;
 }
 
-void TFormPrincipal::AcSalvarComoExecute() {
+void TFormPrincipal::AcSalvarComoExecute(TAction&) {
     if (!SaveDialogArquivos.Execute()) return;
     // Rich text whichever name or filter was chosen.
     if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.SaveToFile(SaveDialogArquivos.FileName);
@@ -381,7 +481,7 @@ void TFormPrincipal::AcSalvarComoExecute() {
 
 void TFormPrincipal::AcImprimirUpdate(TAction& sender) { sender.SetEnabled(TextoAtivo() != nullptr); }
 
-void TFormPrincipal::AcImprimirExecute() {
+void TFormPrincipal::AcImprimirExecute(TAction&) {
     if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.Print(texto->Caption());
 }
 
@@ -394,11 +494,4 @@ void TFormPrincipal::SearchFind1FindDialogFind(const TFindDialog& dialogo) {
         MessageDlg(kNaoEncontrado, mtWarning, mbOK);
 }
 
-void TFormPrincipal::Action6Execute() { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }
-
-bool TFormPrincipal::SaveDialogArquivosCanClose(const TOpenDialog& dialogo) {
-    const DWORD atributos = ::GetFileAttributesA(dialogo.FileName.c_str());
-    if (atributos == INVALID_FILE_ATTRIBUTES || (atributos & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    return MessageDlg("O arquivo \"" + NomeDoArquivo(dialogo.FileName) + "\" será substítuido, deseja continuar?",
-                      mtConfirmation, mbYesNo) == mrYes;
-}
+void TFormPrincipal::Action6Execute(TAction&) { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }

@@ -5,8 +5,8 @@
 #include <forms/Forms.h>
 
 #include <array>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "ModelosImpressora.h"
 
@@ -22,6 +22,21 @@ void DefineAvisoIniQuorfi32();
 
 class TFormTexto;
 
+// Where an item of the main menu goes: a menu of the bar (Barra holds the bar's
+// own items) or a submenu.
+enum class TMenuPrincipal {
+    Nenhum,
+    Barra,
+    Arquivo,
+    Editar,
+    Comunicacao,
+    PortaImpressora,
+    ModeloImpressora,
+    Download,
+    Window,
+    Ajuda,
+};
+
 class TFormPrincipal : public TForm {
 public:
     TFormPrincipal();
@@ -29,62 +44,77 @@ public:
     // use ("c:" when missing), without one trailing "\".
     static std::string LePathRetorno();
 
-    // The wait box around a long printer-DLL call, one at a time: progress
-    // mode for the folder (ending in a separator) where the DLL writes
-    // "progresso.txt", animation mode for an empty text; the hourglass is shown.
+    // The wait box around long printer-DLL work, one at a time; TAguarde
+    // (Aguarde.h) opens and closes it. Progress mode for the folder (ending in a
+    // separator) where the DLL writes "progresso.txt", animation mode for an
+    // empty text; the hourglass is shown.
     static void IniciaAguarde(const std::string& pasta);
+    // The same box showing the caller's own texts in its label.
+    static void IniciaAguardeComRotulo(const std::string& rotulo);
     // Closes the box and stops its poller; the pointer and the main window come back.
     static void FinalizaAguarde();
-    // Every long DLL call goes through here: the call runs on a worker between
-    // IniciaAguarde and FinalizaAguarde (which runs however the call ends)
-    // while the interface keeps handling messages with the program's windows
-    // disabled but the box. Gives the call's result.
-    static int Aguarda(const std::string& pasta, const std::function<int()>& chamada);
     // The error box for a failed result of QUORFI32.DLL, of a QuorMFD DLL of
     // families 1 and 2, or of the wrapper (-1).
     static void MostraErroRetorno(int retorno);
 
+    // One row of the main menu (kMenu): where it goes, its caption ("-" a
+    // separator), its action's name (none for a submenu or an item without a
+    // command), what the action runs, its shortcut, the families that show it
+    // (the model's rule in MenuDoModelo; none: every family), the submenu the
+    // item opens, and the item's own caption when it is not its action's.
+    struct TItemMenu {
+        TMenuPrincipal menu;
+        const char* titulo;
+        const char* acao = nullptr;
+        void (*executa)(TFormPrincipal&, TAction&) = nullptr;
+        TShortCut atalho = {};
+        bool TMenuDoModelo::*familias = nullptr;
+        TMenuPrincipal abre = TMenuPrincipal::Nenhum;
+        const char* legenda = nullptr;
+    };
+
     TActionList ActionManager1;
+    // The actions the program reaches by name; every action, these and the
+    // others, is made from its row of kMenu.
     // "&Arquivo"
-    TAction& AcSalvarComo = ActionManager1.Add("AcSalvarComo", "&Salvar Como...");
-    TAction& AcRelatMemoria = ActionManager1.Add("AcRelatMemoria", "Re&latório da Memória Fiscal");
-    TAction& Action1 = ActionManager1.Add("Action1", "R&elatório da Memória Fita-Detalhe");
-    TAction& Action4 = ActionManager1.Add("Action4", "S&integra");
-    TAction& AcCAT52 = ActionManager1.Add("AcCAT52", "CAT-&52");
-    TAction& Action5 = ActionManager1.Add("Action5", "A&to Cotepe 17/04 (Tipo E)");
-    TAction& AcSped = ActionManager1.Add("AcSped", "S&ped Fiscal ECF");
-    TAction& AcXmlCfe = ActionManager1.Add("AcXmlCfe", "&Gerar XMLs de CF-e");
-    TAction& AcValidaAss = ActionManager1.Add("AcValidaAss", "&Valida Assinatura do Arquivo MFD/TDM/CFe");
-    TAction& AcValidaEAD = ActionManager1.Add("AcValidaEAD", "Valida Registro EAD");
-    TAction& AcDecodificarBMP = ActionManager1.Add("AcDecodificarBMP", "&Decodificar BMP");
-    TAction& FilePrintSetup1 = ActionManager1.Add("FilePrintSetup1", "&Configurar Impressora");
-    TAction& AcImprimir = ActionManager1.Add("AcImprimir", "I&mprimir..");
-    TAction& FileExit1 = ActionManager1.Add("FileExit1", "Sai&r");
+    TAction& AcSalvarComo = Acao("AcSalvarComo");
+    TAction& AcRelatMemoria = Acao("AcRelatMemoria");
+    TAction& Action1 = Acao("Action1");
+    TAction& Action4 = Acao("Action4");
+    TAction& AcCAT52 = Acao("AcCAT52");
+    TAction& Action5 = Acao("Action5");
+    TAction& AcSped = Acao("AcSped");
+    TAction& AcXmlCfe = Acao("AcXmlCfe");
+    TAction& AcValidaAss = Acao("AcValidaAss");
+    TAction& AcValidaEAD = Acao("AcValidaEAD");
+    TAction& AcDecodificarBMP = Acao("AcDecodificarBMP");
+    TAction& FilePrintSetup1 = Acao("FilePrintSetup1");
+    TAction& AcImprimir = Acao("AcImprimir");
+    TAction& FileExit1 = Acao("FileExit1");
     // "&Editar"
-    TAction& EditCopy1 = ActionManager1.Add("EditCopy1", "&Copiar");
-    TAction& AcSelectAll = ActionManager1.Add("AcSelectAll", "&Selecionar tudo..");
-    TAction& SearchFind1 = ActionManager1.Add("SearchFind1", "&Procurar");
-    TAction& SearchFindNext1 = ActionManager1.Add("SearchFindNext1", "P&rocurar próximo..");
+    TAction& EditCopy1 = Acao("EditCopy1");
+    TAction& AcSelectAll = Acao("AcSelectAll");
+    TAction& SearchFind1 = Acao("SearchFind1");
+    TAction& SearchFindNext1 = Acao("SearchFindNext1");
     // "&Comunicação"; the serial ports' actions are made at start (CriaMenuPortas).
-    TAction& AcUSB = ActionManager1.Add("AcUSB", "USB");
+    TAction& AcUSB = Acao("AcUSB");
     // The model actions, in the order of their submenu (ModelosImpressora.h).
     std::array<TAction*, kModelosImpressora> AcModelos;
-    TAction& AcDownloadMF = ActionManager1.Add("AcDownloadMF", "&Memória Fiscal");
-    TAction& Action2 = ActionManager1.Add("Action2", "M&emória de Fita-Detalhe");
-    TAction& Action3 = ActionManager1.Add("Action3", "&Software Básico");
-    TAction& AcLeituraScanner = ActionManager1.Add("AcLeituraScanner", "Lei&tura via Scanner");
-    TAction& AcLeituraXSerial = ActionManager1.Add("AcLeituraXSerial", "&Leitura X pela Serial");
-    TAction& AcImpFitaDetalhe = ActionManager1.Add("AcImpFitaDetalhe", "&Impressão da fita detalhe");
-    TAction& AcLeituraMemoriaFiscal =
-        ActionManager1.Add("AcLeituraMemoriaFiscal", "L&eitura da Memória Fiscal pela Serial");
+    TAction& AcDownloadMF = Acao("AcDownloadMF");
+    TAction& Action2 = Acao("Action2");
+    TAction& Action3 = Acao("Action3");
+    TAction& AcLeituraScanner = Acao("AcLeituraScanner");
+    TAction& AcLeituraXSerial = Acao("AcLeituraXSerial");
+    TAction& AcImpFitaDetalhe = Acao("AcImpFitaDetalhe");
+    TAction& AcLeituraMemoriaFiscal = Acao("AcLeituraMemoriaFiscal");
     // "&Window"
-    TAction& WindowCascade1 = ActionManager1.Add("WindowCascade1", "&Cascata");
-    TAction& WindowTileHorizontal1 = ActionManager1.Add("WindowTileHorizontal1", "&Horizontal");
-    TAction& WindowTileVertical1 = ActionManager1.Add("WindowTileVertical1", "&Vertical");
-    TAction& WindowMinimizeAll1 = ActionManager1.Add("WindowMinimizeAll1", "&Minimizar Todas");
+    TAction& WindowCascade1 = Acao("WindowCascade1");
+    TAction& WindowTileHorizontal1 = Acao("WindowTileHorizontal1");
+    TAction& WindowTileVertical1 = Acao("WindowTileVertical1");
+    TAction& WindowMinimizeAll1 = Acao("WindowMinimizeAll1");
     // "A&juda"
-    TAction& Action6 = ActionManager1.Add("Action6", "&Tópicos da ajuda");
-    TAction& AcSobre = ActionManager1.Add("AcSobre", "&Sobre");
+    TAction& Action6 = Acao("Action6");
+    TAction& AcSobre = Acao("AcSobre");
 
     TMainMenu ActionMainMenuBar1;
     // Every command that asks for a target file sets its extension and filter first.
@@ -101,22 +131,33 @@ protected:
     void FormCreate() override;
 
 public:
-    // A printer image saved into a file the user chooses: its command, the
-    // dialog's extension and filter, the DLL function and the success text.
+    // A printer image saved into a file the user chooses: the dialog's
+    // extension and filter, the DLL function and the success text.
     struct TDownloadImagem;
 
 private:
+    // The main menu, row by row, in the order shown.
+    static const TItemMenu kMenu[];
+    // The action of kMenu's row with that name, made from the row the first time.
+    TAction& Acao(const char* nome);
+    // The entries of a menu of kMenu, with their submenus.
+    std::vector<TMenuEntry> EntradasMenu(TMenuPrincipal menu);
+
     void BaixaImagem(const TDownloadImagem& download);
-    void AcLeituraXSerialExecute();
+    void AcDownloadMFExecute(TAction& sender);
+    void Action3Execute(TAction& sender);
+    // The detail-tape window: a download into the file chosen here, or the printer's print of its tape.
+    void Action2Execute(TAction& sender);
+    void AcImpFitaDetalheExecute(TAction& sender);
+    void AcLeituraXSerialExecute(TAction& sender);
     // The active child when it is a text window; null otherwise.
     TFormTexto* TextoAtivo() const;
     void AcSalvarComoUpdate(TAction& sender);
-    void AcSalvarComoExecute();
+    void AcSalvarComoExecute(TAction& sender);
     void AcImprimirUpdate(TAction& sender);
-    void AcImprimirExecute();
+    void AcImprimirExecute(TAction& sender);
     void SearchFind1FindDialogFind(const TFindDialog& dialogo);
-    void Action6Execute();
-    static bool SaveDialogArquivosCanClose(const TOpenDialog& dialogo);
+    void Action6Execute(TAction& sender);
 
     void CriaMenuPortas();
     void AjustaControlePorta();
@@ -126,8 +167,6 @@ private:
 
     // "&Porta Impressora": "&USB", a separator, then the serial ports.
     TMenuItem* portaImpressora_ = nullptr;
-    // The model the registry holds: read at start, then each one stored.
-    int modeloGravado_ = 0;
 };
 
 extern TFormPrincipal* FormPrincipal;

@@ -64,7 +64,7 @@ TDLLQuorMFD* DLLQuorMFD = g_dllQuorMFD.get();
 TPastas TDLLQuorMFD::PastasPadrao() { return {PastaPrograma(), DiretorioSistema()}; }
 
 TDLLQuorMFD::TDLLQuorMFD(TPastas pastas, TProcuraExport procura)
-    : FPastas(std::move(pastas)), FProcura(std::move(procura)) {
+    : FPastas(std::move(pastas)), FProcura(std::move(procura)), FThreadInterface(::GetCurrentThreadId()) {
     CarregaBiblioteca(kArquivoFamilia1);
     FFamiliaCarregada = 1;
 }
@@ -78,6 +78,11 @@ bool TDLLQuorMFD::CarregaDLLModelo() {
     CarregaBiblioteca(desejada.arquivo);
     if (FDLLCarregada) FFamiliaCarregada = desejada.familia;
     return FDLLCarregada;
+}
+
+bool TDLLQuorMFD::DLLPronta() {
+    if (::GetCurrentThreadId() == FThreadInterface) return CarregaDLLModelo();
+    return FDLLCarregada && FFamiliaCarregada == DLLDaFamilia(FFamilia).familia;
 }
 
 void TDLLQuorMFD::CarregaBiblioteca(const std::string& arquivo) {

@@ -84,7 +84,8 @@ public:
 
     // The DLL of FFamilia is loaded: at once when it already is, else the one
     // loaded is released and the wanted one loaded. Nothing loaded (a failed
-    // load) is loaded again at the next call.
+    // load) is loaded again at the next call. The wait (Aguarde.h) calls it on
+    // the interface thread before it hands a call to a worker.
     bool CarregaDLLModelo();
     // Loads the named DLL (a plain file name) by its full path; sets FHandleDLL and FDLLCarregada.
     void CarregaBiblioteca(const std::string& arquivo);
@@ -122,9 +123,15 @@ public:
     std::string FNomeAcaoModelo;
 
 private:
+    // The DLL an operation may call: on the thread that made the wrapper (the
+    // interface) the one of FFamilia, loaded when needed; on any other thread
+    // (a worker) only one already loaded for FFamilia, since a load or a
+    // release, and the box a failed release shows, belong to the interface.
+    bool DLLPronta();
+
     template <class Ponto, class... A>
     int Chama(Ponto& ponto, const char* exportacao, A&&... argumentos) {
-        if (!CarregaDLLModelo()) return kFaltaDLL;
+        if (!DLLPronta()) return kFaltaDLL;
         // A missing export is looked up again at the next call.
         if (!ponto) ponto = reinterpret_cast<Ponto>(reinterpret_cast<void (*)()>(FProcura(FHandleDLL, exportacao)));
         if (!ponto) return kFaltaDLL;
@@ -139,6 +146,7 @@ private:
 
     TPastas FPastas;
     TProcuraExport FProcura;
+    DWORD FThreadInterface;
     bool FDLLCarregada = false;
     HMODULE FHandleDLL = nullptr;
     int FFamiliaCarregada = 0;

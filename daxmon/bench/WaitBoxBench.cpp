@@ -19,7 +19,7 @@
 #include "ConvencaoDLL.h"
 #include "Quorfi32.h"
 #include "UnitFunctionsUtils.h"
-#include "UnitPrincipal.h"
+#include "Aguarde.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ int main() {
     const DWORD inicio = ::GetTickCount();
     const double cpuInicio = TempoCpuMs(interface);
     g_medida.medindo = true;
-    const int retorno = TFormPrincipal::Aguarda(pasta.Path() + "\\", [&] { return ChamaDLL(Quorvane_FI_DownloadMF, alvo); });
+    const int retorno = TAguarde(pasta.Path() + "\\").Executa([&] { return ChamaDLL(Quorvane_FI_DownloadMF, alvo); });
     g_medida.medindo = false;
     const double cpuMs = TempoCpuMs(interface) - cpuInicio;
     const DWORD duracao = ::GetTickCount() - inicio;

@@ -1,7 +1,10 @@
-// The wait box around long printer-DLL calls, as real windows: the call runs
-// on a worker while the interface keeps handling messages, the box shows the
-// animation or the first line of the folder's "progresso.txt", the program's
-// windows are disabled meanwhile, and everything comes back however the call ends.
+// The wait around long printer-DLL calls, as real windows: each call runs on
+// a worker while the interface keeps handling messages, the box shows the
+// animation, the first line of the folder's "progresso.txt" or the caller's
+// own label over several calls, a result can be shown while it is up, the
+// program's windows are disabled meanwhile, the family's QuorMFD DLL is loaded
+// before a call is handed over, a run whose window is closed is given up, and
+// everything comes back however the wait ends.
 #include <windows.h>
 
 #include <forms/Forms.h>
@@ -13,14 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "Aguarde.h"
 #include "DaxmonTestSupport.h"
+#include "DialogDriver.h"
+#include "ScriptedUi.h"
 #include "UnitAnimacao.h"
 #include "UnitFunctionsUtils.h"
 #include "UnitPrincipal.h"
+#include "UnitQuorMFD.h"
+#include "resource.h"
 
 using testsupport::ReadFileText;
 using testsupport::TempFolder;
 using testsupport::WriteFileText;
+using winui::test::DialogHandle;
+using winui::test::ScriptedMessageBoxes;
+using winui::test::UiScript;
 
 namespace {
 
@@ -133,7 +144,7 @@ TEST_F(DaxmonWaitBox, ProgressShowsEachFirstLineOfItsOwnFolderAndNothingLeftFrom
         Visto inicio;
         std::string primeiroRotulo;
         std::vector<bool> mostrados;
-        const int retorno = TFormPrincipal::Aguarda(caso.pasta->Path() + "\\", [&] {
+        const int retorno = TAguarde(caso.pasta->Path() + "\\").Executa([&] {
             inicio = OlhaDeDentro(principal);
             const HWND rotulo = FormAnimacao->Label1.Handle();
             primeiroRotulo = Texto(rotulo);
@@ -161,7 +172,7 @@ TEST_F(DaxmonWaitBox, TheBoxCentresOnTheMainWindowWithItsSizeAndTheLabelInBold) 
     TempFolder pasta("espera-caixa");
     RECT caixa = {}, cliente = {}, principal = {};
     LOGFONTA fonte = {};
-    TFormPrincipal::Aguarda(pasta.Path() + "\\", [&] {
+    TAguarde(pasta.Path() + "\\").Executa([&] {
         ::GetWindowRect(FormAnimacao->Handle(), &caixa);
         ::GetClientRect(FormAnimacao->Handle(), &cliente);
         ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(FormAnimacao->Label1.Handle(), WM_GETFONT, 0, 0)),
@@ -182,7 +193,7 @@ TEST_F(DaxmonWaitBox, AnEmptyFolderPlaysTheAnimationAndTouchesNoProgressFile) {
     ASSERT_TRUE(WriteFileText(solto, "Nada\r\n"));
     const HWND principal = Principal();
     Visto visto;
-    EXPECT_EQ(TFormPrincipal::Aguarda("", [&] {
+    EXPECT_EQ(TAguarde("").Executa([&] {
                   visto = OlhaDeDentro(principal);
                   return 1;
               }),
@@ -202,7 +213,7 @@ TEST_F(DaxmonWaitBox, WithoutTheAnimationFileTheBoxShowsAndTheCallGoesOn) {
     ASSERT_TRUE(semAnimacao.Movido());
     const HWND principal = Principal();
     Visto visto;
-    EXPECT_EQ(TFormPrincipal::Aguarda("", [&] {
+    EXPECT_EQ(TAguarde("").Executa([&] {
                   visto = OlhaDeDentro(principal);
                   return -13;
               }),
@@ -214,7 +225,7 @@ TEST_F(DaxmonWaitBox, WithoutTheAnimationFileTheBoxShowsAndTheCallGoesOn) {
 
 TEST_F(DaxmonWaitBox, TheBoxGoesAndTheWindowsComeBackWhenTheCallRaises) {
     bool dentro = false;
-    EXPECT_THROW(TFormPrincipal::Aguarda("", [&]() -> int {
+    EXPECT_THROW(TAguarde("").Executa([&]() -> int {
                      dentro = FormAnimacao != nullptr && !::IsWindowEnabled(Principal());
                      throw std::runtime_error("falhou");
                  }),
@@ -227,7 +238,7 @@ TEST_F(DaxmonWaitBox, ThePollerKeepsReadingAfterTheFileCouldNotBeOpened) {
     TempFolder pasta("espera-preso");
     const std::string arquivo = pasta.File("progresso.txt");
     bool antes = false, depois = false;
-    TFormPrincipal::Aguarda(pasta.Path() + "\\", [&] {
+    TAguarde(pasta.Path() + "\\").Executa([&] {
         const HWND rotulo = FormAnimacao->Label1.Handle();
         WriteFileText(arquivo, "Primeira\r\n");
         antes = EsperaTexto(rotulo, "Primeira");
@@ -245,7 +256,7 @@ TEST_F(DaxmonWaitBox, ThePollerKeepsReadingAfterTheFileCouldNotBeOpened) {
 
 TEST_F(DaxmonWaitBox, TheBoxCannotBeClosedWhileTheCallRuns) {
     bool visivel = false;
-    TFormPrincipal::Aguarda("", [&] {
+    TAguarde("").Executa([&] {
         const HWND caixa = FormAnimacao->Handle();
         ::SendMessageA(caixa, WM_CLOSE, 0, 0);
         visivel = ::IsWindowVisible(caixa) && FormAnimacao != nullptr;
@@ -253,4 +264,163 @@ TEST_F(DaxmonWaitBox, TheBoxCannotBeClosedWhileTheCallRuns) {
     });
     EXPECT_TRUE(visivel);
     ConfereFim();
+}
+
+TEST_F(DaxmonWaitBox, OneBoxOverSeveralCallsWithItsLabelChangedBetweenThem) {
+    const HWND principal = Principal();
+    const std::vector<std::string> dias = {"03/06/2025", "04/06/2025", "05/06/2025"};
+    std::vector<std::string> rotulos, vistosEntre;
+    std::vector<Visto> vistos;
+    std::vector<bool> mesmaCaixa, principalHabilitada;
+    {
+        TAguarde espera(TAguarde::ComRotulo, "Gerando arquivo de " + dias[0]);
+        const TFormAnimacao* caixa = FormAnimacao;
+        for (const std::string& dia : dias) {
+            espera.Rotulo("Gerando arquivo de " + dia);
+            vistosEntre.push_back(Texto(FormAnimacao->Label1.Handle()));
+            const int retorno = espera.Executa([&] {
+                vistos.push_back(OlhaDeDentro(principal));
+                rotulos.push_back(Texto(FormAnimacao->Label1.Handle()));
+                return 0;
+            });
+            EXPECT_EQ(retorno, 0);
+            mesmaCaixa.push_back(FormAnimacao == caixa && ::IsWindowVisible(caixa->Handle()));
+            principalHabilitada.push_back(::IsWindowEnabled(principal) != FALSE);
+        }
+    }
+    const std::vector<std::string> esperados = {"Gerando arquivo de 03/06/2025", "Gerando arquivo de 04/06/2025",
+                                                "Gerando arquivo de 05/06/2025"};
+    EXPECT_EQ(vistosEntre, esperados) << "painted at once, before the call";
+    EXPECT_EQ(rotulos, esperados);
+    EXPECT_EQ(mesmaCaixa, std::vector<bool>(3, true)) << "one box for the whole wait";
+    EXPECT_EQ(principalHabilitada, std::vector<bool>(3, false)) << "the windows stay disabled between the calls";
+    for (const Visto& visto : vistos) {
+        EXPECT_TRUE(visto.rotuloVisivel);
+        EXPECT_FALSE(visto.animacaoVisivel);
+        EXPECT_FALSE(visto.principalHabilitada);
+        EXPECT_TRUE(visto.ampulheta);
+    }
+    ConfereFim();
+}
+
+TEST_F(DaxmonWaitBox, AResultIsShownWhileTheBoxIsStillUp) {
+    ScriptedMessageBoxes caixas;
+    bool caixaVisivel = false;
+    HWND caixaDaEspera = nullptr;
+    caixas.AnswerAfter(IDOK, [&] { caixaVisivel = FormAnimacao && ::IsWindowVisible(FormAnimacao->Handle()); });
+    {
+        TAguarde espera("");
+        caixaDaEspera = FormAnimacao->Handle();
+        TFormPrincipal::MostraErroRetorno(espera.Executa([] { return -13; }));
+    }
+    ASSERT_EQ(caixas.Count(), 1u);
+    EXPECT_TRUE(caixaVisivel);
+    EXPECT_EQ(caixas.Last().text, "A impressora não responde.");
+    EXPECT_EQ(caixas.Last().owner, caixaDaEspera) << "over the box, the one window that takes input";
+    ConfereFim();
+}
+
+TEST_F(DaxmonWaitBox, TheBoxGoesWhenTheCodeBetweenTheCallsRaises) {
+    TempFolder pasta("espera-entre");
+    EXPECT_THROW(
+        {
+            TAguarde espera(pasta.Path() + "\\");
+            espera.Executa([] { return 1; });
+            throw std::runtime_error("falhou depois da chamada");
+        },
+        std::runtime_error);
+    ConfereFim();
+}
+
+TEST_F(DaxmonWaitBox, TheFamilysDllIsLoadedOnTheInterfaceThreadBeforeTheCallIsHandedOver) {
+    daxmontest::ImpressoraSimulada impressora("espera-dll-sim");
+    struct TRestauraFamilia {
+        ~TRestauraFamilia() { DLLQuorMFD->FFamilia = 0; }
+    } restaura;
+    for (const int familia : {3, 1}) {
+        SCOPED_TRACE(familia);
+        DLLQuorMFD->FFamilia = familia;
+        int familiaVista = 0;
+        bool carregadaVista = false;
+        const int retorno = TAguarde("").Executa([&] {
+            familiaVista = DLLQuorMFD->FamiliaCarregada();
+            carregadaVista = DLLQuorMFD->DLLCarregada();
+            return familia == 3 ? DLLQuorMFD->QuorGeraTxtTotal_MFD3("", "", "") : DLLQuorMFD->QuorGeraTxtTotal("", "");
+        });
+        EXPECT_TRUE(carregadaVista);
+        EXPECT_EQ(familiaVista, familia) << "loaded before the worker started";
+        EXPECT_EQ(retorno, 1) << "the export's own result: no source file";
+    }
+    EXPECT_EQ(impressora.Sim().CallsTo("QuorGeraTxtTotal").size(), 2u);
+}
+
+TEST_F(DaxmonWaitBox, AProgressLineOnItsWayWhenTheBoxClosesReachesNoLabel) {
+    TempFolder pasta("espera-em-voo"), outra("espera-depois");
+    {
+        TAguarde espera(pasta.Path() + "\\");
+        Application->ProcessMessages();
+        ASSERT_TRUE(WriteFileText(pasta.File("progresso.txt"), "Download da MFD: 40%\r\n"));
+        // The poller reads the line and hands it to the interface thread, which
+        // is not handling messages now: the box closes with the line on its way.
+        EXPECT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, kLimiteMs, QS_POSTMESSAGE), WAIT_OBJECT_0);
+        EXPECT_EQ(Texto(FormAnimacao->Label1.Handle()), kAguarde);
+    }
+    // A new box, then the line handled: it reaches neither the old box nor the new one.
+    TAguarde depois(outra.Path() + "\\");
+    Application->ProcessMessages();
+    EXPECT_EQ(Texto(FormAnimacao->Label1.Handle()), kAguarde);
+}
+
+// A window with a command that waits, shown modally as the menu shows its windows.
+class TJanelaQueEspera : public TForm {
+public:
+    TJanelaQueEspera() : TForm(IDD_FORM_FIXO) { SetCaption(kTitulo); }
+    static constexpr char kTitulo[] = "Janela que espera";
+};
+
+TEST_F(DaxmonWaitBox, AWindowClosedDuringACallGivesTheRunUpWithOneBoxAfterTheWorkerLeft) {
+    auto* janela = new TJanelaQueEspera();
+    Application->Own(janela);
+    ScriptedMessageBoxes caixas;
+    caixas.Answer(IDOK);
+    bool chamadaTerminou = false, seguiu = false, caixaNaSaida = false;
+    UiScript roteiro;
+    roteiro.OnWindow(TJanelaQueEspera::kTitulo, [&](DialogHandle&) {
+        Application->Guard([&] {
+            TAguarde espera("", janela);
+            espera.Executa([&] {
+                // The close arrives while the call is inside the DLL.
+                ::SendMessageA(janela->Handle(), WM_CLOSE, 0, 0);
+                caixaNaSaida = FormAnimacao != nullptr;
+                chamadaTerminou = true;
+                return 1;
+            });
+            seguiu = true;
+        });
+    });
+    EXPECT_EQ(janela->ShowModal(), mrCancel);
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_TRUE(chamadaTerminou) << "the worker is never stopped";
+    EXPECT_TRUE(caixaNaSaida) << "the box stays while the worker is inside";
+    EXPECT_FALSE(seguiu) << "nothing of the run is used";
+    ASSERT_EQ(caixas.Count(), 1u);
+    EXPECT_EQ(caixas.Last().text, "A janela foi fechada durante a operação: o resultado foi descartado.");
+    ConfereFim();
+    Application->Free(janela);
+}
+
+TEST_F(DaxmonWaitBox, ClosingTheMainWindowDuringACallGivesTheRunUpAndTheProgramEndsAfterIt) {
+    bool chamadaTerminou = false;
+    EXPECT_THROW(TAguarde("").Executa([&] {
+        ::SendMessageA(Principal(), WM_CLOSE, 0, 0);
+        chamadaTerminou = true;
+        return 1;
+    }),
+                 EAguardeAbandonado);
+    EXPECT_TRUE(chamadaTerminou);
+    EXPECT_TRUE(Application->Terminated());
+    ConfereFim();
+    // The end of the program was kept for its message loop.
+    MSG fim = {};
+    EXPECT_TRUE(::PeekMessageA(&fim, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

@@ -7,8 +7,13 @@
 #include <forms/Forms.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -259,4 +264,182 @@ TEST_F(QuorMfdWrapper, ProgramWrapperLoadsFromTheProgramFolderThenTheSystemFolde
     ASSERT_NE(DLLQuorMFD, nullptr);
     EXPECT_TRUE(DLLQuorMFD->DLLCarregada()) << "made when the program starts, with \"QuorMFD.dll\"";
     EXPECT_EQ(ArquivoDoModulo(DLLQuorMFD->HandleDLL()), PastaPrograma() + "\\QuorMFD.dll");
+}
+
+TEST_F(QuorMfdWrapper, AWorkerUsesOnlyTheDllLoadedForItsFamilyAndNeverLoadsOrReleasesOne) {
+    ColocaTodas();
+    TDLLQuorMFD& dll = Cria();
+    ScriptedMessageBoxes caixas;  // a box from either thread fails the test
+    dll.FFamilia = 3;
+    const auto noWorker = [&dll] {
+        int resultado = 0;
+        std::thread worker([&] { resultado = dll.QuorGeraTxtTotal_MFD3("", "", ""); });
+        worker.join();
+        return resultado;
+    };
+    EXPECT_EQ(noWorker(), -1) << "the family's DLL is not loaded yet";
+    EXPECT_EQ(Carregada(), Na("QuorMFD.dll")) << "nothing loaded or released by the worker";
+    EXPECT_TRUE(TomaConsultas().empty());
+    EXPECT_TRUE(sim_.CallsTo("QuorGeraTxtTotal").empty());
+
+    // Loaded on this thread (the wait does so before it hands a call over): the worker's call goes through.
+    ASSERT_TRUE(dll.CarregaDLLModelo());
+    EXPECT_EQ(noWorker(), 1);
+    EXPECT_EQ(TomaConsultas(), (std::vector<Consulta>{{Na("QuorMFD3.dll"), "QuorGeraTxtTotal"}}));
+    EXPECT_EQ(sim_.CallsTo("QuorGeraTxtTotal").size(), 1u);
+    EXPECT_EQ(caixas.Count(), 0u);
+}
+
+namespace {
+
+// Distinct texts and numbers for the arguments, so that a swapped pair shows.
+const char* const kTextos[] = {"t01", "t02", "t03", "t04", "t05", "t06", "t07", "t08", "t09", "t10", "t11",
+                               "t12", "t13", "t14", "t15", "t16", "t17", "t18", "t19", "t20", "t21"};
+
+// Calls `operacao` with the first N texts.
+template <size_t N, class Operacao>
+int ComTextos(Operacao operacao) {
+    std::array<const char*, N> textos;
+    std::copy_n(std::begin(kTextos), N, textos.begin());
+    return std::apply(operacao, textos);
+}
+
+// The journal's form of the arguments: texts quoted, numbers in decimal.
+struct Arg {
+    Arg(const char* texto) : escrito(std::string("\"") + texto + "\"") {}
+    Arg(int numero) : escrito(std::to_string(numero)) {}
+    std::string escrito;
+};
+std::vector<std::string> Escritos(std::initializer_list<Arg> argumentos) {
+    std::vector<std::string> escritos;
+    for (const Arg& argumento : argumentos) escritos.push_back(argumento.escrito);
+    return escritos;
+}
+std::vector<std::string> PrimeirosTextos(size_t n) {
+    std::vector<std::string> escritos;
+    for (size_t i = 0; i < n; ++i) escritos.push_back(Arg(kTextos[i]).escrito);
+    return escritos;
+}
+
+struct OperacaoDoWrapper {
+    const char* operacao;
+    const char* exportacao;
+    int (*chama)(TDLLQuorMFD&);
+    std::vector<std::string> argumentos;  // as the journal writes them
+    bool familia3;                        // else families 1 and 2
+};
+
+#define DAXMON_TEXTOS(operacao, n) [](TDLLQuorMFD& d) { return ComTextos<n>([&d](auto... t) { return d.operacao(t...); }); }
+
+}  // namespace
+
+TEST_F(QuorMfdWrapper, EveryOperationCallsItsExportWithItsArgumentsOnItsFamilies) {
+    const OperacaoDoWrapper operacoes[] = {
+        {"QuorDLLGeraRegistroEAD", "QuorDLLGeraRegistroEAD", DAXMON_TEXTOS(QuorDLLGeraRegistroEAD, 1),
+         PrimeirosTextos(1), false},
+        {"QuorGeraMdbPorCOO", "QuorGeraMdbPorCOO", [](TDLLQuorMFD& d) { return d.QuorGeraMdbPorCOO("t01", "t02", 11, 12, 13); },
+         Escritos({"t01", "t02", 11, 12, 13}), false},
+        {"QuorGeraMdbPorData", "QuorGeraMdbPorData", DAXMON_TEXTOS(QuorGeraMdbPorData, 4), PrimeirosTextos(4), false},
+        {"QuorGeraXmlCfePorCOO", "QuorGeraXmlCfePorCOO",
+         [](TDLLQuorMFD& d) { return d.QuorGeraXmlCfePorCOO("t01", "t02", 11, 12, "t03"); },
+         Escritos({"t01", "t02", 11, 12, "t03"}), true},
+        {"QuorGeraXmlCfePorData", "QuorGeraXmlCfePorData", DAXMON_TEXTOS(QuorGeraXmlCfePorData, 5), PrimeirosTextos(5),
+         true},
+        {"QuorGeraMdbTotal", "QuorGeraMdbTotal", DAXMON_TEXTOS(QuorGeraMdbTotal, 2), PrimeirosTextos(2), false},
+        {"QuorGeraRegistrosTipoE", "QuorGeraRegistrosTipoE", DAXMON_TEXTOS(QuorGeraRegistrosTipoE, 21),
+         PrimeirosTextos(21), false},
+        {"QuorGeraRegistrosTipoE_V2", "QuorGeraRegistrosTipoE_V2", DAXMON_TEXTOS(QuorGeraRegistrosTipoE_V2, 21),
+         PrimeirosTextos(21), false},
+        {"QuorGeraRegistrosTipoE_MFD3", "QuorGeraRegistrosTipoE", DAXMON_TEXTOS(QuorGeraRegistrosTipoE_MFD3, 7),
+         PrimeirosTextos(7), true},
+        {"QuorGeraRegistrosTipoE_CAT52", "QuorGeraRegistrosTipoE_CAT52", DAXMON_TEXTOS(QuorGeraRegistrosTipoE_CAT52, 21),
+         PrimeirosTextos(21), false},
+        {"QuorGeraRegistrosTipoE_CAT52_V2", "QuorGeraRegistrosTipoE_CAT52_V2",
+         DAXMON_TEXTOS(QuorGeraRegistrosTipoE_CAT52_V2, 21), PrimeirosTextos(21), false},
+        {"QuorGeraRegistrosTipoE_CAT52_MFD3", "QuorGeraRegistrosTipoE_CAT52",
+         DAXMON_TEXTOS(QuorGeraRegistrosTipoE_CAT52_MFD3, 7), PrimeirosTextos(7), true},
+        {"QuorGeraRegistrosTipoE_CAT52_V2_MFD3", "QuorGeraRegistrosTipoE_CAT52_V2",
+         DAXMON_TEXTOS(QuorGeraRegistrosTipoE_CAT52_V2_MFD3, 7), PrimeirosTextos(7), true},
+        {"QuorGeraRegistrosTipoE_V2_MFD3", "QuorGeraRegistrosTipoE_V2", DAXMON_TEXTOS(QuorGeraRegistrosTipoE_V2_MFD3, 7),
+         PrimeirosTextos(7), true},
+        {"QuorGeraRtfPorCOO", "QuorGeraRtfPorCOO", [](TDLLQuorMFD& d) { return d.QuorGeraRtfPorCOO("t01", "t02", 11, 12, 13); },
+         Escritos({"t01", "t02", 11, 12, 13}), false},
+        {"QuorValidate", "QuorValidate", DAXMON_TEXTOS(QuorValidate, 2), PrimeirosTextos(2), true},
+        {"QuorValidaCFe", "QuorValidaCFe", DAXMON_TEXTOS(QuorValidaCFe, 2), PrimeirosTextos(2), true},
+        {"QuorGeraRtfPorData", "QuorGeraRtfPorData", DAXMON_TEXTOS(QuorGeraRtfPorData, 4), PrimeirosTextos(4), false},
+        {"QuorGeraRtfTotal", "QuorGeraRtfTotal", DAXMON_TEXTOS(QuorGeraRtfTotal, 2), PrimeirosTextos(2), false},
+        {"QuorGeraSintegra", "QuorGeraSintegra",
+         [](TDLLQuorMFD& d) {
+             return d.QuorGeraSintegra("t01", "t02", 11, 12, "t03", "t04", 13, "t05", "t06", "t07", "t08", "t09",
+                                       "t10", "t11", 14);
+         },
+         Escritos({"t01", "t02", 11, 12, "t03", "t04", 13, "t05", "t06", "t07", "t08", "t09", "t10", "t11", 14}),
+         false},
+        {"QuorGeraSintegra_MFD3", "QuorGeraSintegra",
+         [](TDLLQuorMFD& d) {
+             return d.QuorGeraSintegra_MFD3("t01", "t02", 11, 12, "t03", "t04", 13, "t05", "t06", "t07", "t08", "t09",
+                                            "t10", "t11", 14);
+         },
+         Escritos({"t01", "t02", 11, 12, "t03", "t04", 13, "t05", "t06", "t07", "t08", "t09", "t10", "t11", 14}),
+         true},
+        {"QuorGeraTxtPorCOO", "QuorGeraTxtPorCOO", [](TDLLQuorMFD& d) { return d.QuorGeraTxtPorCOO("t01", "t02", 11, 12, 13); },
+         Escritos({"t01", "t02", 11, 12, 13}), false},
+        {"QuorGeraSqliteDBTotal", "QuorGeraSqliteDBTotal", DAXMON_TEXTOS(QuorGeraSqliteDBTotal, 3), PrimeirosTextos(3),
+         true},
+        {"QuorGeraSqliteDBPorCOO", "QuorGeraSqliteDBPorCOO",
+         [](TDLLQuorMFD& d) { return d.QuorGeraSqliteDBPorCOO("t01", "t02", "t03", 11, 12); },
+         Escritos({"t01", "t02", "t03", 11, 12}), true},
+        {"QuorGeraSqliteDBPorData", "QuorGeraSqliteDBPorData", DAXMON_TEXTOS(QuorGeraSqliteDBPorData, 5),
+         PrimeirosTextos(5), true},
+        {"QuorGeraTxtPorCOO_MFD3", "QuorGeraTxtPorCOO",
+         [](TDLLQuorMFD& d) { return d.QuorGeraTxtPorCOO_MFD3("t01", "t02", 11, 12, "t03"); },
+         Escritos({"t01", "t02", 11, 12, "t03"}), true},
+        {"QuorGeraTxtPorData_MFD3", "QuorGeraTxtPorData", DAXMON_TEXTOS(QuorGeraTxtPorData_MFD3, 5), PrimeirosTextos(5),
+         true},
+        {"QuorGeraTxtPorData", "QuorGeraTxtPorData", DAXMON_TEXTOS(QuorGeraTxtPorData, 4), PrimeirosTextos(4), false},
+        {"QuorGeraSpedFiscalCompleto", "QuorGeraSpedFiscalCompleto", DAXMON_TEXTOS(QuorGeraSpedFiscalCompleto, 11),
+         PrimeirosTextos(11), false},
+        {"QuorGeraSpedFiscalECF", "QuorGeraSpedFiscalECF", DAXMON_TEXTOS(QuorGeraSpedFiscalECF, 9), PrimeirosTextos(9),
+         false},
+        {"QuorGeraSpedFiscalCompleto_MFD3", "QuorGeraSpedFiscalCompleto",
+         DAXMON_TEXTOS(QuorGeraSpedFiscalCompleto_MFD3, 12), PrimeirosTextos(12), true},
+        {"QuorGeraSpedFiscalECF_MFD3", "QuorGeraSpedFiscalECF", DAXMON_TEXTOS(QuorGeraSpedFiscalECF_MFD3, 10),
+         PrimeirosTextos(10), true},
+        {"QuorGeraTxtTotal_MFD3", "QuorGeraTxtTotal", DAXMON_TEXTOS(QuorGeraTxtTotal_MFD3, 3), PrimeirosTextos(3), true},
+        {"QuorGeraTxtTotal", "QuorGeraTxtTotal", DAXMON_TEXTOS(QuorGeraTxtTotal, 2), PrimeirosTextos(2), false},
+        {"QuorGeraXmlPorCOO", "QuorGeraXmlPorCOO", [](TDLLQuorMFD& d) { return d.QuorGeraXmlPorCOO("t01", "t02", 11, 12, 13); },
+         Escritos({"t01", "t02", 11, 12, 13}), false},
+        {"QuorGeraXmlPorData", "QuorGeraXmlPorData", DAXMON_TEXTOS(QuorGeraXmlPorData, 4), PrimeirosTextos(4), false},
+        {"QuorGeraXmlTotal", "QuorGeraXmlTotal", DAXMON_TEXTOS(QuorGeraXmlTotal, 2), PrimeirosTextos(2), false},
+        {"QuorRelatorioMFRtf", "QuorRelatorioMFRtf", DAXMON_TEXTOS(QuorRelatorioMFRtf, 5), PrimeirosTextos(5), false},
+        {"QuorRelatorioMFTxt", "QuorRelatorioMFTxt", DAXMON_TEXTOS(QuorRelatorioMFTxt, 5), PrimeirosTextos(5), false},
+        {"QuorGeraTxtMFPorData", "QuorGeraTxtMFPorData",
+         [](TDLLQuorMFD& d) { return d.QuorGeraTxtMFPorData("t01", "t02", "t03", "t04", 11); },
+         Escritos({"t01", "t02", "t03", "t04", 11}), true},
+        {"QuorGeraTxtMFPorCRZ", "QuorGeraTxtMFPorCRZ",
+         [](TDLLQuorMFD& d) { return d.QuorGeraTxtMFPorCRZ("t01", "t02", 11, 12, 13); },
+         Escritos({"t01", "t02", 11, 12, 13}), true},
+        {"QuorAddBmpFile", "QuorAddBmpFile", DAXMON_TEXTOS(QuorAddBmpFile, 1), PrimeirosTextos(1), false},
+        {"QuorClosePdf417ToMfd", "QuorClosePdf417ToMfd", [](TDLLQuorMFD& d) { return d.QuorClosePdf417ToMfd(); }, {},
+         false},
+        {"QuorOpenPdf417ToMfd", "QuorOpenPdf417ToMfd", DAXMON_TEXTOS(QuorOpenPdf417ToMfd, 1), PrimeirosTextos(1),
+         false},
+    };
+    EXPECT_EQ(std::size(operacoes), 44u) << "every operation of the wrapper";
+
+    ColocaTodas();
+    TDLLQuorMFD& dll = Cria();
+    for (const OperacaoDoWrapper& caso : operacoes) {
+        for (const int familia : caso.familia3 ? std::vector<int>{3} : std::vector<int>{1, 2}) {
+            SCOPED_TRACE(std::string(caso.operacao) + ", family " + std::to_string(familia));
+            dll.FFamilia = familia;
+            sim_.ClearJournal();
+            EXPECT_NE(caso.chama(dll), -1) << "the export was reached";
+            EXPECT_EQ(Carregada(), Na(kDlls[familia - 1]));
+            const std::vector<quorsim::JournalCall> chamadas = sim_.Journal();
+            ASSERT_EQ(chamadas.size(), 1u);
+            EXPECT_EQ(chamadas[0].name, caso.exportacao);
+            EXPECT_EQ(chamadas[0].args, caso.argumentos);
+        }
+    }
 }

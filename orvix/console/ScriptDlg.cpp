@@ -240,10 +240,12 @@ void CScriptDlg::OnEnviarComando() {
     if (!shown) return;
     // About 41 KB, zero-filled.
     const std::unique_ptr<CommandJob> job(new CommandJob());
+    // A send refused here reaches no printer: the last command's state is not this one's.
+    g_bCommandFailed = 0;
+    ShowResult(job->result);
     if (!CollectFieldValues(*job)) return;
     const bool coded = job->nCode >= kFirstCommandCode;
     if (!coded && !BuildCommandLine(*job)) return;
-    g_bCommandFailed = 0;
     // Both return once the worker has finished or the wait was given up; the
     // wait box belongs to this dialog, which cannot send again meanwhile.
     if (coded) {

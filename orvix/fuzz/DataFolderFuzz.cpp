@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckNames(any);
     CheckProbe(any, process, tick);
     // A dump's target typed in a chooser: the temporary name keeps it whole.
-    const std::string temporary = DumpTemporaryPath(any);
+    const std::string temporary = TemporaryBesideTarget(any);
     Check(temporary.size() > any.size() && temporary.compare(0, any.size(), any) == 0);
     return 0;
 }

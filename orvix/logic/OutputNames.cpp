@@ -10,11 +10,8 @@ const char* const kSuffixCotepe = "_CTP.TXT";
 const char* const kSuffixPafEcf = "_PAF.TXT";
 const char* const kSuffixSintegra = "_SIN.TXT";
 const char* const kSuffixSped = "_SPED.TXT";
-const char* const kSuffixFiscalMemoryMirror = "_LMF.TXT";
-const char* const kSuffixReadingXMirror = "_LX.TXT";
-const char* const kTemporarySuffixes[kTemporarySuffixCount] = {
-    kSuffixMirror, kSuffixCotepe, kSuffixPafEcf, kSuffixSintegra, kSuffixSped, kSuffixFiscalMemoryMirror,
-    kSuffixReadingXMirror};
+const char* const kTemporarySuffixes[kTemporarySuffixCount] = {kSuffixMirror, kSuffixCotepe, kSuffixPafEcf,
+                                                                kSuffixSintegra, kSuffixSped};
 
 namespace {
 
@@ -34,3 +31,9 @@ bool OutputNamesFit(const char* folder) {
 }
 
 std::string TemporaryOutputPath(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
+
+std::string TemporaryBesideTarget(const std::string& target) { return target + ".orvix-parcial"; }
+
+bool FitsBesideTarget(const std::string& target, std::size_t pathSize) {
+    return TemporaryBesideTarget(target).size() < pathSize;
+}

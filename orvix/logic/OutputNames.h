@@ -14,12 +14,8 @@ extern const char* const kSuffixCotepe;    // "_CTP.TXT"
 extern const char* const kSuffixPafEcf;    // "_PAF.TXT"
 extern const char* const kSuffixSintegra;  // "_SIN.TXT"
 extern const char* const kSuffixSped;      // "_SPED.TXT"
-// The mirror files of the fiscal-memory reading and of the Leitura X, written
-// under the same prefix by their print dialogs.
-extern const char* const kSuffixFiscalMemoryMirror;  // "_LMF.TXT"
-extern const char* const kSuffixReadingXMirror;      // "_LX.TXT"
 // Every suffix above.
-constexpr std::size_t kTemporarySuffixCount = 7;
+constexpr std::size_t kTemporarySuffixCount = 5;
 extern const char* const kTemporarySuffixes[kTemporarySuffixCount];
 
 // prefix (kPathSize bytes) = at most the folder's first 1,024 characters + "\TempDocs___";
@@ -29,3 +25,11 @@ bool BuildOutputPrefix(const char* folder, char* prefix);
 bool OutputNamesFit(const char* folder);
 // The temporary output of one part of a request: prefix + suffix.
 std::string TemporaryOutputPath(const char* prefix, const char* suffix);
+
+// A file the DLL writes for one target of the user's (a binary dump, a print's
+// mirror file): beside it, under a name of our own, so that it replaces the
+// target only once it is complete.
+std::string TemporaryBesideTarget(const std::string& target);
+// Whether that temporary name fits a path buffer of `pathSize` bytes (a
+// target cut to fit would name another file).
+bool FitsBesideTarget(const std::string& target, std::size_t pathSize);

@@ -71,6 +71,14 @@ protected:
     // The reading call has entered the DLL (and, when blocked, stays there).
     bool ReadingEntered() { return !printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty(); }
 
+    // Ticks an output, picks `choice` in its list, types the March days and starts.
+    static void StartWithChoice(DialogHandle& d, int output, int list, const char* choice) {
+        d.Click(output);
+        d.SelectComboText(list, choice);
+        TypeRange(d, "11032024", "14032024");
+        d.Click(IDC_READING_START);
+    }
+
     // Ticks the Ato COTEPE output (all memories), types the March days and starts.
     static void StartAtoCotepe(DialogHandle& d) {
         if (!d.IsChecked(IDC_READING_COTEPE)) d.Click(IDC_READING_COTEPE);
@@ -126,6 +134,43 @@ TEST_F(AdvancedReading, ByDateWithAtoCotepeWritesTheChosenFile) {
     EXPECT_EQ(reads[0].args[0], "\"11032024\"");
     EXPECT_EQ(reads[0].args[2], "0");
     EXPECT_EQ(reads[0].args[4], "3");
+}
+
+TEST_F(AdvancedReading, TheMemoriesTheDllIsAskedForFollowTheChoiceExactly) {
+    struct Case {
+        const char* choice;
+        const char* memories;  // the reading's memory flags
+    };
+    const Case cases[] = {
+        {"Memória Fiscal", "1"},
+        {"Memória Fita-Detalhe (MFD)", "2"},
+        {"Todas as Memórias (CAT52)", "3"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.choice);
+        printer_.Sim().ClearJournal();
+        ScriptedFileDialogs choosers;
+        choosers.Choose(Out("Ato_COTEPE.txt"));
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        cReading_TDM dialog;
+        UiScript script;
+        script.OnWindow(kCaption, [&](DialogHandle& d) {
+            StartWithChoice(d, IDC_READING_COTEPE, IDC_READING_MEMORIES, test.choice);
+        });
+        script.OnWindowWhen(kCaption, Idle, [](DialogHandle& d) { d.Close(); });
+        dialog.DoModal();
+
+        EXPECT_EQ(boxes.Last().text, "Leitura concluída com sucesso.");
+        const auto reads = printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso");
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].args[4], test.memories);
+        // Nothing else asked for: no mirror, no Sintegra or SPED, no PAF-ECF data.
+        EXPECT_EQ(reads[0].args[3], "0");
+        EXPECT_EQ(reads[0].args[5], "0");
+        EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Config_Dados_PAFECF").empty());
+        EXPECT_EQ(orvixtest::ReadFileText(Out("Ato_COTEPE.txt")).substr(0, 3), "E01");
+    }
 }
 
 TEST_F(AdvancedReading, RangesAreCheckedBeforeAnythingStarts) {
@@ -446,10 +491,7 @@ TEST_F(AdvancedReading, SpedProfilesEndInTheirFileAndItsViewer) {
         cReading_TDM dialog;
         UiScript script;
         script.OnWindow(kCaption, [&](DialogHandle& d) {
-            d.Click(IDC_READING_SPED);
-            d.SelectComboText(IDC_READING_SPED_PROFILE, test.profile);
-            TypeRange(d, "11032024", "14032024");
-            d.Click(IDC_READING_START);
+            StartWithChoice(d, IDC_READING_SPED, IDC_READING_SPED_PROFILE, test.profile);
         });
         script.OnWindow("Configura Dados SPED", [](DialogHandle& d) {
             d.SetText(IDC_SPED_CFOP, "5405");
@@ -535,9 +577,13 @@ TEST_F(AdvancedReading, WorkerFailureRenamesNothingAndGivesTheControlsBack) {
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     bool controlsBack = false;
+    HWND window = nullptr;
     cReading_TDM dialog;
     UiScript script;
-    script.OnWindow(kCaption, StartAtoCotepe);
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        window = d.Hwnd();
+        StartAtoCotepe(d);
+    });
     script.OnWindowWhen(kCaption, Idle, [&](DialogHandle& d) {
         controlsBack = d.IsEnabled(IDC_READING_START) && d.IsEnabled(IDC_READING_START_DATE) &&
                        d.IsEnabled(IDC_READING_COTEPE) && d.IsEnabled(IDC_READING_VIEW_COTEPE);
@@ -548,7 +594,8 @@ TEST_F(AdvancedReading, WorkerFailureRenamesNothingAndGivesTheControlsBack) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Erro de leitura, verifique o range de leitura e o estado da impressora!");
     EXPECT_EQ(boxes.Last().caption, "Erro");
-    EXPECT_EQ(boxes.Last().owner, nullptr);
+    // The one outcome, said by the dialog once the run is over.
+    EXPECT_EQ(boxes.Last().owner, window);
     EXPECT_FALSE(FileExists(Out("Ato_COTEPE.txt").c_str()));
     EXPECT_EQ(dialog.m_bAtoCotepeReady, 0);
 }

@@ -425,7 +425,7 @@ TEST_F(BinaryDumps, ClosedDuringADumpGivesItUpAndOpensIdleAgain) {
 
 TEST_F(BinaryDumps, LeftoverOfAnEarlierDumpIsRemovedFirstOrTheDumpRefused) {
     const std::string target = Out("Memoria_Fiscal.mf");
-    const std::string leftover = DumpTemporaryPath(target);
+    const std::string leftover = TemporaryBesideTarget(target);
     ASSERT_TRUE(orvixtest::WriteFileText(leftover, "TIRELMEM pela metade"));
     ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_READONLY);
     ScriptedFileDialogs choosers;

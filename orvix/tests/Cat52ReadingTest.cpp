@@ -575,4 +575,88 @@ TEST_F(Cat52Reading, TargetNameTooLongToKeepIsRefused) {
     EXPECT_FALSE(ReadingEntered());
 }
 
+TEST_F(Cat52Reading, EightCharactersInTheStartMoveOnAndNineDoNot) {
+    std::vector<bool> onEnd;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        d.Activate();
+        const HWND start = d.Item(IDC_CAT52_START_DATE);
+        EXPECT_EQ(::GetFocus(), start);
+        // Nine characters at once (pasted): the focus stays.
+        d.SetText(IDC_CAT52_START_DATE, "110320249");
+        onEnd.push_back(::GetFocus() == d.Item(IDC_CAT52_END_DATE));
+        // The last one taken back: eight, and the focus moves on.
+        ::SendMessageA(start, EM_SETSEL, 9, 9);
+        ::SendMessageA(start, WM_CHAR, VK_BACK, 0);
+        EXPECT_EQ(d.Text(IDC_CAT52_START_DATE), "11032024");
+        onEnd.push_back(::GetFocus() == d.Item(IDC_CAT52_END_DATE));
+        d.Click(IDC_CAT52_SAIR);
+    });
+    frame_.Command(kCat52Command);
+    EXPECT_TRUE(script.AllDone());
+    EXPECT_EQ(onEnd, (std::vector<bool>{false, true}));
+}
+
+TEST_F(Cat52Reading, APortThatDoesNotOpenIsToldOnceAndTheStripNeverSaysConnected) {
+    printer_.Sim().Set("TIREL_Serial_Abrir_PortaAD", "result", "2");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Ato_COTEPE.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    HWND dialog = nullptr;
+    std::string connection;
+    UiScript script;
+    script.OnWindow(kCaption, [&](DialogHandle& d) {
+        dialog = d.Hwnd();
+        StartMarch(d);
+    });
+    script.OnWindowWhen(kCaption, [&](DialogHandle& d) { return Idle(d) && boxes.Count() == 1; },
+                        [&](DialogHandle& d) {
+                            // The connection line's timer has had time to look again.
+                            winui::test::PumpMessages(300);
+                            connection = d.Text(IDC_CAT52_CONNECTION);
+                            d.Click(IDC_CAT52_SAIR);
+                        });
+    frame_.Command(kCat52Command);
+    EXPECT_TRUE(script.AllDone());
+
+    EXPECT_EQ(connection, "Gerar CAT52");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Erro na abertura da porta de comunicação!");
+    EXPECT_EQ(boxes.Last().caption, "Orvix");
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(boxes.Last().owner, dialog);
+    EXPECT_FALSE(ReadingEntered());
+    EXPECT_FALSE(FileExists(Out("Ato_COTEPE.txt").c_str()));
+}
+
+TEST_F(Cat52Reading, AGivenUpRunWhoseWorkerThenFailsSaysNothingMoreAndClosesItsPort) {
+    printer_.Sim().Set(kReading, "block", "1");
+    printer_.Sim().Set(kReading, "result", "5");
+    const std::string target = Out("Ato_COTEPE.txt");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(target);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES).Answer(IDOK);
+    UiScript script;
+    script.OnWindow(kCaption, StartMarch);
+    script.OnWindowWhen(kCaption, [&](DialogHandle&) { return ReadingEntered(); },
+                        [](DialogHandle& d) { d.Click(IDC_CAT52_SAIR); });
+    script.OnWindowWhen(kCaption, Idle, [](DialogHandle& d) { d.Click(IDC_CAT52_SAIR); });
+    frame_.Command(kAtoCotepeCommand);
+    EXPECT_TRUE(script.AllDone());
+    EXPECT_EQ(BoxTexts(boxes), (std::vector<std::string>{"Tem certeza que deseja Cancelar?", "Leitura Cancelada"}));
+
+    // The printer answers, with a failure.
+    printer_.Sim().Release(kReading);
+    ASSERT_TRUE(PumpUntil([] { return !IsPrinterDllInUse(); }));
+    EXPECT_EQ(boxes.Count(), 2u) << "the run was given up: its failure is told nowhere";
+    // It closed the port it opened, so the next run finds it closed.
+    const auto journal = printer_.Sim().Journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().name, "TIREL_Serial_Fechar_Porta");
+    EXPECT_FALSE(FileExists(target.c_str()));
+}
+
 }  // namespace
+

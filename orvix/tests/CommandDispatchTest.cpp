@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,69 @@ TEST_F(CommandDispatch, QueriesOfSeveralValuesFillThemInOrder) {
     ASSERT_EQ(Execute(5001, {"2", "AGUA 500ML", "04", "3", "2", "1,50", "0", "", "2"})->result.nResult, 0);
     EXPECT_EQ(Returned(*Execute(5061)), (std::vector<std::string>{"01T1800|04S0500", "00000000002000|00000000000300",
                                                                   "00000000000360|00000000000015"}));
+}
+
+namespace {
+
+// What a query of several values writes, asked of the DLL directly: its buffers in argument order.
+std::vector<std::string> AskedDirectly(int code) {
+    char values[3][1025] = {};
+    int result = -1;
+    switch (code) {
+        case 5061:
+            result = g_Printer.TIREL_Obter_Tabela_Aliquotas_Cupom(values[0], values[1], values[2]);
+            break;
+        case 5105:
+            result = g_Printer.TIREL_Obter_Venda_Bruta(values[0], values[1]);
+            break;
+        case 5116:
+            result = g_Printer.TIREL_Obter_Versao_SWBasicoEX(values[0], values[1], values[2]);
+            break;
+        case 5117:
+            result = g_Printer.TIREL_Obter_Codigo_Nacional_ECF(values[0], values[1]);
+            break;
+        case 5119:
+            result = g_Printer.TIREL_Obter_Arredonda_Trunca_Fabricacao(values[0], values[1]);
+            break;
+        case 5120:
+            result = g_Printer.TIREL_Obter_Log_Comandos(values[0], values[1]);
+            break;
+        default:
+            ADD_FAILURE() << code << " returns several values: ask it here too";
+    }
+    EXPECT_EQ(result, 0) << code;
+    return {values[0], values[1], values[2]};
+}
+
+}  // namespace
+
+TEST_F(CommandDispatch, EveryQueryOfSeveralValuesGivesThemInItsFunctionsOrder) {
+    // A printer whose answers all differ: it rounds, makes its own goods, and
+    // has a coupon open with two rates.
+    Sim().Reset();
+    Sim().Set("state", "option.rounding", "A");
+    Sim().Set("state", "option.manufacturing", "P");
+    Sim().Set("printer", "national_code", "150108");
+    ASSERT_EQ(g_Printer.TIREL_Serial_Abrir_PortaEX(), 0);
+    ASSERT_EQ(Execute(5000, {"", "", "", "", "0"})->result.nResult, 0);
+    ASSERT_EQ(Execute(5001, {"1", "ARROZ 5KG", "01", "3", "1", "20,00", "0", "", "2"})->result.nResult, 0);
+    ASSERT_EQ(Execute(5001, {"2", "AGUA 500ML", "04", "3", "2", "1,50", "0", "", "2"})->result.nResult, 0);
+    int queries = 0;
+    for (const Dispatch& row : kDispatch) {
+        if (row.returned < 2) continue;
+        SCOPED_TRACE(row.code);
+        ++queries;
+        // Asked twice: the command log tells the last command, which is then this query itself.
+        AskedDirectly(row.code);
+        std::vector<std::string> expected = AskedDirectly(row.code);
+        expected.resize(static_cast<size_t>(row.returned));
+        // Each value its own, so that two swapped values show.
+        const std::set<std::string> distinct(expected.begin(), expected.end());
+        EXPECT_EQ(distinct.size(), expected.size()) << "values alike: the order would not show";
+        EXPECT_EQ(distinct.count(""), 0u);
+        EXPECT_EQ(Returned(*Execute(row.code)), expected);
+    }
+    EXPECT_EQ(queries, 6) << "5061, 5105, 5116, 5117, 5119 and 5120";
 }
 
 TEST_F(CommandDispatch, FieldTextsAreReadAsNumbersAndFlagsTheWayTheConsoleTypesThem) {

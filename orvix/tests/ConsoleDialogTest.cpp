@@ -721,3 +721,108 @@ TEST_F(ConsoleDialog, WithoutItsCatalogueTheConsoleSaysSoAndCloses) {
     EXPECT_EQ(Sim().CallsTo("TIREL_Serial_Abrir_PortaEX").size(), 1u);
     EXPECT_EQ(Sim().Journal().back().name, "TIREL_Serial_Fechar_Porta");
 }
+
+TEST_F(ConsoleDialog, ARefusedSendLeavesNoEarlierCommandsStateOnScreen) {
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    std::vector<std::string> failed, refused;
+    COLORREF failedColour = 0, refusedColour = 0;
+    std::vector<std::vector<tirelsim::JournalCall>> sends;
+    InConsole([&](DialogHandle& d) {
+        // An extension the printer does not know: a failure, in red.
+        d.SelectTreeItem(kTree, kEcho);
+        d.SetText(kExtension, "0001 - typed");
+        sends.push_back(Send(d));
+        failed = StatusTexts(d);
+        failedColour = ExecutionColour(d);
+        // A value longer than its place, set by another program: refused before anything is sent.
+        d.SetText(kFields[1].edit, std::string(129, 'y'));
+        sends.push_back(Send(d));
+        refused = StatusTexts(d);
+        refusedColour = ExecutionColour(d);
+    });
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_EQ(sends[0].size(), 1u);
+    EXPECT_TRUE(sends[1].empty()) << "nothing reached the printer";
+    EXPECT_EQ(failed[0], "( 0004 ) - Parâmetro inválido.");
+    EXPECT_EQ(failedColour, kRed);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "O valor do campo 02 passa de 128 caracteres.\nO comando não foi enviado.");
+    // The state shown is not the refused command's: none is.
+    EXPECT_EQ(refused, std::vector<std::string>(5));
+    EXPECT_EQ(refusedColour, kBlue);
+}
+
+TEST_F(ConsoleDialog, AReservadoFieldIsSentAndStoredInItsPlace) {
+    const std::string catalogue =
+        "<COMANDOS><GRUPO><NOME>Testes</NOME>"
+        "<COMANDO><NOME>Com campo reservado</NOME><NUMERO>0801</NUMERO>"
+        "<EXTENSAO><VALOR>0000</VALOR></EXTENSAO>"
+        "<CAMPO><TIPO>TEXTO</TIPO><DESCRICAO>Primeiro</DESCRICAO><DEFAULT>A1</DEFAULT></CAMPO>"
+        "<CAMPO><TIPO>TEXTO</TIPO><DESCRICAO>RESERVADO</DESCRICAO><DEFAULT>R7</DEFAULT></CAMPO>"
+        "<CAMPO><TIPO>TEXTO</TIPO><DESCRICAO>Terceiro</DESCRICAO><DEFAULT>C3</DEFAULT></CAMPO>"
+        "</COMANDO></GRUPO></COMANDOS>";
+    ASSERT_TRUE(orvixtest::WriteFileText(catalogue_, catalogue));
+    const Path command = {"Comandos", "01 - Testes", "01.01 - Com campo reservado"};
+
+    // Meanwhile the file on disk was given another reserved value: storing writes the one shown.
+    std::string changedOnDisk = catalogue;
+    changedOnDisk.replace(changedOnDisk.find("R7"), 2, "R9");
+
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK).Answer(IDOK);
+    bool reservedDisabled = false;
+    std::vector<tirelsim::JournalCall> sent;
+    InConsole([&](DialogHandle& d) {
+        d.SelectTreeItem(kTree, command);
+        reservedDisabled = d.Text(kFields[1].label) == "RESERVADO" && d.Text(kFields[1].edit) == "R7" &&
+                           !d.IsEnabled(kFields[1].edit) && d.IsEnabled(kFields[2].edit);
+        d.SetText(kFields[0].edit, "A2");
+        d.SetText(kFields[2].edit, "C4");
+        sent = Send(d);
+        EXPECT_TRUE(orvixtest::WriteFileText(catalogue_, changedOnDisk));
+        d.Click(kUsarDefault);
+    });
+    EXPECT_TRUE(reservedDisabled);
+    // Sent in its place, between the fields around it.
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args[0], Quoted("0801|0000|A2|R7|C4"));
+    // Stored in its place: each field's default keeps to its own element.
+    std::string expected = catalogue;
+    expected.replace(expected.find("A1"), 2, "A2");
+    expected.replace(expected.find("C3"), 2, "C4");
+    EXPECT_EQ(orvixtest::ReadFileText(catalogue_), expected);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, "Valor(es) gravado(s) com sucesso.");
+}
+
+TEST_F(ConsoleDialog, AGivenUpCloseOfTheConsoleStillClosesThePortOnceTheCommandEnds) {
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES).Answer(IDYES);  // "Cancelar a Leitura?": the command's wait, then the close's
+    Sim().Set("TIREL_Obter_Versao_DLL", "block", "1");
+    auto entered = [this](DialogHandle&) { return !Sim().CallsTo("TIREL_Obter_Versao_DLL").empty(); };
+    size_t closedWhenGivenUp = 1;
+    UiScript script;
+    script.OnWindow(kConsole, [&](DialogHandle& d) {
+        d.SelectTreeItem(kTree, kDllVersion);
+        d.Click(kEnviar);  // given up below
+        d.Close();         // waits below for the command; given up too
+    });
+    script.OnWindowWhen(kWaitBox, entered, [](DialogHandle& box) { box.Click(kWaitBoxCancel); });
+    script.OnWindow(kWaitBox, [](DialogHandle& box) { box.Click(kWaitBoxCancel); });
+    frame_.Command(kSendCommands);
+    EXPECT_TRUE(script.AllDone());
+    closedWhenGivenUp = Sim().CallsTo("TIREL_Serial_Fechar_Porta").size();
+    EXPECT_TRUE(IsPrinterDllInUse()) << "the command is still inside the DLL";
+
+    // The printer answers: the command ends, and the port is closed after its last call.
+    Sim().Release("TIREL_Obter_Versao_DLL");
+    ASSERT_TRUE(winui::test::PumpUntil([] { return !IsPrinterDllInUse(); }));
+    EXPECT_EQ(closedWhenGivenUp, 0u) << "not while the command runs";
+    const auto journal = Sim().Journal();
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal.back().name, "TIREL_Serial_Fechar_Porta");
+    EXPECT_EQ(Sim().CallsTo("TIREL_Serial_Fechar_Porta").size(), 1u);
+    EXPECT_EQ(journal[journal.size() - 2].name, "TIREL_Obter_Estado_Impressora") << "after the command's last call";
+    EXPECT_EQ(boxes.Count(), 2u);
+}

@@ -33,7 +33,6 @@ const char kReport[] = "TIREL_FM_Report";
 const char kFailure[] = "Falha na impressão da Leitura da Memória Fiscal";
 const char kSuccess[] = "Leitura da Memória Fiscal Impressa com sucesso";
 const char kBoxCaption[] = "Leitura da Memória Fiscal";
-const char kMirrorSuffix[] = "_LMF.TXT";
 const UINT kError = orvixtest::kErrorBox;
 const UINT kInformation = orvixtest::kInformationBox;
 
@@ -165,18 +164,18 @@ TEST_F(FiscalMemoryPrint, MirrorIsWrittenToTheChosenFileAndOpensInTheMirrorViewe
     EXPECT_EQ(requests[0].filter, "LeituraMF_ESP(*.txt)|*.txt||");
     EXPECT_EQ(requests[0].defaultExt, "");
     EXPECT_EQ(requests[0].flags, 0x80Eu);
-    // The DLL writes under the data folder's temporary name; the file is then moved over the chosen one.
+    // The DLL writes under a temporary name beside the chosen file, which is then moved over it.
     EXPECT_EQ(runCalls, RunCalls(kReport));
     const auto reports = Sim().CallsTo(kReport);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].args, (Args{"\"11032024\"", "\"14032024\"", "19", "0",
-                                     tirelsim::JournalArgument(Temporary(kMirrorSuffix).c_str()), "OUT", "3072"}));
+                                     tirelsim::JournalArgument(Temporary(target).c_str()), "OUT", "3072"}));
     ASSERT_EQ(boxes.Count(), 1u);
     ExpectBox(boxes.Last(), kSuccess, kBoxCaption, kInformation);
     const std::string file = orvixtest::ReadFileText(target);
     EXPECT_TRUE(InMirrorLayout(file));
     EXPECT_EQ(file, DllMirror("11032024", "14032024", 19));
-    EXPECT_FALSE(FileExists(Temporary(kMirrorSuffix).c_str()));
+    EXPECT_FALSE(FileExists(Temporary(target).c_str()));
     EXPECT_EQ(page, FirstPageShown(file));
     EXPECT_FALSE(page.empty());
     // A mirror is no print.
@@ -247,75 +246,119 @@ TEST_F(FiscalMemoryPrint, FieldsAreCheckedBeforeThePortOpens) {
 TEST_F(FiscalMemoryPrint, RunsThatStopBeforeTheReportCloseThePortTheyOpened) {
     struct Case {
         const char* name;
-        bool portFails, noDataFolder, chooserCancelled;
-        const char* text;  // nullptr: nothing is said
+        bool portFails;
+        const char* chosen;  // nullptr: the chooser is cancelled, or not shown
+        const char* text;    // nullptr: nothing is said
         const char* caption;
         Args calls;
     };
     const Args openAndClose = {"TIREL_Serial_Abrir_PortaEX", "TIREL_Serial_Fechar_Porta"};
+    // 1,012 characters: with ".orvix-parcial" the temporary name passes the job's 1,025.
+    const std::string overlong = Out("") + std::string(1012 - Out("").size(), 'x');
     const Case cases[] = {
-        {"port", true, false, false, orvixtest::kPortError, "Orvix", {"TIREL_Serial_Abrir_PortaEX"}},
-        {"data folder", false, true, false, orvixtest::kNoDataFolderText, "Erro de permissão de escrita", openAndClose},
-        {"chooser", false, false, true, nullptr, nullptr, openAndClose},
+        {"port", true, nullptr, orvixtest::kPortError, "Orvix", {"TIREL_Serial_Abrir_PortaEX"}},
+        {"name too long", false, overlong.c_str(), "Nome de arquivo muito longo.", "Orvix", openAndClose},
+        {"chooser", false, nullptr, nullptr, nullptr, openAndClose},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Sim().ClearSwitches();
         Sim().ClearJournal();
         if (test.portFails) Sim().Set("TIREL_Serial_Abrir_PortaEX", "result", "1");
-        if (test.noDataFolder) std::strcpy(g_szDataFolder, "??");
         ScriptedFileDialogs choosers;
-        if (test.chooserCancelled) choosers.Cancel();
+        if (test.chosen)
+            choosers.Choose(test.chosen);
+        else if (!test.portFails)
+            choosers.Cancel();
         ScriptedMessageBoxes boxes;
         if (test.text) boxes.Answer(IDOK);
         Drive(kMirrorCommand, kMirrorCaption, [](DialogHandle& d) {
             StartMarchMirror(d);
             d.Click(IDCANCEL);
         });
-        std::strcpy(g_szDataFolder, data_.Path().c_str());
 
-        EXPECT_EQ(choosers.Requests().size(), test.chooserCancelled ? 1u : 0u);
+        EXPECT_EQ(choosers.Requests().size(), test.portFails ? 0u : 1u);
         ASSERT_EQ(boxes.Count(), test.text ? 1u : 0u);
         if (test.text) ExpectBox(boxes.Last(), test.text, test.caption, kError);
         EXPECT_EQ(Calls(), test.calls);
     }
 }
 
-TEST_F(FiscalMemoryPrint, AGivenUpWaitFailsAtOnceAndTheWorkerClosesItsPortLater) {
-    Sim().Set(kReport, "block", "1");
+TEST_F(FiscalMemoryPrint, AMirrorNeedsNoDataFolderAndKeepsTheOldFileUntilItIsComplete) {
+    // No data folder: the mirror goes beside the file the user chose all the same.
+    std::strcpy(g_szDataFolder, "??");
     const std::string target = Out("LMF_ESP.txt");
-    ScriptedFileDialogs choosers;
-    choosers.Choose(target);
-    ScriptedMessageBoxes boxes;
-    boxes.Answer(IDNO).Answer(IDYES).Answer(IDOK);
-    Args callsWhenGivenUp;
-    UiScript script;
-    script.OnWindow(kMirrorCaption, StartMarchMirror);
-    script.OnWindowWhen(
-        orvixtest::kWaitBoxCaption, [&](DialogHandle&) { return !Sim().CallsTo(kReport).empty(); },
-        [](DialogHandle& d) {
-            d.Click(IDC_PROGRESS_CANCEL);  // "Cancelar a Leitura?" No: it goes on waiting
-            d.Click(IDC_PROGRESS_CANCEL);  // Yes
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "half written" : "complete");
+        Sim().ClearSwitches();
+        Sim().ClearJournal();
+        if (fails) Sim().Set(kReport, "partial", "50");
+        ASSERT_TRUE(orvixtest::WriteFileText(target, "antigo"));
+        ScriptedFileDialogs choosers;
+        choosers.Choose(target);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        Drive(kMirrorCommand, kMirrorCaption, [](DialogHandle& d) {
+            StartMarchMirror(d);
+            d.Click(IDCANCEL);
         });
-    script.OnWindow(kMirrorCaption, [&](DialogHandle& d) {
-        callsWhenGivenUp = Calls();
-        d.Click(IDCANCEL);
-    });
-    frame_.Command(kMirrorCommand);
-    EXPECT_TRUE(script.AllDone());
 
-    const auto shown = boxes.Calls();
-    ASSERT_EQ(shown.size(), 3u);
-    for (size_t i : {0u, 1u}) ExpectBox(shown[i], "Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION);
-    ExpectBox(shown[2], kFailure, kBoxCaption, kError);
-    // The port stays with the worker still inside the DLL.
-    EXPECT_EQ(callsWhenGivenUp, (Args{"TIREL_Serial_Abrir_PortaEX", kReport}));
-    EXPECT_TRUE(IsPrinterDllInUse());
-    Sim().ClearSwitches();
-    ASSERT_TRUE(WorkersGone());
-    EXPECT_EQ(Calls(), RunCalls(kReport));
-    EXPECT_EQ(boxes.Count(), 3u) << "the worker says nothing when it ends";
-    EXPECT_FALSE(FileExists(target.c_str())) << "a run given up saves nothing";
+        ASSERT_EQ(boxes.Count(), 1u);
+        if (fails)
+            ExpectBox(boxes.Last(), kFailure, kBoxCaption, kError);
+        else
+            ExpectBox(boxes.Last(), kSuccess, kBoxCaption, kInformation);
+        EXPECT_EQ(Calls(), RunCalls(kReport, !fails));
+        ASSERT_EQ(Sim().CallsTo(kReport).size(), 1u);
+        EXPECT_EQ(Sim().CallsTo(kReport)[0].args[4], tirelsim::JournalArgument(Temporary(target).c_str()));
+        EXPECT_EQ(orvixtest::ReadFileText(target), fails ? "antigo" : DllMirror("11032024", "14032024", 19));
+        EXPECT_FALSE(FileExists(Temporary(target).c_str())) << "neither a half nor a moved file stays beside it";
+    }
+    std::strcpy(g_szDataFolder, data_.Path().c_str());
+}
+
+TEST_F(FiscalMemoryPrint, AGivenUpWaitFailsAtOnceAndTheWorkerClosesItsPortLater) {
+    // However the worker then ends, it says nothing more and closes its port.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "then fails" : "then succeeds");
+        Sim().ClearSwitches();
+        Sim().ClearJournal();
+        Sim().Set(kReport, "block", "1");
+        if (fails) Sim().Set(kReport, "result", "8");
+        const std::string target = Out("LMF_ESP.txt");
+        ScriptedFileDialogs choosers;
+        choosers.Choose(target);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO).Answer(IDYES).Answer(IDOK);
+        Args callsWhenGivenUp;
+        UiScript script;
+        script.OnWindow(kMirrorCaption, StartMarchMirror);
+        script.OnWindowWhen(
+            orvixtest::kWaitBoxCaption, [&](DialogHandle&) { return !Sim().CallsTo(kReport).empty(); },
+            [](DialogHandle& d) {
+                d.Click(IDC_PROGRESS_CANCEL);  // "Cancelar a Leitura?" No: it goes on waiting
+                d.Click(IDC_PROGRESS_CANCEL);  // Yes
+            });
+        script.OnWindow(kMirrorCaption, [&](DialogHandle& d) {
+            callsWhenGivenUp = Calls();
+            d.Click(IDCANCEL);
+        });
+        frame_.Command(kMirrorCommand);
+        EXPECT_TRUE(script.AllDone());
+
+        const auto shown = boxes.Calls();
+        ASSERT_EQ(shown.size(), 3u);
+        for (size_t i : {0u, 1u}) ExpectBox(shown[i], "Cancelar a Leitura?", "Orvix", MB_YESNO | MB_ICONQUESTION);
+        ExpectBox(shown[2], kFailure, kBoxCaption, kError);
+        // The port stays with the worker still inside the DLL.
+        EXPECT_EQ(callsWhenGivenUp, (Args{"TIREL_Serial_Abrir_PortaEX", kReport}));
+        EXPECT_TRUE(IsPrinterDllInUse());
+        Sim().Release(kReport);
+        ASSERT_TRUE(WorkersGone());
+        EXPECT_EQ(Calls(), RunCalls(kReport, !fails));
+        EXPECT_EQ(boxes.Count(), 3u) << "the worker says nothing when it ends";
+        EXPECT_FALSE(FileExists(target.c_str())) << "a run given up saves nothing";
+    }
 }
 
 TEST_F(FiscalMemoryPrint, AWorkerThatCannotStartIsSaidAtOnce) {
@@ -371,6 +414,47 @@ TEST_F(FiscalMemoryPrint, ViewerAsksForAFileUntilAMirrorWasWrittenOrChosen) {
     EXPECT_EQ(pages, (std::vector<std::string>{page, page}));
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_TRUE(Sim().CallsTo("TIREL_Serial_Abrir_PortaEX").empty());
+}
+
+TEST_F(FiscalMemoryPrint, AfterAFailedRunTheViewerAsksAndItsChooserKeepsTheCurrentFolder) {
+    // A mirror written long ago under the name this run is given.
+    const std::string earlier = Out("anterior.txt");
+    ASSERT_TRUE(orvixtest::WriteFileText(earlier, DllMirror("1", "4", 16)));
+    Sim().ClearJournal();
+    Sim().Set(kReport, "result", "8");
+    ::SetCurrentDirectoryA(output_.Path().c_str());
+    ScriptedFileDialogs choosers;
+    choosers.Choose(earlier).Cancel().Choose(earlier);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    int viewers = 0;
+    UiScript script;
+    script.OnWindow(kMirrorCaption, [](DialogHandle& d) {
+        StartMarchMirror(d);          // fails
+        d.Click(IDC_FM_VISUALIZAR);  // not this run's file: it asks, cancelled, nothing shown
+        d.Click(IDC_FM_VISUALIZAR);  // the user picks the old file himself
+    });
+    script.OnWindow(kViewerCaption, [&](DialogHandle& d) {
+        ++viewers;
+        d.Close();
+    });
+    script.OnWindow(kMirrorCaption, [](DialogHandle& d) { d.Click(IDCANCEL); });
+    frame_.Command(kMirrorCommand);
+    EXPECT_TRUE(script.AllDone());
+
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{kFailure});
+    EXPECT_EQ(viewers, 1);
+    const auto requests = choosers.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].open);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_TRUE(requests[i].open);
+        EXPECT_EQ(requests[i].flags, 0x100Eu);
+    }
+    // The chooser keeps the current folder: the data folder does not become it.
+    char current[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(sizeof(current), current);
+    EXPECT_STREQ(current, output_.Path().c_str());
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "TestFrame.h"
+#include "WorkerInsideDll.h"
 #include "resource.h"
 
 using orvixtest::RectIn;
 using orvixtest::TextFits;
 using orvixtest::TextOf;
 using winui::test::DialogHandle;
+using winui::test::ScriptedMessageBoxes;
 using winui::test::UiScript;
 
 namespace {
@@ -191,6 +193,54 @@ TEST_F(LauncherAbout, AboutShowsTheVersionTheDllReports) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].args, std::vector<std::string>{"OUT"});
         EXPECT_FALSE(winui::test::FindThreadWindow(kAbout));
+    }
+}
+
+TEST_F(LauncherAbout, AboutAsksTheVersionOnlyOnceAWorkerStillInsideTheDllHasLeft) {
+    char version[12] = {};
+    ASSERT_EQ(g_Printer.TIREL_Obter_Versao_DLL(version), 0);
+    struct Case {
+        const char* name;
+        bool givenUp;  // the user closes the wait instead
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"waited", false, version},
+        {"wait given up", true, "Erro de leitura"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        printer_.Sim().ClearSwitches();
+        printer_.Sim().ClearJournal();
+        orvixtest::WorkerInsideDll earlier(printer_.Sim());
+        ScriptedMessageBoxes boxes;
+        if (test.givenUp) boxes.Answer(IDYES).Answer(IDOK);  // "Cancelar a Leitura?", then why nothing is asked
+        std::vector<std::string> callsWhileWaiting;
+        std::string shown;
+        UiScript script;
+        script.OnWindow("", [&](DialogHandle& d) {
+            for (const auto& call : printer_.Sim().Journal()) callsWhileWaiting.push_back(call.name);
+            if (test.givenUp)
+                d.Click(IDC_PROGRESS_CANCEL);
+            else
+                earlier.Release();
+        });
+        script.OnWindow(kAbout, [&](DialogHandle& d) {
+            shown = d.Text(IDC_ABOUT_DLL_VERSION);
+            d.Click(IDOK);
+        });
+        frame_.Command(kAboutCommand);
+        EXPECT_TRUE(script.AllDone());
+
+        EXPECT_EQ(callsWhileWaiting, std::vector<std::string>{orvixtest::WorkerInsideDll::kHeldExport});
+        EXPECT_EQ(shown, test.shown);
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Obter_Versao_DLL").size(), test.givenUp ? 0u : 1u);
+        if (test.givenUp) {
+            ASSERT_EQ(boxes.Count(), 2u);
+            EXPECT_EQ(boxes.Last().text, "A impressora ainda está atendendo uma operação anterior.\nAguarde o "
+                                         "término dela e tente novamente.");
+        }
+        EXPECT_TRUE(earlier.ReleaseAndWait());
     }
 }
 

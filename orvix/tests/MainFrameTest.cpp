@@ -5,7 +5,10 @@
 
 #include <shlobj.h>
 
+#include <framework/Thread.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "TestFrame.h"
+#include "WorkerInsideDll.h"
 #include "resource.h"
 
 using winui::test::DialogHandle;
@@ -494,6 +498,153 @@ TEST_F(MainFrame, CloseWaitsForAWorkerStillInsideTheDllAndIgnoresMoreCloses) {
     EXPECT_EQ(::GetModuleHandleA("InterfaceTirel.dll"), nullptr);
     EXPECT_EQ(QuitCode(), 0);
     EXPECT_FALSE(FileExists(out.File("Ato_COTEPE.txt").c_str()));
+}
+
+// Each entry that calls the DLL, as a user reaches its first call: the frame's
+// command, then what the user does in the window it opens.
+struct DllEntry {
+    const char* name;
+    UINT command;
+    const char* window;  // the window the command opens; nullptr: none (the frame itself asks)
+    std::function<void(DialogHandle&)> reach;  // in that window, up to the call; none: the window calls at once
+    std::vector<int> answers;                  // the boxes that follow, answered in turn
+    bool chooser;                              // a file chooser comes before the call
+    const char* firstCall;                     // the entry's first call, once the earlier worker has left
+};
+
+std::vector<DllEntry> DllEntries() {
+    auto typeRange = [](DialogHandle& d, const char* start, const char* end) {
+        d.SetText(IDC_PRINT_START, start);
+        d.SetText(IDC_PRINT_END, end);
+    };
+    return {
+        {"console", 305, "Envio de comandos para impressoras fiscais Tirel", nullptr, {}, false,
+         "TIREL_Serial_Abrir_PortaEX"},
+        {"Leitura X print", 150, nullptr, nullptr, {IDNO}, false, "TIREL_Serial_Abrir_PortaEX"},
+        {"fiscal-memory print", 151, "Imprimir Leitura da Memória Fiscal",
+         [typeRange](DialogHandle& d) {
+             typeRange(d, "1", "4");
+             d.Click(IDOK);
+         },
+         {IDOK}, false, "TIREL_Serial_Abrir_PortaEX"},
+        {"detail-tape print", 152, "Imprimir Memória de Fita Detalhe",
+         [typeRange](DialogHandle& d) {
+             d.Click(IDC_EJ_COO);
+             typeRange(d, "1", "2");
+             d.Click(IDOK);
+         },
+         {IDNO}, false, "TIREL_Serial_Abrir_PortaEX"},
+        {"Leitura X mirror", 159, "Gravação da Leitura X", [](DialogHandle& d) { d.Click(IDC_LX_INICIAR); }, {},
+         false, "TIREL_Serial_Abrir_PortaEX"},
+        {"splitter", 261, "Separar Ato COTEPE 17/04 (CAT52) ", [](DialogHandle& d) { d.Click(IDOK); }, {IDOK}, true,
+         "TIREL_Obter_AtoCOTEPE_SeparadoEX"},
+        {"logo", 300, "Configurar Logotipo", [](DialogHandle& d) { d.Click(IDC_LOGO_DESABILITAR); }, {}, false,
+         "TIREL_Serial_Abrir_PortaEX"},
+        {"printer state", 303, "Estado da Impressora", nullptr, {}, false, "TIREL_Serial_Abrir_PortaAD"},
+    };
+}
+
+TEST_F(MainFrame, EveryEntryToTheDllWaitsForAWorkerStillInsideIt) {
+    orvixtest::TempFolder files("frame-entries");
+    const std::string source = files.File("Ato_COTEPE.txt");
+    ASSERT_TRUE(orvixtest::WriteFileText(source, "E01\r\n"));
+    ASSERT_NE(OpenFrame(), nullptr);
+    for (const DllEntry& entry : DllEntries()) {
+        SCOPED_TRACE(entry.name);
+        printer_.Sim().ClearSwitches();
+        printer_.Sim().ClearJournal();
+        orvixtest::WorkerInsideDll earlier(printer_.Sim());
+        ScriptedMessageBoxes boxes;
+        for (int answer : entry.answers) boxes.Answer(answer);
+        ScriptedFileDialogs choosers;
+        if (entry.chooser)
+            choosers.Choose(source);
+        else if (entry.command == 159)
+            choosers.Cancel();
+        std::vector<std::string> callsWhileWaiting;
+        bool ownerDisabled = false;
+        UiScript script;
+        if (entry.reach) script.OnWindow(entry.window, entry.reach);
+        script.OnWindow("", [&](DialogHandle& d) {
+            // The wait is shown, and nothing but the earlier worker has reached the DLL.
+            ownerDisabled = !::IsWindowEnabled(::GetWindow(d.Hwnd(), GW_OWNER));
+            for (const auto& call : printer_.Sim().Journal()) callsWhileWaiting.push_back(call.name);
+            earlier.Release();
+        });
+        if (entry.window)
+            script.OnWindowWhen(entry.window, [](DialogHandle& d) { return ::IsWindowEnabled(d.Hwnd()) != FALSE; },
+                                [](DialogHandle& d) { d.Close(); });
+        Command(entry.command);
+        EXPECT_TRUE(script.AllDone()) << "steps done: " << script.StepsDone();
+
+        EXPECT_EQ(callsWhileWaiting, std::vector<std::string>{orvixtest::WorkerInsideDll::kHeldExport});
+        EXPECT_TRUE(ownerDisabled);
+        const auto journal = printer_.Sim().Journal();
+        ASSERT_GE(journal.size(), 2u);
+        EXPECT_EQ(journal[1].name, entry.firstCall) << "once the earlier worker had left";
+        EXPECT_EQ(boxes.Count(), entry.answers.size());
+        EXPECT_TRUE(earlier.ReleaseAndWait());
+    }
+}
+
+TEST_F(MainFrame, AWaitGivenUpForAWorkerStillInsideTheDllStartsNothingAndSaysWhy) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    printer_.Sim().ClearJournal();
+    orvixtest::WorkerInsideDll earlier(printer_.Sim());
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES).Answer(IDOK);  // "Cancelar a Leitura?", then why nothing starts
+    UiScript script;
+    script.OnWindow("", [](DialogHandle& d) { d.Click(IDC_PROGRESS_CANCEL); });
+    Command(305);
+    EXPECT_TRUE(script.AllDone());
+
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text,
+              "A impressora ainda está atendendo uma operação anterior.\nAguarde o término dela e tente novamente.");
+    EXPECT_EQ(boxes.Last().caption, "Orvix");
+    EXPECT_EQ(boxes.Last().owner, frame_->m_hWnd);
+    EXPECT_FALSE(winui::test::FindThreadWindow("Envio de comandos para impressoras fiscais Tirel"));
+    const auto journal = printer_.Sim().Journal();
+    ASSERT_EQ(journal.size(), 1u) << "no port opened, none closed";
+    EXPECT_EQ(journal[0].name, orvixtest::WorkerInsideDll::kHeldExport);
+    EXPECT_TRUE(earlier.ReleaseAndWait());
+}
+
+// The call a worker makes as its first step.
+UINT __cdecl AskVersion(LPVOID) {
+    char version[12] = {};
+    g_Printer.TIREL_Obter_Versao_DLL(version);
+    return 0;
+}
+
+TEST_F(MainFrame, TheDllIsHeldFromAWorkersStartNotFromItsFirstStep) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    const HWND frame = frame_->m_hWnd;
+    printer_.Sim().ClearJournal();
+    // The worker's thread exists, but has not run a step yet.
+    framework::HoldThreadStarts(true);
+    ASSERT_TRUE(StartPrinterWorker(&AskVersion, nullptr));
+    EXPECT_TRUE(IsPrinterDllInUse()) << "held by its start, before its thread has run";
+
+    // The frame closes meanwhile: it waits for the worker, the DLL still loaded.
+    bool waitedWithTheDll = false;
+    UiScript script;
+    script.OnWindow("", [&](DialogHandle&) {
+        waitedWithTheDll = g_hPrinterDll != nullptr && printer_.Sim().Journal().empty();
+        framework::HoldThreadStarts(false);
+    });
+    ::SendMessageA(frame, WM_CLOSE, 0, 0);
+    frame_ = nullptr;
+    framework::HoldThreadStarts(false);
+
+    EXPECT_TRUE(script.AllDone());
+    EXPECT_TRUE(waitedWithTheDll);
+    EXPECT_FALSE(::IsWindow(frame));
+    // The worker's call reached the DLL, before it was released.
+    const auto calls = printer_.Sim().CallsTo("TIREL_Obter_Versao_DLL");
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(g_hPrinterDll, nullptr);
+    EXPECT_EQ(QuitCode(), 0);
 }
 
 }  // namespace

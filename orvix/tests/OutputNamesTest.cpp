@@ -58,8 +58,7 @@ TEST(OutputNames, EachPartOfARequestHasItsSuffix) {
     const Case cases[] = {
         {kSuffixMirror, "D:\\Dados\\TempDocs____ESP.TXT"},   {kSuffixCotepe, "D:\\Dados\\TempDocs____CTP.TXT"},
         {kSuffixPafEcf, "D:\\Dados\\TempDocs____PAF.TXT"},   {kSuffixSintegra, "D:\\Dados\\TempDocs____SIN.TXT"},
-        {kSuffixSped, "D:\\Dados\\TempDocs____SPED.TXT"},   {kSuffixFiscalMemoryMirror, "D:\\Dados\\TempDocs____LMF.TXT"},
-        {kSuffixReadingXMirror, "D:\\Dados\\TempDocs____LX.TXT"},
+        {kSuffixSped, "D:\\Dados\\TempDocs____SPED.TXT"},
     };
     for (const Case& test : cases) EXPECT_EQ(TemporaryOutputPath(prefix.c_str(), test.suffix), test.name);
     // Every one is removed before a run: the list holds each suffix once.
@@ -88,8 +87,13 @@ TEST(OutputNames, EveryOutputNameFitsTheDllsPathBuffers) {
 }
 
 TEST(OutputNames, DumpIsWrittenBesideItsTargetUnderANameOfOurOwn) {
-    EXPECT_EQ(DumpTemporaryPath("C:\\Dados\\Memoria_Fiscal.mf"), "C:\\Dados\\Memoria_Fiscal.mf.orvix-parcial");
-    EXPECT_EQ(DumpTemporaryPath("Memoria_Fita_Detalhe.mfd"), "Memoria_Fita_Detalhe.mfd.orvix-parcial");
+    EXPECT_EQ(TemporaryBesideTarget("C:\\Dados\\Memoria_Fiscal.mf"), "C:\\Dados\\Memoria_Fiscal.mf.orvix-parcial");
+    EXPECT_EQ(TemporaryBesideTarget("Memoria_Fita_Detalhe.mfd"), "Memoria_Fita_Detalhe.mfd.orvix-parcial");
+    // A print's mirror file too.
+    EXPECT_EQ(TemporaryBesideTarget("E:\\LMF_ESP.txt"), "E:\\LMF_ESP.txt.orvix-parcial");
+    // It must fit the job's path whole: ".orvix-parcial" is 14 characters.
+    EXPECT_TRUE(FitsBesideTarget(std::string(1010, 'x'), 1025));
+    EXPECT_FALSE(FitsBesideTarget(std::string(1011, 'x'), 1025));
 }
 
 TEST(DataFolderChoice, DllPathWhenUsableElseTheFallback) {

@@ -92,8 +92,8 @@ protected:
         printer_.Sim().Set(fault.target, fault.key, fault.value);
     }
     std::string Out(const std::string& name) const { return output_.File(name); }
-    // The temporary name a mirror is written under before it replaces the user's file.
-    std::string Temporary(const char* suffix) const { return data_.File(std::string("TempDocs___") + suffix); }
+    // The temporary name a mirror is written under, beside the user's file, before it replaces it.
+    static std::string Temporary(const std::string& target) { return target + ".orvix-parcial"; }
 
     // The exports called since the journal was cleared, in order.
     std::vector<std::string> Calls() {

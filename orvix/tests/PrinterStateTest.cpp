@@ -1,6 +1,7 @@
 // The printer state dialog driven as a user drives it over the simulated
 // printer in several states, with its two actions. (Its text's decoding is
 // tabled in PrinterStateTextTest.cpp.)
+#include <framework/Thread.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,6 +44,7 @@ class PrinterState : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(LoadPrinterDll()); }
     void TearDown() override {
+        framework::RefuseThreadStarts(false);
         // A worker a failed test left blocked in the DLL goes on, so that the DLL can go.
         Sim().ClearSwitches();
         ReleasePrinterDll();
@@ -318,3 +320,42 @@ TEST_F(PrinterState, AZReductionWaitGivenUpCountsAsFailedAndReadsNothing) {
     EXPECT_EQ(shown[1].text, "Erro ao emitir RZ!");
     EXPECT_TRUE(Sim().CallsTo("TIREL_Serial_Abrir_PortaAD").empty()) << "no state is read over the worker";
 }
+
+TEST_F(PrinterState, AWorkerThatCannotStartLeavesThePortItsDialogOpenedClosed) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> state;  // seeds of the printer's state
+        int button;
+        const char* opened;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"refresh", {}, IDC_PRINTER_INFO_ATUALIZAR, "TIREL_Serial_Abrir_PortaAD(OUT, OUT)",
+         {"Erro de inicialização da thread!"}},
+        {"pending Z reduction", {{"period_open", "1"}, {"period_date", "14032024"}}, IDC_PRINTER_INFO_PRINT_Z,
+         "TIREL_Serial_Abrir_PortaEX()", {"Erro de inicialização da thread!", "Erro ao emitir RZ!"}},
+        {"open coupon", {{"open", "F"}}, IDC_PRINTER_INFO_CANCEL_DOCUMENT, "TIREL_Serial_Abrir_PortaEX()",
+         {"Erro de inicialização da thread!"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Sim().Reset();
+        for (const auto& [key, value] : test.state) Sim().Set("state", key, value);
+        ScriptedMessageBoxes boxes;
+        for (size_t i = 0; i < test.texts.size(); ++i) boxes.Answer(IDOK);
+        Lines calls;
+        WithDialog([&](DialogHandle& d) {
+            Sim().ClearJournal();
+            framework::RefuseThreadStarts(true);
+            d.Click(test.button);
+            framework::RefuseThreadStarts(false);
+            calls = Calls();
+        });
+        // The port the dialog opened for the worker is closed again.
+        EXPECT_EQ(calls, (Lines{test.opened, "TIREL_Serial_Fechar_Porta()"}));
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.Calls()) texts.push_back(box.text);
+        EXPECT_EQ(texts, test.texts);
+    }
+}
+

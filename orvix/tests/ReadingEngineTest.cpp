@@ -18,6 +18,7 @@
 #include "TestFolders.h"
 #include "WorkerDone.h"
 
+using winui::test::PumpUntil;
 using winui::test::ScriptedMessageBoxes;
 using Args = std::vector<std::string>;
 
@@ -159,9 +160,14 @@ TEST_F(ReadingEngine, FileModeReadsTheDumpsWithoutOpeningAPort) {
     job.bFromFiles = 1;
     std::strcpy(job.szMfFile, "C:\\dumps\\Memoria_Fiscal.mf");
     std::strcpy(job.szMfdFile, "C:\\dumps\\Memoria_Fita_Detalhe.mfd");
-    ScriptedMessageBoxes boxes;
-    boxes.Answer(IDOK);  // the simulated printer has no such dumps
-    const ExtractionJob done = RunToEnd(job, ExtractionRun::Kind::Extraction);
+    std::shared_ptr<ExtractionRun> run;
+    {
+        ScriptedMessageBoxes none;  // the worker itself shows nothing
+        run = ExtractionRun::Start(job, ExtractionRun::Kind::Extraction);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(WaitDone(*run));
+    }
+    const ExtractionJob done = run->Job();
     EXPECT_EQ(done.bPortOpened, 1);
     EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Serial_Abrir_PortaAD").empty());
     const auto reads = printer_.Sim().CallsTo("TIREL_Obter_Dados_Arquivos_MF_MFD");
@@ -169,7 +175,12 @@ TEST_F(ReadingEngine, FileModeReadsTheDumpsWithoutOpeningAPort) {
     EXPECT_EQ(reads[0].args[7], "\"C:\\\\dumps\\\\Memoria_Fiscal.mf\"");
     EXPECT_EQ(reads[0].args[8], "\"C:\\\\dumps\\\\Memoria_Fita_Detalhe.mfd\"");
     EXPECT_EQ(printer_.Sim().Journal().back().name, "TIREL_Serial_Fechar_Porta");
+    // The simulated printer has no such dumps: the dialog says so.
     if (done.nResult != 0) {
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        run->ShowFailure(nullptr);
+        ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, "Erro de leitura, verifique o range de leitura e o arquivo Binário!");
     }
 }
@@ -299,7 +310,7 @@ TEST_F(ReadingEngine, FoundPortIsCachedExceptUsb) {
     }
 }
 
-TEST_F(ReadingEngine, FailuresAreReportedByTheWorkerWithTheirResult) {
+TEST_F(ReadingEngine, FailuresAreLeftByTheWorkerForItsDialogToSay) {
     struct Case {
         const char* name;
         ExtractionRun::Kind kind;
@@ -336,15 +347,31 @@ TEST_F(ReadingEngine, FailuresAreReportedByTheWorkerWithTheirResult) {
         for (const auto& forced : test.forced) printer_.Sim().Set(forced.first, "result", forced.second);
         ScriptedMessageBoxes boxes;
         boxes.Answer(IDOK);
-        const ExtractionJob done = RunToEnd(Job(0, "11032024", "11032024", 0, 3, test.files), test.kind);
-        EXPECT_EQ(done.nResult, test.expectedResult);
+        auto run = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 3, test.files), test.kind);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(WaitDone(*run));
+        EXPECT_EQ(run->Job().nResult, test.expectedResult);
+        EXPECT_TRUE(WaitWorkersEnded());
+        EXPECT_EQ(boxes.Count(), 0u) << "the worker itself shows nothing";
+        // The dialog says it, in a box of its own.
+        const HWND owner = ::GetDesktopWindow();
+        run->ShowFailure(owner);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().caption, test.caption);
         EXPECT_EQ(boxes.Last().text, test.text);
-        EXPECT_EQ(boxes.Last().owner, nullptr);
+        EXPECT_EQ(boxes.Last().owner, owner);
         EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").size() > 0, test.read);
     }
+    // A run that succeeded has nothing to say.
+    printer_.Sim().ClearSwitches();
+    ScriptedMessageBoxes none;
+    auto good = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 3, 0), Wizard);
+    ASSERT_NE(good, nullptr);
+    ASSERT_TRUE(WaitDone(*good));
+    EXPECT_EQ(good->Job().nResult, 0);
+    good->ShowFailure(::GetDesktopWindow());
+    EXPECT_EQ(none.Count(), 0u);
     // The PAF-ECF failure text differs between the two workers.
     for (const auto& expected : {std::make_pair(ExtractionRun::Kind::Extraction, "Erro ao configurar dados PAF-ECF"),
                                  std::make_pair(ExtractionRun::Kind::Advanced, "Erro ao configurar dados PAFECF")}) {
@@ -352,7 +379,11 @@ TEST_F(ReadingEngine, FailuresAreReportedByTheWorkerWithTheirResult) {
         printer_.Sim().Set("TIREL_Config_Dados_PAFECF", "result", "4");
         ScriptedMessageBoxes boxes;
         boxes.Answer(IDOK);
-        RunToEnd(Job(0, "11032024", "11032024", 0, 11, 0), expected.first);
+        auto run = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 11, 0), expected.first);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(WaitDone(*run));
+        run->ShowFailure(nullptr);
+        ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, expected.second);
     }
 }
@@ -384,25 +415,34 @@ TEST_F(ReadingEngine, TheDllIsHeldFromTheStartUntilTheWorkerHasEnded) {
 }
 
 TEST_F(ReadingEngine, AnAbandonedRunDoesNotDisturbTheNextOne) {
-    printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "delay", "1500");
+    printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "block", "1");
     printer_.Sim().Set("TIREL_Obter_Dados_MF_MFD_Progresso", "result", "7");
     ScriptedMessageBoxes boxes;  // no box may appear at all
     auto abandoned = ExtractionRun::Start(Job(0, "11032024", "11032024", 0, 3, 0), ExtractionRun::Kind::Advanced);
     ASSERT_NE(abandoned, nullptr);
-    winui::test::PumpMessages(200);
+    ASSERT_TRUE(PumpUntil([&] { return !printer_.Sim().CallsTo("TIREL_Obter_Dados_MF_MFD_Progresso").empty(); }));
     abandoned->Abandon();
-
+    // The printer answers, with the failure; the next run starts only once the
+    // worker has left the DLL (its dialog waits for that first).
+    printer_.Sim().Release("TIREL_Obter_Dados_MF_MFD_Progresso");
+    ASSERT_TRUE(WaitWorkersEnded());
     printer_.Sim().ClearSwitches();
+    ASSERT_TRUE(abandoned->IsDone());  // it ended in its own record
+    EXPECT_EQ(abandoned->Job().nResult, 7);
+    // It closed the port it opened: the next run finds it closed.
+    const auto journal = printer_.Sim().Journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().name, "TIREL_Serial_Fechar_Porta");
+
+    printer_.Sim().ClearJournal();
     auto next = ExtractionRun::Start(Job(0, "12032024", "12032024", 0xFFFF, 0, 0), ExtractionRun::Kind::Advanced);
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(WaitDone(*next));
-    EXPECT_EQ(next->Job().nResult, 0);
-    ASSERT_TRUE(WaitDone(*abandoned));  // it ends in its own record
     EXPECT_TRUE(IsWorkerDone());
     EXPECT_EQ(next->Job().nResult, 0);
+    abandoned->ShowFailure(nullptr);  // a run given up has no outcome to tell
     EXPECT_EQ(boxes.Count(), 0u);
-    // Only the live run closed the port at its end.
-    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").size(), 3u);
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Fechar_Porta").size(), 2u);
     EXPECT_TRUE(WaitWorkersEnded());
 }
 

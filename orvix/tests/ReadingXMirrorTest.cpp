@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ const char kCaption[] = "Gravação da Leitura X";
 const char kViewerCaption[] = "Visualização Leitura X";
 const char kSave[] = "TIREL_RelatorioFiscal_Salvar_LeituraX";
 const char kFailure[] = "Falha na gravação da Leitura X";
-const char kMirrorSuffix[] = "_LX.TXT";
 const UINT kError = orvixtest::kErrorBox;
 
 void Start(DialogHandle& d) { d.Click(IDC_LX_INICIAR); }
@@ -37,6 +37,15 @@ void StartAndLeave(DialogHandle& d) {
 
 class ReadingXMirror : public orvixtest::PrintTest {
 protected:
+    // Then the text viewer: its text into `shown`; it is closed, and so is the dialog.
+    static void ReadTheViewerAndLeave(UiScript& script, std::string& shown) {
+        script.OnWindow(kViewerCaption, [&shown](DialogHandle& d) {
+            shown = d.Text(IDC_REPORT_TEXT);
+            d.Close();
+        });
+        script.OnWindow(kCaption, [](DialogHandle& d) { d.Click(IDC_LX_SAIR); });
+    }
+
     // The mirror of one document, by its COO, as the DLL's reading writes it.
     std::string DocumentMirror(const std::string& coo) {
         orvixtest::TempFolder folder("lx-dll");
@@ -66,11 +75,7 @@ TEST_F(ReadingXMirror, TheLeituraXIsSavedToTheChosenFileAndShownInTheTextViewer)
         Start(d);
         d.Click(IDC_LX_VISUALIZAR);  // the file just written, without asking
     });
-    script.OnWindow(kViewerCaption, [&](DialogHandle& d) {
-        shown = d.Text(IDC_REPORT_TEXT);
-        d.Close();
-    });
-    script.OnWindow(kCaption, [](DialogHandle& d) { d.Click(IDC_LX_SAIR); });
+    ReadTheViewerAndLeave(script, shown);
     frame_.Command(kCommand);
     EXPECT_TRUE(script.AllDone());
 
@@ -85,7 +90,7 @@ TEST_F(ReadingXMirror, TheLeituraXIsSavedToTheChosenFileAndShownInTheTextViewer)
     EXPECT_EQ(Calls(), RunCalls(kSave));
     const auto saves = Sim().CallsTo(kSave);
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].args, Args{tirelsim::JournalArgument(Temporary(kMirrorSuffix).c_str())});
+    EXPECT_EQ(saves[0].args, Args{tirelsim::JournalArgument(Temporary(target).c_str())});
     ASSERT_EQ(boxes.Count(), 1u);
     ExpectBox(boxes.Last(), "Gravação da Leitura X realizada com sucesso", "Orvix", orvixtest::kInformationBox);
 
@@ -95,7 +100,7 @@ TEST_F(ReadingXMirror, TheLeituraXIsSavedToTheChosenFileAndShownInTheTextViewer)
     ASSERT_NE(coo, std::string::npos);
     EXPECT_NE(file.find("LEITURA X"), std::string::npos);
     EXPECT_EQ(file, DocumentMirror(file.substr(coo + 4, 6)));
-    EXPECT_FALSE(FileExists(Temporary(kMirrorSuffix).c_str()));
+    EXPECT_FALSE(FileExists(Temporary(target).c_str()));
     EXPECT_EQ(shown, AsShown(file));
 }
 
@@ -218,11 +223,11 @@ TEST_F(ReadingXMirror, AGivenUpWaitFailsAtOnceAndTheWorkerClosesItsPortLater) {
 
 TEST_F(ReadingXMirror, ALeftoverThatCannotBeRemovedRefusesTheRun) {
     // A file an earlier run left under the temporary name, held open: it would be taken for this run's.
-    const std::string leftover = Temporary(kMirrorSuffix);
+    const std::string target = Out("LeituraX_ESP.txt");
+    const std::string leftover = Temporary(target);
     ASSERT_TRUE(orvixtest::WriteFileText(leftover, "anterior"));
     HANDLE held = ::CreateFileA(leftover.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const std::string target = Out("LeituraX_ESP.txt");
     ScriptedFileDialogs choosers;
     choosers.Choose(target);
     ScriptedMessageBoxes boxes;
@@ -237,6 +242,49 @@ TEST_F(ReadingXMirror, ALeftoverThatCannotBeRemovedRefusesTheRun) {
               "Erro", kError);
     EXPECT_EQ(Calls(), (Args{"TIREL_Serial_Abrir_PortaEX", "TIREL_Serial_Fechar_Porta"}));
     EXPECT_FALSE(FileExists(target.c_str()));
+}
+
+TEST_F(ReadingXMirror, TheViewersChooserKeepsTheCurrentFolder) {
+    const std::string earlier = Out("LeituraX_anterior.txt");
+    ASSERT_TRUE(orvixtest::WriteFileText(earlier, "LEITURA X\r\n"));
+    ::SetCurrentDirectoryA(output_.Path().c_str());
+    ScriptedFileDialogs choosers;
+    choosers.Choose(earlier);
+    ScriptedMessageBoxes boxes;  // none may appear
+    std::string shown;
+    UiScript script;
+    script.OnWindow(kCaption, [](DialogHandle& d) { d.Click(IDC_LX_VISUALIZAR); });
+    ReadTheViewerAndLeave(script, shown);
+    frame_.Command(kCommand);
+    EXPECT_TRUE(script.AllDone());
+
+    EXPECT_EQ(shown, "LEITURA X\r\n");
+    ASSERT_EQ(choosers.Requests().size(), 1u);
+    EXPECT_EQ(choosers.Requests()[0].flags, 0x100Eu);
+    // The data folder does not become the current one: the frame's pictures are still found.
+    char current[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(sizeof(current), current);
+    EXPECT_STREQ(current, output_.Path().c_str());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ReadingXMirror, TheMirrorNeedsNoDataFolder) {
+    std::strcpy(g_szDataFolder, "??");
+    const std::string target = Out("LeituraX_ESP.txt");
+    ASSERT_TRUE(orvixtest::WriteFileText(target, "antigo"));
+    ScriptedFileDialogs choosers;
+    choosers.Choose(target);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    Drive(kCommand, kCaption, StartAndLeave);
+    std::strcpy(g_szDataFolder, data_.Path().c_str());
+
+    ASSERT_EQ(boxes.Count(), 1u);
+    ExpectBox(boxes.Last(), "Gravação da Leitura X realizada com sucesso", "Orvix", orvixtest::kInformationBox);
+    EXPECT_EQ(Calls(), RunCalls(kSave));
+    EXPECT_EQ(Sim().CallsTo(kSave).at(0).args, Args{tirelsim::JournalArgument(Temporary(target).c_str())});
+    EXPECT_NE(orvixtest::ReadFileText(target).find("LEITURA X"), std::string::npos);
+    EXPECT_FALSE(FileExists(Temporary(target).c_str()));
 }
 
 }  // namespace

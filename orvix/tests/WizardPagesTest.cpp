@@ -599,6 +599,44 @@ TEST_F(WizardPages, NextOnThePortPageWithFilesAsTheSourceGoesBackToTheStart) {
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
+TEST_F(WizardPages, NovaLeituraStartsAgainFromTheSourceWithAnEmptyHistory) {
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Espelho.txt"));
+    ScriptedMessageBoxes boxes;  // none on the way of a good reading
+    Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
+        d.Click(IDC_WIZARD_FROM_PRINTER);
+        d.Click(IDC_WIZARD_MIRRORS);
+        d.Click(IDC_WIZARD_NEXT);
+        orvixtest::SetDate(d, IDC_WIZARD_START_DATE, 11, 3, 2024);
+        orvixtest::SetDate(d, IDC_WIZARD_END_DATE, 14, 3, 2024);
+        d.Click(IDC_WIZARD_NEXT);
+        d.Click(2083);
+        d.Click(IDC_WIZARD_NEXT);
+        ASSERT_TRUE(winui::test::PumpUntil([&] { return VisiblePage(d) == 2072; }));
+        EXPECT_TRUE(Shown(d, IDC_WIZARD_NEW_READING));
+        EXPECT_EQ(d.Text(IDC_WIZARD_NEW_READING), "Nova Leitura");
+
+        d.Click(IDC_WIZARD_NEW_READING);
+        EXPECT_EQ(VisiblePage(d), 2018);
+        EXPECT_EQ(wizard.History(), Pages{2018});
+        EXPECT_TRUE(Hidden(d, IDC_WIZARD_BACK));
+        EXPECT_TRUE(Hidden(d, IDC_WIZARD_NEXT));
+        EXPECT_TRUE(Shown(d, IDC_WIZARD_EXIT));
+        // The port page looks for the printer afresh and moves on; Back goes to it, then to the source.
+        d.Click(IDC_WIZARD_FROM_PRINTER);
+        EXPECT_EQ(VisiblePage(d), 2036);
+        EXPECT_EQ(wizard.History(), (Pages{2018, 2026, 2036}));
+        EXPECT_FALSE(d.IsVisible(IDC_WIZARD_MIRRORS_MARK)) << "the choices start empty";
+        d.Click(IDC_WIZARD_BACK);
+        EXPECT_EQ(VisiblePage(d), 2026);
+        d.Click(IDC_WIZARD_BACK);
+        EXPECT_EQ(VisiblePage(d), 2018);
+        EXPECT_EQ(wizard.History(), Pages{2018});
+    });
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Serial_Abrir_PortaAD").size(), 3u) << "detected at each showing from the source";
+}
+
 TEST_F(WizardPages, HistoryStaysInItsPlacesOverManyRoundTrips) {
     Run([&](COrvix_WizardDlg& wizard, DialogHandle& d) {
         d.Click(IDC_WIZARD_FROM_PRINTER);

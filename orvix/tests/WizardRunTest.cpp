@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,32 @@ std::vector<std::string> Texts(const ScriptedMessageBoxes& boxes) {
     std::vector<std::string> texts;
     for (const auto& box : boxes.Calls()) texts.push_back(box.text);
     return texts;
+}
+
+// Reading the TDM/CAT52 file from files: from the source page to the files page.
+void ToFilesPage(DialogHandle& d) {
+    d.Click(IDC_WIZARD_FROM_FILES);
+    d.Click(IDC_WIZARD_CAT52);
+    d.Click(IDC_WIZARD_NEXT);
+}
+
+// Reading from files (the choosers answer the MFD file, the MF file and the
+// CAT52 name) with no data folder: the start is refused; the port page finds
+// the printer, asks for the fiscal-memory dump and goes back to the source page.
+void AskForTheDump(DialogHandle& d) {
+    const std::string dataFolder = g_szDataFolder;
+    ToFilesPage(d);
+    d.Click(IDC_WIZARD_BROWSE_MFD);
+    d.Click(IDC_WIZARD_BROWSE_MF);
+    d.Click(IDC_WIZARD_NEXT);
+    SetDate(d, IDC_WIZARD_START_DATE, 11, 3, 2024);
+    SetDate(d, IDC_WIZARD_END_DATE, 14, 3, 2024);
+    d.Click(IDC_WIZARD_NEXT);
+    CopyText(g_szDataFolder, "??");
+    d.Click(IDC_WIZARD_CAT52_SAVE_AS);
+    d.Click(IDC_WIZARD_NEXT);
+    CopyText(g_szDataFolder, dataFolder);
+    ASSERT_EQ(VisiblePage(d), 2018);
 }
 
 class WizardRun : public orvixtest::FrameOnPrinterData {
@@ -425,26 +452,36 @@ TEST_F(WizardRun, CancelWhileTheReadingEndsTakesTheAnswer) {
 }
 
 TEST_F(WizardRun, ClosingTheWizardDuringAReadingGivesItUp) {
-    printer_.Sim().Set(kReading, "block", "1");
-    ScriptedFileDialogs choosers;
-    choosers.Choose(Out("Espelho.txt"));
-    ScriptedMessageBoxes boxes;
-    boxes.Answer(IDOK);
-    UiScript script;
-    script.OnWindow(kWizard, [&](DialogHandle& d) {
-        d.Click(IDC_WIZARD_FROM_PRINTER);
-        ReadMarch(d, IDC_WIZARD_MIRRORS, IDC_WIZARD_MIRROR_SAVE_AS);
-        ASSERT_TRUE(PumpUntil([&] { return !printer_.Sim().CallsTo(kReading).empty(); }));
-        d.Close();
-    });
-    OpenWizard(script);
-    ASSERT_EQ(Texts(boxes), std::vector<std::string>{"Processo cancelado."});
-    // The worker is still inside the DLL: the next reading waits for it to leave.
-    EXPECT_TRUE(IsPrinterDllInUse());
-    printer_.Sim().Release(kReading);
-    EXPECT_TRUE(WaitUntilPrinterDllFree(20000));
-    EXPECT_FALSE(FileExists(Out("Espelho.txt").c_str()));
-    EXPECT_EQ(boxes.Count(), 1u) << "the abandoned reading says nothing";
+    // However the given-up reading then ends, it says nothing and closes its port.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "then fails" : "then succeeds");
+        printer_.Sim().ClearSwitches();
+        printer_.Sim().ClearJournal();
+        printer_.Sim().Set(kReading, "block", "1");
+        if (fails) printer_.Sim().Set(kReading, "result", "5");
+        ScriptedFileDialogs choosers;
+        choosers.Choose(Out("Espelho.txt"));
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        UiScript script;
+        script.OnWindow(kWizard, [&](DialogHandle& d) {
+            d.Click(IDC_WIZARD_FROM_PRINTER);
+            ReadMarch(d, IDC_WIZARD_MIRRORS, IDC_WIZARD_MIRROR_SAVE_AS);
+            ASSERT_TRUE(PumpUntil([&] { return !printer_.Sim().CallsTo(kReading).empty(); }));
+            d.Close();
+        });
+        OpenWizard(script);
+        ASSERT_EQ(Texts(boxes), std::vector<std::string>{"Processo cancelado."});
+        // The worker is still inside the DLL: the next reading waits for it to leave.
+        EXPECT_TRUE(IsPrinterDllInUse());
+        printer_.Sim().Release(kReading);
+        EXPECT_TRUE(WaitUntilPrinterDllFree(20000));
+        EXPECT_FALSE(FileExists(Out("Espelho.txt").c_str()));
+        EXPECT_EQ(boxes.Count(), 1u) << "the abandoned reading says nothing";
+        const auto journal = printer_.Sim().Journal();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back().name, "TIREL_Serial_Fechar_Porta") << "its port is closed for the next run";
+    }
 }
 
 TEST_F(WizardRun, FilesAsTheSourceDumpTheFiscalMemoryOnThePortFound) {
@@ -458,35 +495,17 @@ TEST_F(WizardRun, FilesAsTheSourceDumpTheFiscalMemoryOnThePortFound) {
     printer_.Sim().ClearJournal();
     const std::string dump = Out("Memoria_Fiscal.bin");
     const std::string cat52 = Out("CAT52.txt");
-    const std::string dataFolder = g_szDataFolder;
 
     ScriptedFileDialogs choosers;
     choosers.Choose(mfd).Choose(Out("velho.mf")).Choose(cat52).Cancel().Choose(dump).Choose(cat52);
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK).Answer(IDOK);
-    auto toFilesPage = [](DialogHandle& d) {
-        d.Click(IDC_WIZARD_FROM_FILES);
-        d.Click(IDC_WIZARD_CAT52);
-        d.Click(IDC_WIZARD_NEXT);
-    };
     UiScript script;
     script.OnWindow(kWizard, [&](DialogHandle& d) {
-        toFilesPage(d);
-        d.Click(IDC_WIZARD_BROWSE_MFD);
-        d.Click(IDC_WIZARD_BROWSE_MF);
-        d.Click(IDC_WIZARD_NEXT);
-        SetDate(d, IDC_WIZARD_START_DATE, 11, 3, 2024);
-        SetDate(d, IDC_WIZARD_END_DATE, 14, 3, 2024);
-        d.Click(IDC_WIZARD_NEXT);
-        // No data folder: the start is refused; the port page finds the printer,
-        // asks for the fiscal-memory dump and goes back to the start.
-        CopyText(g_szDataFolder, "??");
-        d.Click(IDC_WIZARD_CAT52_SAVE_AS);
-        d.Click(IDC_WIZARD_NEXT);
-        ASSERT_EQ(VisiblePage(d), 2018);
-        CopyText(g_szDataFolder, dataFolder);
+        // No data folder: the start is refused, and the dump is asked for.
+        AskForTheDump(d);
         // The files page asks where the dump goes; cancelled, nothing runs.
-        toFilesPage(d);
+        ToFilesPage(d);
         ASSERT_EQ(VisiblePage(d), 2050);
         EXPECT_EQ(d.Text(IDC_WIZARD_MFD_FILE), mfd) << "the files chosen stay";
         EXPECT_FALSE(d.IsVisible(IDC_WIZARD_DUMP_TEXT));
@@ -547,4 +566,150 @@ TEST_F(WizardRun, FilesAsTheSourceDumpTheFiscalMemoryOnThePortFound) {
     EXPECT_EQ(requests[4].flags, 0x80Eu);
 }
 
+TEST_F(WizardRun, AFailedReadingIsToldOnceByTheWizardWhenTheRunIsOver) {
+    printer_.Sim().Set(kReading, "result", "5");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Espelho.txt"));
+    ScriptedMessageBoxes boxes;
+    bool runOver = false;
+    int pageWhenTold = 0;
+    HWND wizard = nullptr;
+    UiScript script;
+    script.OnWindow(kWizard, [&](DialogHandle& d) {
+        wizard = d.Hwnd();
+        boxes.AnswerAfter(IDOK, [&] {
+            runOver = g_ExtractionJob.bDone == 1;
+            DialogHandle shown(wizard);
+            pageWhenTold = VisiblePage(shown);
+        });
+        d.Click(IDC_WIZARD_FROM_PRINTER);
+        ReadMarch(d, IDC_WIZARD_MIRRORS, IDC_WIZARD_MIRROR_SAVE_AS);
+    });
+    script.OnWindowWhen(kWizard, OnPage(2059), [](DialogHandle& d) { d.Click(IDC_WIZARD_EXIT); });
+    OpenWizard(script);
+
+    // One box, the wizard's own, once the run is over and the range page is back: no cancel can follow it.
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Erro de processamento dos arquivos. Verifique o período solicitado!");
+    EXPECT_EQ(boxes.Last().caption, "Erro");
+    EXPECT_EQ(boxes.Last().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(boxes.Last().owner, wizard);
+    EXPECT_TRUE(runOver);
+    EXPECT_EQ(pageWhenTold, 2059);
+    EXPECT_FALSE(FileExists(Out("Espelho.txt").c_str()));
+}
+
+TEST_F(WizardRun, EachSpedProfileSendsItsOwnValue) {
+    struct Case {
+        int profile;
+        const char* files;  // the reading's file flags
+    };
+    const Case cases[] = {{IDC_WIZARD_SPED_A, "256"}, {IDC_WIZARD_SPED_B, "512"}, {IDC_WIZARD_SPED_C, "768"}};
+    orvixtest::WriteParamFiles(data_);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.files);
+        printer_.Sim().ClearJournal();
+        ScriptedFileDialogs choosers;
+        choosers.Choose(Out("SPED.txt"));
+        UiScript script;
+        script.OnWindow(kWizard, [&](DialogHandle& d) {
+            d.Click(IDC_WIZARD_FROM_PRINTER);
+            ReadMarch(d, IDC_WIZARD_SPED, IDC_WIZARD_SPED_SAVE_AS, test.profile);
+        });
+        script.OnWindow("Configura Dados SPED", [](DialogHandle& d) { d.Click(IDC_PARAM_CONTINUAR); });
+        script.OnWindowWhen(kWizard, OnPage(2072), [](DialogHandle& d) { d.Click(IDC_WIZARD_EXIT); });
+        OpenWizard(script);
+
+        const auto reads = printer_.Sim().CallsTo(kReading);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].args[5], test.files);
+        EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Config_Dados_SPED").size(), 1u);
+        EXPECT_FALSE(orvixtest::ReadFileText(Out("SPED.txt")).empty());
+    }
+}
+
+TEST_F(WizardRun, TheArrowBlinksAgainAfterNoToTheCancelQuestion) {
+    printer_.Sim().Set(kReading, "block", "1");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("Espelho.txt"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    bool blinkedBefore = false, blinkedAfter = false;
+    UiScript script;
+    script.OnWindow(kWizard, [&](DialogHandle& d) {
+        d.Click(IDC_WIZARD_FROM_PRINTER);
+        ReadMarch(d, IDC_WIZARD_MIRRORS, IDC_WIZARD_MIRROR_SAVE_AS);
+        ASSERT_EQ(VisiblePage(d), 2061);
+        // The arrow shows and hides, and shows again: its timer runs.
+        auto blinks = [&] {
+            const bool first = d.IsVisible(IDC_WIZARD_RUN_ARROW_PICTURE);
+            return PumpUntil([&] { return d.IsVisible(IDC_WIZARD_RUN_ARROW_PICTURE) != first; }) &&
+                   PumpUntil([&] { return d.IsVisible(IDC_WIZARD_RUN_ARROW_PICTURE) == first; });
+        };
+        blinkedBefore = blinks();
+        d.Click(IDC_WIZARD_CANCEL_READING);  // answered No: the reading goes on
+        EXPECT_EQ(VisiblePage(d), 2061);
+        blinkedAfter = blinks();
+        printer_.Sim().Release(kReading);
+    });
+    script.OnWindowWhen(kWizard, OnPage(2072), [](DialogHandle& d) { d.Click(IDC_WIZARD_EXIT); });
+    OpenWizard(script);
+
+    EXPECT_TRUE(blinkedBefore);
+    EXPECT_TRUE(blinkedAfter);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Tem certeza que deseja Cancelar?"});
+    EXPECT_FALSE(orvixtest::ReadFileText(Out("Espelho.txt")).empty());
+}
+
+TEST_F(WizardRun, TheFilesPagesDumpRefusesANameTooLongAndStepsItsBarByFive) {
+    printer_.Sim().Set("printer", "port", "2");
+    printer_.Sim().Set("printer", "speed", "9600");
+    // 1,015 characters: the name fits its 1,024, its temporary name (".orvix-parcial" added) does not.
+    const std::string folder = Out("");
+    const std::string tooLong = folder + std::string(1015 - folder.size(), 'm');
+    const std::string dump = Out("Memoria_Fiscal.bin");
+    ScriptedFileDialogs choosers;
+    choosers.Choose(Out("fita.mfd")).Choose(Out("velho.mf")).Choose(Out("CAT52.txt")).Choose(tooLong).Choose(dump);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK).Answer(IDOK).Answer(IDOK);
+    std::vector<int> bar;
+    bool dumped = false;
+    UiScript script;
+    script.OnWindow(kWizard, [&](DialogHandle& d) {
+        AskForTheDump(d);
+        // A target too long to keep: said, and no dump.
+        ToFilesPage(d);
+        ASSERT_EQ(VisiblePage(d), 2050);
+        EXPECT_TRUE(printer_.Sim().CallsTo("TIREL_Salvar_Binario_MF").empty());
+        EXPECT_TRUE(d.IsEnabled(IDC_WIZARD_BACK));
+        // Asked again, the dump runs; held by the printer, its bar moves one step a tick.
+        printer_.Sim().Set("TIREL_Salvar_Binario_MF", "block", "1");
+        d.Click(IDC_WIZARD_BACK);
+        d.Click(IDC_WIZARD_CAT52);
+        d.Click(IDC_WIZARD_NEXT);
+        ASSERT_TRUE(PumpUntil([&] { return !printer_.Sim().CallsTo("TIREL_Salvar_Binario_MF").empty(); }));
+        for (int tick = 0; tick < 22; ++tick) {
+            ::SendMessageA(d.Hwnd(), WM_TIMER, 3, 0);
+            bar.push_back(static_cast<int>(::SendMessageA(d.Item(IDC_WIZARD_DUMP_PROGRESS), PBM_GETPOS, 0, 0)));
+        }
+        printer_.Sim().Release("TIREL_Salvar_Binario_MF");
+        ASSERT_TRUE(boxes.WaitForCount(3, 20000));
+        EXPECT_EQ(d.Text(IDC_WIZARD_MF_FILE), dump);
+        dumped = true;
+    });
+    script.OnWindowWhen(kWizard, [&](DialogHandle&) { return dumped; },
+                        [](DialogHandle& d) { d.Click(IDC_WIZARD_EXIT); });
+    OpenWizard(script);
+
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{orvixtest::kNoDataFolderText, "Nome de arquivo muito longo.",
+                                                      "Leitura concluída com sucesso."}));
+    EXPECT_EQ(printer_.Sim().CallsTo("TIREL_Salvar_Binario_MF").size(), 1u);
+    // 5, 10 ... 100, then 0, wherever the last dump left it.
+    ASSERT_EQ(bar.size(), 22u);
+    for (size_t i = 1; i < bar.size(); ++i) EXPECT_EQ(bar[i], bar[i - 1] == 100 ? 0 : bar[i - 1] + 5) << i;
+    EXPECT_NE(std::find(bar.begin(), bar.end(), 100), bar.end());
+    EXPECT_EQ(bar[0] % 5, 0);
+}
+
 }  // namespace
+

@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "PrinterDll.h"
+#include "ProgressDlg.h"
 
 namespace {
 // What the DLL writes its version into.
@@ -10,7 +11,8 @@ const size_t kDllVersionBuffer = 12;
 BOOL CAbout::OnInitDialog() {
     CDialog::OnInitDialog();
     char version[kDllVersionBuffer] = {};
-    const bool read = g_Printer.TIREL_Obter_Versao_DLL(version) == 0;
+    // Asked only once no worker given up earlier is still inside the DLL.
+    const bool read = PrinterDllReadyForNewWork(this) && g_Printer.TIREL_Obter_Versao_DLL(version) == 0;
     version[sizeof(version) - 1] = '\0';
     SetDlgItemText(IDC_ABOUT_DLL_VERSION, read ? version : "Erro de leitura");
     return TRUE;

@@ -68,7 +68,7 @@ UINT __cdecl MfdDumpThreadProc(LPVOID run) { return DumpWorker::Run(run, DumpMem
 
 BinaryDumpRun::BinaryDumpRun(const BinaryDumpJob& job) : m_job(job) {
     m_job.szPath[sizeof(m_job.szPath) - 1] = '\0';
-    m_temporary = DumpTemporaryPath(m_job.szPath);
+    m_temporary = TemporaryBesideTarget(m_job.szPath);
     m_job.bDone = 0;
     m_job.bPortOpened = 0;
     // The DLL gets a zeroed progress buffer.

@@ -507,8 +507,9 @@ void COrvix_WizardDlg::PollReading() {
     if (g_ExtractionJob.nResult == 0) return RenameOutputs(run->Job().szOutputPrefix);
     // The port the printer answered on did not open: the next start looks for it again.
     if (!m_bFromFiles && !run->IsPortOpened()) m_foundPort = FoundPort{};
-    // The worker has told what went wrong.
+    // Back on the range page, the one box says what went wrong.
     OnBack();
+    run->ShowFailure(m_hWnd);
 }
 
 void COrvix_WizardDlg::RenameOutputs(const char* prefix) {
@@ -684,7 +685,8 @@ void COrvix_WizardDlg::StartMfExtraction() {
     const std::optional<std::string> chosen = ChooseSaveTarget(*this, "Memoria_Fiscal.bin", "Memoria_Fiscal(*.bin)|*.bin||");
     if (!chosen) return;
     const std::string& path = *chosen;
-    if (!FitsPathField(path)) return SayPathTooLong();
+    // The DLL writes the dump under its temporary name, which must fit the job's path.
+    if (!FitsBesideTarget(path, sizeof(g_MfDumpJob.szPath))) return ReportNameTooLong(m_hWnd);
     // A worker given up earlier may still be inside the DLL.
     if (!PrinterDllReadyForNewWork(this)) return;
     BinaryDumpJob& job = g_MfDumpJob;

@@ -86,7 +86,7 @@ bool CCat52::AskTarget(std::string& target) {
     target = *chosen;
     // A name cut to fit would be another file.
     if (target.size() < sizeof(m_szTarget)) return true;
-    MessageBox("Nome de arquivo muito longo.", "Orvix", MB_OK | MB_ICONERROR);
+    ReportNameTooLong(m_hWnd);
     return false;
 }
 
@@ -169,6 +169,8 @@ void CCat52::PollRun() {
         }
     }
     ShowState();
+    // Idle again, the one box says what went wrong.
+    if (run) run->ShowFailure(m_hWnd);
 }
 
 void CCat52::SaveReport(const char* prefix) {

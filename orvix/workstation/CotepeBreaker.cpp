@@ -23,10 +23,7 @@ void CCotepeBreaker::OnIniciarSeparacao() {
     // The DLL takes the source path in a buffer of the program's path size.
     char source[kPathSize] = {};
     // A path cut to fit would name another file.
-    if (!CopyText(source, *chosen)) {
-        MessageBox("Nome de arquivo muito longo.", "Orvix", MB_OK | MB_ICONERROR);
-        return;
-    }
+    if (!CopyText(source, *chosen)) return ReportNameTooLong(m_hWnd);
     // A worker given up earlier may still be inside the DLL.
     if (!PrinterDllReadyForNewWork(this)) return;
     if (g_Printer.TIREL_Obter_AtoCOTEPE_SeparadoEX(source, m_bCat52Naming) != 0)

@@ -59,7 +59,7 @@ void CEJReading::OnImprimir() {
         MessageBox(problem, "Erro de Campo", MB_OK | MB_ICONERROR);
         return;
     }
-    if (!OpenPortForPrint(*this)) return;
+    if (!OpenPortForWork(*this)) return;
     char question[kConfirmationSize];
     std::snprintf(question, sizeof(question), kind.question, m_strInicio.c_str(), m_strFim.c_str());
     if (MessageBox(question, kind.questionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {

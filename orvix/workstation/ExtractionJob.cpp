@@ -48,7 +48,7 @@ struct ReadingWorker {
     }
 
     static bool Fail(ExtractionRun& run, const char* text) {
-        run.Report(text, "ERRO");
+        run.Fail(text, "ERRO");
         return false;
     }
 
@@ -116,13 +116,19 @@ void ExtractionRun::Abandon() {
     if (m_kind == Kind::Advanced) EndWorkerRun(m_workerRun);
 }
 
-void ExtractionRun::Report(const char* text, const char* caption) const {
-    if (!IsAbandoned()) winui::ShowMessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
+void ExtractionRun::Fail(const char* text, const char* caption) {
+    m_failureText = text;
+    m_failureCaption = caption;
+}
+
+void ExtractionRun::ShowFailure(HWND owner) const {
+    // A run given up has no outcome to tell.
+    if (IsDone() && !IsAbandoned() && m_failureText) winui::ShowMessageBox(owner, m_failureText, m_failureCaption, MB_OK | MB_ICONERROR);
 }
 
 void ExtractionRun::ClosePort() const {
-    // An abandoned run's port may already serve the run that replaced it.
-    if (!IsAbandoned()) g_Printer.TIREL_Serial_Fechar_Porta();
+    // Also when the run was given up: no later run starts while this worker is inside the DLL.
+    g_Printer.TIREL_Serial_Fechar_Porta();
 }
 
 void ExtractionRun::MarkDone() {
@@ -139,7 +145,7 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
         // A cached port that does not open is forgotten: the next run looks for the printer.
         job.nPort = 0;
         job.nSpeed = 0;
-        run->Report("Erro na abertura da porta de comunicação!", "Orvix");
+        run->Fail("Erro na abertura da porta de comunicação!", "Orvix");
         run->MarkDone();
         return 0;
     }
@@ -155,7 +161,7 @@ UINT __cdecl ExtractionThreadProc(LPVOID parameter) {
                            ? "Erro de comunicação com a impressora!"
                            : "Erro de processamento dos arquivos. Verifique o período solicitado!";
             }
-            run->Report(text, "Erro");
+            run->Fail(text, "Erro");
         }
     }
     run->ClosePort();
@@ -168,14 +174,14 @@ UINT __cdecl AdvancedReadingThreadProc(LPVOID parameter) {
     ExtractionJob& job = run->m_job;
     ReadingWorker::Begin(*run);
     if (!job.bFromFiles && g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
-        run->Report("Erro na abertura da porta de comunicação!", "Orvix");
+        run->Fail("Erro na abertura da porta de comunicação!", "Orvix");
         run->MarkDone();
         return 0;
     }
     if (ReadingWorker::Configure(*run, "Erro ao configurar dados PAFECF")) {
         ReadingWorker::Read(*run);
         if (job.nResult != 0)
-            run->Report(job.bFromFiles ? "Erro de leitura, verifique o range de leitura e o arquivo Binário!"
+            run->Fail(job.bFromFiles ? "Erro de leitura, verifique o range de leitura e o arquivo Binário!"
                                        : "Erro de leitura, verifique o range de leitura e o estado da impressora!",
                         "Erro");
     }

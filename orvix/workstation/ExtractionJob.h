@@ -41,8 +41,12 @@ extern ExtractionJob g_ExtractionJob;
 extern ExtractionJob g_AdvancedJob;
 
 // One run: the worker's own copy of the job, shared with the dialog that started
-// it. A dialog that gives up on a run abandons it: the worker then finishes into
-// its own copy only, shows nothing and leaves the port alone.
+// it. The worker closes the port it used and is then done; what went wrong it
+// leaves in the run, for its dialog to say (ShowFailure) once it sees the run
+// done: one outcome, in one box owned by the dialog. A dialog that gives up on
+// a run abandons it: the worker then finishes into its own copy only, and no
+// box tells its outcome. Its port is still closed by it: no other work starts
+// while it is inside the DLL.
 class ExtractionRun;
 // The workers; each takes over the run handed to it (a new std::shared_ptr<ExtractionRun>).
 UINT __cdecl ExtractionThreadProc(LPVOID run);
@@ -71,13 +75,16 @@ public:
     // The dialog stops waiting; for the advanced job the worker-done flag is set at once.
     void Abandon();
     bool IsAbandoned() const { return m_bAbandoned.load(); }
+    // Once IsDone: says what went wrong, in a box owned by `owner`; nothing
+    // after a success, nor for a run given up.
+    void ShowFailure(HWND owner) const;
 
 private:
     friend UINT __cdecl ExtractionThreadProc(LPVOID run);
     friend UINT __cdecl AdvancedReadingThreadProc(LPVOID run);
     friend struct ReadingWorker;
-    // A message box with no owner, unless the run was abandoned.
-    void Report(const char* text, const char* caption) const;
+    // What went wrong, kept for ShowFailure.
+    void Fail(const char* text, const char* caption);
     void ClosePort() const;
     // The worker's very last act.
     void MarkDone();
@@ -89,6 +96,8 @@ private:
     std::atomic<bool> m_bDone{false};
     std::atomic<bool> m_bPortOpened{false};
     std::atomic<bool> m_bAbandoned{false};
+    const char* m_failureText = nullptr;  // the worker's, until it is done
+    const char* m_failureCaption = nullptr;
 };
 
 // What a worker leaves in its own record for its starter (result, port, speed,

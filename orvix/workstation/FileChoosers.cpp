@@ -1,6 +1,7 @@
 #include "FileChoosers.h"
 
 #include <framework/FileDialog.h>
+#include <winui/MessageBoxSeam.h>
 
 #include "DataFolder.h"
 
@@ -14,4 +15,8 @@ std::optional<std::string> ChooseFile(const FileChooser& chooser, CWnd* owner) {
 
 std::optional<std::string> ChooseSaveTarget(CWnd& owner, const char* initialName, const char* filter) {
     return ChooseFile({false, nullptr, initialName, kSaveChooserFlags, filter, false}, &owner);
+}
+
+void ReportNameTooLong(HWND owner) {
+    winui::ShowMessageBox(owner, "Nome de arquivo muito longo.", "Orvix", MB_OK | MB_ICONERROR);
 }

@@ -35,3 +35,5 @@ std::optional<std::string> ChooseFile(const FileChooser& chooser, CWnd* owner);
 // The save chooser for a file the program generates (kSaveChooserFlags, no
 // default extension), which leaves the current folder as it is.
 std::optional<std::string> ChooseSaveTarget(CWnd& owner, const char* initialName, const char* filter);
+// Says that the name chosen is too long to be kept: cut to fit, it would name another file.
+void ReportNameTooLong(HWND owner);

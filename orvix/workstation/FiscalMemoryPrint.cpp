@@ -55,10 +55,11 @@ void CFiscalMemoryPrint::OnImprimir() {
         return;
     }
     const int type = FiscalMemoryReportType(!byDate, m_btnSimplificado != 0, m_bMirror != 0);
-    if (!OpenPortForPrint(*this)) return;
+    if (!OpenPortForWork(*this)) return;
     std::optional<MirrorTarget> mirror;
     if (IsMirrorReport(type)) {
-        mirror = AskMirrorTarget(*this, "LMF_ESP.txt", "LeituraMF_ESP(*.txt)|*.txt||", kSuffixFiscalMemoryMirror);
+        mirror = AskMirrorTarget(*this, "LMF_ESP.txt", "LeituraMF_ESP(*.txt)|*.txt||",
+                                 sizeof(FiscalMemoryReportJob::szPath));
         if (!mirror) return;
     } else {
         m_strPath.clear();

@@ -199,7 +199,7 @@ void CMainFrame::OnToggleAdvancedMode() {
 }
 
 void CMainFrame::OnPrintReadingX() {
-    if (!OpenPortForPrint(*this)) return;
+    if (!OpenPortForWork(*this)) return;
     if (MessageBox("Deseja imprimir uma Leitura X?", "Confirmação", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         g_Printer.TIREL_Serial_Fechar_Porta();
         return;
@@ -225,17 +225,17 @@ void CMainFrame::OnSaveReadingX() {
 }
 
 void CMainFrame::OnSendCommands() {
-    if (g_Printer.TIREL_Serial_Abrir_PortaEX() != 0) {
-        MessageBox("Erro na abertura da porta de comunicação!", "Orvix", MB_OK | MB_ICONERROR);
-        return;
-    }
+    // A worker given up earlier may still be inside the DLL: the port is opened once it has left.
+    if (!OpenPortForWork(*this)) return;
     // The console carries the whole command table: on the heap.
     auto console = std::make_unique<CScriptDlg>();
     console->SetAdvancedMode(g_bAdvancedMode);
     console->DoModal();
     console.reset();
-    // A command whose wait was given up may still be using the port: it is closed once that command has ended.
-    if (WaitForPrinterDll(this)) g_Printer.TIREL_Serial_Fechar_Porta();
+    // A command whose wait was given up may still be using the port: it is
+    // closed once that command has ended, also when this wait is given up too.
+    WaitForPrinterDll(this);
+    ClosePortOnceDllFree();
 }
 
 void CMainFrame::OnStepByStepWizard() {

@@ -1,6 +1,5 @@
 #include "PrintRun.h"
 
-#include "DataFolder.h"
 #include "ExtractionJob.h"
 #include "FileChoosers.h"
 #include "PrintRange.h"
@@ -22,7 +21,7 @@ bool PrinterConfirmsLastCall() {
 }
 
 bool SaveMirror(CWnd& owner, const MirrorTarget& mirror) {
-    switch (MoveTemporaryOutput(mirror.prefix.c_str(), mirror.suffix, mirror.target.c_str())) {
+    switch (MoveTemporaryOutput(mirror.temporary.c_str(), "", mirror.target.c_str())) {
         case OutputMove::Moved:
             return true;
         case OutputMove::Missing:
@@ -36,19 +35,21 @@ bool SaveMirror(CWnd& owner, const MirrorTarget& mirror) {
 }
 
 std::optional<MirrorTarget> PrepareMirror(CWnd& owner, const char* initialName, const char* filter,
-                                          const char* suffix) {
-    if (RefuseWithoutDataFolder(owner.m_hWnd)) return std::nullopt;
+                                          size_t pathSize) {
     const std::optional<std::string> target = ChooseSaveTarget(owner, initialName, filter);
     if (!target) return std::nullopt;
-    owner.UpdateWindow();
-    char prefix[sizeof(g_szDataFolder)] = {};
-    BuildOutputPrefix(g_szDataFolder, prefix);
-    std::string stuck;
-    if (!RemoveTemporaryOutputs(prefix, stuck)) {
-        ReportRunNotStarted(owner.m_hWnd, stuck);
+    const std::string temporary = TemporaryBesideTarget(*target);
+    if (!FitsBesideTarget(*target, pathSize)) {
+        ReportNameTooLong(owner.m_hWnd);
         return std::nullopt;
     }
-    return MirrorTarget{*target, std::string(prefix) + suffix, prefix, suffix};
+    owner.UpdateWindow();
+    // A file an earlier run left there would be taken for this run's.
+    if (!RemoveLeftover(temporary)) {
+        ReportRunNotStarted(owner.m_hWnd, temporary);
+        return std::nullopt;
+    }
+    return MirrorTarget{*target, temporary};
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void LimitPrintRangeEdits(CWnd& dialog) {
         ::SendMessageA(dialog.GetDlgItem(edit), EM_LIMITTEXT, kPrintFieldChars, 0);
 }
 
-bool OpenPortForPrint(CWnd& owner) {
+bool OpenPortForWork(CWnd& owner) {
     if (!PrinterDllReadyForNewWork(&owner)) return false;
     if (g_Printer.TIREL_Serial_Abrir_PortaEX() == 0) return true;
     owner.MessageBox("Erro na abertura da porta de comunicação!", "Orvix", MB_OK | MB_ICONERROR);
@@ -72,8 +73,8 @@ void RunPrintCall(PrintOutcome& outcome, const std::function<int()>& call) {
 }
 
 std::optional<MirrorTarget> AskMirrorTarget(CWnd& owner, const char* initialName, const char* filter,
-                                            const char* suffix) {
-    std::optional<MirrorTarget> mirror = PrepareMirror(owner, initialName, filter, suffix);
+                                            size_t pathSize) {
+    std::optional<MirrorTarget> mirror = PrepareMirror(owner, initialName, filter, pathSize);
     if (!mirror) g_Printer.TIREL_Serial_Fechar_Porta();
     return mirror;
 }
@@ -86,6 +87,8 @@ bool ReportPrintEnd(CWnd& owner, WorkerWait ended, const PrintOutcome& outcome, 
     }
     // A wait given up is a failure at once: the worker's result is not waited for.
     if (ended != WorkerWait::Finished || !outcome.Succeeded()) {
+        // What a finished run wrote half is not kept; a worker still running leaves its file to the next run.
+        if (mirror && ended == WorkerWait::Finished) RemoveLeftover(mirror->temporary);
         owner.MessageBox(texts.failure, texts.failureCaption, MB_OK | MB_ICONERROR);
         return false;
     }

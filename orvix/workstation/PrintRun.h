@@ -1,9 +1,9 @@
 #pragma once
 // What the print dialogs share around one call of the printer DLL: the port
 // opened for it, the printer's state asked after it, the outcome boxes, and,
-// for the readings the DLL writes to a file (mirrors), the file written under
-// the data folder's temporary prefix and moved over the user's file only once
-// the run has succeeded.
+// for the readings the DLL writes to a file (mirrors), the file written beside
+// the user's under a temporary name and moved over it only once the run has
+// succeeded.
 #include <framework/Wnd.h>
 
 #include <functional>
@@ -22,10 +22,10 @@ struct PrintOutcome {
     bool Succeeded() const { return nResult == 0 && bConfirmed; }
 };
 
-// Before a print: waits (shown) while an earlier worker is still inside the
-// DLL, then opens the port configured in the DLL. False, after saying why,
-// when either fails; the port is then not open.
-bool OpenPortForPrint(CWnd& owner);
+// Before a print (or the console): waits (shown) while an earlier worker is
+// still inside the DLL, then opens the port configured in the DLL. False,
+// after saying why, when either fails; the port is then not open.
+bool OpenPortForWork(CWnd& owner);
 
 // On the open port: the call, then, when it returned 0, the printer's state
 // (a failed query or a return code other than 0 is a failure); then the port
@@ -33,21 +33,19 @@ bool OpenPortForPrint(CWnd& owner);
 // its port itself even when its dialog no longer waits for it.
 void RunPrintCall(PrintOutcome& outcome, const std::function<int()>& call);
 
-// A mirror file of one run: the name the DLL writes, and the user's file.
+// A mirror file of one run: the user's file, and the name the DLL writes.
 struct MirrorTarget {
     std::string target;
-    std::string temporary;  // data folder + "\TempDocs___" + suffix
-    std::string prefix;
-    const char* suffix;
+    std::string temporary;  // beside the target (TemporaryBesideTarget)
 };
 
 // With the port open: asks for the user's file with the save chooser
-// (`initialName`, `filter`) and prepares the temporary one, after removing
-// what an earlier run left there. Nothing, with the port closed, when the
-// chooser is cancelled, or, after saying why, when there is no data folder or
-// a leftover cannot be removed.
+// (`initialName`, `filter`) and prepares the temporary one beside it, after
+// removing what an earlier run left there. Nothing, with the port closed, when
+// the chooser is cancelled, or, after saying why, when the temporary name does
+// not fit the job's path (`pathSize` bytes) or a leftover cannot be removed.
 std::optional<MirrorTarget> AskMirrorTarget(CWnd& owner, const char* initialName, const char* filter,
-                                            const char* suffix);
+                                            size_t pathSize);
 
 // The outcome boxes of a print dialog.
 struct PrintTexts {
@@ -59,9 +57,10 @@ struct PrintTexts {
 
 // After the wait for a print worker (RunJobInWaitBox): the outcome box. When
 // no worker ran (the wait has said why) the port is closed here and nothing
-// more is said; otherwise the worker closes it, also after a wait given up. A successful mirror
-// run's file is moved over the user's first; a failed move is said instead of
-// the success. True when the print succeeded (and its file was saved).
+// more is said; otherwise the worker closes it, also after a wait given up. A
+// successful mirror run's file is moved over the user's first, a failed move
+// said instead of the success; a failed run's file is removed. True when the
+// print succeeded (and its file was saved).
 bool ReportPrintEnd(CWnd& owner, WorkerWait ended, const PrintOutcome& outcome, const MirrorTarget* mirror,
                     const PrintTexts& texts);
 

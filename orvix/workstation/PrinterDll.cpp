@@ -31,6 +31,7 @@ const size_t kResultCodeSize = 12;
 std::mutex g_useLock;
 std::condition_variable g_useEnded;
 int g_activeUses = 0;
+bool g_closePortPending = false;  // ClosePortOnceDllFree: the last worker to leave closes the port
 
 // What a worker thread is handed: its procedure, its parameter and the hold on the DLL.
 struct HoldingStart {
@@ -67,10 +68,17 @@ PrinterDllUse::PrinterDllUse() {
 }
 
 PrinterDllUse::~PrinterDllUse() {
-    {
-        std::lock_guard<std::mutex> guard(g_useLock);
-        --g_activeUses;
+    std::unique_lock<std::mutex> guard(g_useLock);
+    // The last worker closes a port left to it, still holding the DLL: nothing
+    // new starts, and the DLL stays, until the port is closed.
+    while (g_activeUses == 1 && g_closePortPending) {
+        g_closePortPending = false;
+        guard.unlock();
+        g_Printer.TIREL_Serial_Fechar_Porta();
+        guard.lock();
     }
+    --g_activeUses;
+    guard.unlock();
     g_useEnded.notify_all();
 }
 
@@ -100,6 +108,15 @@ bool WaitUntilPrinterDllFree(DWORD timeoutMs) {
         return true;
     }
     return g_useEnded.wait_for(guard, std::chrono::milliseconds(timeoutMs), free);
+}
+
+void ClosePortOnceDllFree() {
+    {
+        std::lock_guard<std::mutex> guard(g_useLock);
+        g_closePortPending = g_activeUses > 0;
+        if (g_closePortPending) return;
+    }
+    g_Printer.TIREL_Serial_Fechar_Porta();
 }
 
 std::string PrinterErrorMessage(const char* returnCode) {

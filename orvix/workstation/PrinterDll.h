@@ -60,6 +60,10 @@ void ReportWorkerNotStarted(HWND owner);
 bool IsPrinterDllInUse();
 // Blocks until no worker holds the DLL; false when that takes longer than timeoutMs.
 bool WaitUntilPrinterDllFree(DWORD timeoutMs);
+// Closes the port opened around work whose wait was given up: at once when no
+// worker holds the DLL, else by the last worker as it leaves the DLL (before
+// anything else can start).
+void ClosePortOnceDllFree();
 
 // The DLL's message for a 4-character return code, as it leaves it ("" when it has none).
 std::string PrinterErrorMessage(const char* returnCode);

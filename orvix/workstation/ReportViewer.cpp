@@ -25,21 +25,33 @@ AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[kViewerPathSize]) {
     return TakeWholePath(owner, path, *chosen) ? AnotherReport::Chosen : AnotherReport::Refused;
 }
 
-bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
-                       char (&path)[kViewerPathSize]) {
+namespace {
+
+bool PickReading(CWnd& owner, bool ready, const char* produced, const FileChooser& chooser,
+                 char (&path)[kViewerPathSize]) {
     std::string chosen = produced;
     if (!ready) {
-        const std::optional<std::string> picked = ChooseFile({true, defaultExt, nullptr, kOpenChooserFlags, filter}, &owner);
+        const std::optional<std::string> picked = ChooseFile(chooser, &owner);
         if (!picked) return false;
         chosen = *picked;
     }
     return TakeWholePath(owner, path, chosen);
 }
 
+}  // namespace
+
+bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
+                       char (&path)[kViewerPathSize]) {
+    return PickReading(owner, ready, produced, {true, defaultExt, nullptr, kOpenChooserFlags, filter}, path);
+}
+
 bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[kViewerPathSize]) {
     FILE* file = last.empty() ? nullptr : std::fopen(last.c_str(), "rb");
     if (file) std::fclose(file);
-    if (!PickReadingToShow(owner, file != nullptr, last.c_str(), "*.txt", filter, path)) return false;
+    // This chooser leaves the current folder as it is: no data-folder step.
+    if (!PickReading(owner, file != nullptr, last.c_str(), {true, "*.txt", nullptr, kOpenChooserFlags, filter, false},
+                     path))
+        return false;
     last = path;
     return true;
 }

@@ -39,7 +39,8 @@ AnotherReport ChooseAnotherReport(CWnd& owner, char (&path)[kViewerPathSize]);
 bool PickReadingToShow(CWnd& owner, bool ready, const char* produced, const char* defaultExt, const char* filter,
                        char (&path)[kViewerPathSize]);
 // The same for a dialog that keeps the last file it wrote or showed: that file
-// while it opens for reading, else one picked ("*.txt"), which becomes `last`.
+// while it opens for reading, else one picked ("*.txt"), which becomes `last`;
+// this chooser leaves the current folder as it is.
 bool PickLastReadingToShow(CWnd& owner, std::string& last, const char* filter, char (&path)[kViewerPathSize]);
 
 // Courier New, height 15: the reports are laid out in fixed columns.

@@ -19,9 +19,9 @@ void LeituraXThreadProc(LeituraXJob& job) {
 }
 
 void CSaveReportX::OnIniciarLeitura() {
-    if (!OpenPortForPrint(*this)) return;
+    if (!OpenPortForWork(*this)) return;
     const std::optional<MirrorTarget> mirror =
-        AskMirrorTarget(*this, "LeituraX_ESP.txt", "LeituraX_ESP(*.txt)|*.txt||", kSuffixReadingXMirror);
+        AskMirrorTarget(*this, "LeituraX_ESP.txt", "LeituraX_ESP(*.txt)|*.txt||", sizeof(LeituraXJob::szPath));
     if (!mirror) return;
     LeituraXJob job = {};
     CopyText(job.szPath, mirror->temporary);

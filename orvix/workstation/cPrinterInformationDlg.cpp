@@ -29,7 +29,10 @@ std::optional<PrinterInfoJob> cPrinterInformationDlg::RunOnWorker(PrinterInfoAct
     PrinterInfoJob job = {};
     job.nResult = 1;
     job.nAction = action;
-    const PrinterInfoJob done = RunJobInWaitBox(job, &PrinterInfoThreadProc);
+    WorkerWait ended = WorkerWait::NotStarted;
+    const PrinterInfoJob done = RunJobInWaitBox(job, &PrinterInfoThreadProc, &ended);
+    // The worker closes the port it ran on; one that never ran leaves it to the dialog.
+    if (ended == WorkerWait::NotStarted) g_Printer.TIREL_Serial_Fechar_Porta();
     if (!done.bFinished) return std::nullopt;
     return done;
 }

@@ -37,8 +37,9 @@ private:
     void Refresh();
     // Opens the port configured in the DLL for an action; false, said, when it does not open.
     bool OpenConfiguredPort();
-    // Runs `action` on the worker over the open port; the worker's record once
-    // it has finished, nothing when the user gave the wait up.
+    // Runs `action` on the worker over the open port, which the worker closes
+    // (or this, when no worker could start); the worker's record once it has
+    // finished, nothing when the user gave the wait up or none ran.
     std::optional<PrinterInfoJob> RunOnWorker(PrinterInfoAction action);
     void ShowPortError();
     void EnableControls();

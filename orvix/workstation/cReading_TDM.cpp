@@ -367,12 +367,15 @@ LRESULT cReading_TDM::OnTimer(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     KillTimer(kPollTimer);
-    if (m_pThread && !m_pThread->IsAbandoned()) m_pThread->CopyResultsTo(g_AdvancedJob);
-    m_pThread.reset();
+    const std::shared_ptr<ExtractionRun> run = std::move(m_pThread);
+    const bool taken = run && !run->IsAbandoned();
+    if (taken) run->CopyResultsTo(g_AdvancedJob);
     if (g_AdvancedJob.nResult == 0) OnReadingDone();
     EnableControls();
     ::ShowWindow(GetDlgItem(IDC_READING_PROGRESS), SW_HIDE);
     ResizeBy(-kStripHeight);
+    // Idle again, the one box says what went wrong.
+    if (taken) run->ShowFailure(m_hWnd);
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include <framework/Framework.h>
+#include <framework/Thread.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "DialogDriver.h"
 #include "ScriptedUi.h"
@@ -172,4 +175,26 @@ TEST(Framework, ProfileValuesRoundTripThroughTheRegistry) {
     EXPECT_EQ(g_testApp.GetProfileInt("Settings", "Ausente", 5), 5u);
     EXPECT_STREQ(AfxGetAppName(), "Orvix Teste");
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\FrameworkTest");
+}
+
+// What a held thread's procedure records.
+std::atomic<int> g_heldRuns{0};
+
+UINT __cdecl CountRun(LPVOID) {
+    ++g_heldRuns;
+    return 0;
+}
+
+TEST(Framework, AThreadStartedWhileStartsAreHeldRunsOnlyOnceTheHoldEnds) {
+    g_heldRuns = 0;
+    EXPECT_FALSE(framework::HoldThreadStarts(true));
+    ASSERT_NE(AfxBeginThread(&CountRun, nullptr), 0u) << "the thread itself is created";
+    // However long it is given, the procedure does not run while the hold lasts.
+    winui::test::PumpMessages(200);
+    EXPECT_EQ(g_heldRuns.load(), 0);
+    EXPECT_TRUE(framework::HoldThreadStarts(false));
+    EXPECT_TRUE(winui::test::PumpUntil([] { return g_heldRuns.load() == 1; }));
+    // Not held, a thread runs at once.
+    ASSERT_NE(AfxBeginThread(&CountRun, nullptr), 0u);
+    EXPECT_TRUE(winui::test::PumpUntil([] { return g_heldRuns.load() == 2; }));
 }

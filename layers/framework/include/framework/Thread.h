@@ -15,4 +15,8 @@ namespace framework {
 // creates no thread and returns 0, as when the system cannot create one.
 // Returns the previous setting.
 bool RefuseThreadStarts(bool refuse);
+// For tests of what a starter has done before its worker runs: a thread that
+// AfxBeginThread creates while starts are held exists, but calls its procedure
+// only once the hold ends. Returns the previous setting.
+bool HoldThreadStarts(bool hold);
 }  // namespace framework

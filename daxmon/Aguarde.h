@@ -1,0 +1,67 @@
+#pragma once
+// The wait around long printer-DLL work. The box (UnitAnimacao) opens when the
+// object is made and closes when it ends, however the code leaves, and the
+// program's windows but the box stay disabled meanwhile. Each call handed to
+// Executa runs on a worker while the interface keeps handling messages, so
+// the box animates and shows the progress line; between calls the label can
+// change, and a result (a message box, a text window) can be shown while the
+// box is still up. The user sees the same sequence as if the calls blocked.
+#include <forms/Forms.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A run given up because its window was closed (or the program asked to end)
+// while a call was inside the DLL: nothing of its result is to be used. Its
+// text is the one box the user gets for it.
+class EAguardeAbandonado : public Exception {
+public:
+    EAguardeAbandonado();
+};
+
+class TAguarde {
+public:
+    // Chooses the label mode: the box shows the caller's own texts.
+    struct TComRotulo {};
+    static constexpr TComRotulo ComRotulo{};
+
+    // Progress mode for the folder (ending in a separator) where the DLL writes
+    // "progresso.txt", animation mode for an empty text. `janela`: the modal
+    // window whose command waits; closing it during a call gives the run up.
+    explicit TAguarde(const std::string& pasta, TForm* janela = nullptr);
+    // Label mode, showing `rotulo` at first.
+    TAguarde(TComRotulo, const std::string& rotulo, TForm* janela = nullptr);
+    // The box goes and the windows come back.
+    ~TAguarde();
+    TAguarde(const TAguarde&) = delete;
+    TAguarde& operator=(const TAguarde&) = delete;
+
+    // Runs the call on a worker and gives its result once the worker has left
+    // it (a DLL call cannot be stopped; no thread is ever killed). The family's
+    // QuorMFD DLL is loaded first, here, on the interface thread. An exception
+    // raised by the call is raised again here; EAguardeAbandonado when the
+    // window or the program was closed meanwhile; Exception when no worker can start.
+    int Executa(const std::function<int()>& chamada);
+    // The label shows `texto` at once (label mode from then on).
+    void Rotulo(const std::string& texto);
+
+private:
+    void Abre(const std::function<void()>& abreCaixa);
+
+    TForm* janela_;
+    std::vector<HWND> desabilitadas_;
+};
+
+// A window hidden while its command waits and closed when the command ends,
+// however it ends. Made after the TAguarde, so that the window goes before the box.
+class TOcultaAteOFim {
+public:
+    explicit TOcultaAteOFim(TForm& janela) : janela_(janela) { janela_.Hide(); }
+    ~TOcultaAteOFim() { janela_.Close(); }
+    TOcultaAteOFim(const TOcultaAteOFim&) = delete;
+    TOcultaAteOFim& operator=(const TOcultaAteOFim&) = delete;
+
+private:
+    TForm& janela_;
+};
