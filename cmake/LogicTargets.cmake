@@ -2,7 +2,8 @@
 
 # add_logic_gtest(<target> SUITES <suite>... SOURCES <file>... [LIBS <lib>...])
 # Table tests of window-free code: plain GoogleTest programs in the native
-# build, under Wine (like every other suite) in the Windows builds.
+# build, under Wine (like every other suite, on a precompiled header without
+# windows.h) in the Windows builds.
 function(add_logic_gtest target)
   cmake_parse_arguments(ARG "" "" "SUITES;SOURCES;LIBS" ${ARGN})
   if(NOT ORVIX_NATIVE)
@@ -11,6 +12,7 @@ function(add_logic_gtest target)
   elseif(NOT ORVIX_FUZZ)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE gtest_main ovx_warnings ${ARG_LIBS})
+    reuse_pch(native_test_pch ${target})
     foreach(suite IN LISTS ARG_SUITES)
       add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*)
       set_tests_properties(${suite} PROPERTIES TIMEOUT 120)

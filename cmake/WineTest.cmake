@@ -4,33 +4,24 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tools/wine-exec")
 
 # Test code is built for compile speed: it runs for seconds, while the code under
 # test keeps the programs' own optimisation. Its sources reuse a precompiled
-# header (cmake/Pch.cmake) of GoogleTest, windows.h and the standard library,
-# made with the test programs' entry point (wine_test_main); window-free tests
-# (add_logic_gtest) one without windows.h (window_free_test_pch).
+# header (cmake/Pch.cmake) of windows.h, GoogleTest and the standard library;
+# window-free tests (add_logic_gtest) one without windows.h.
 set(WINE_TEST_COMPILE_OPTIONS -O0)
-set(WINE_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <cstdio> <cstring> <functional> <memory> <string>
-  <utility> <vector>)
+pch_host(wine_test_pch <windows.h> <commctrl.h> <gtest/gtest.h> ${ORVIX_STD_PCH_HEADERS})
+pch_host(window_free_test_pch <gtest/gtest.h> ${ORVIX_STD_PCH_HEADERS})
+foreach(host wine_test_pch window_free_test_pch)
+  target_link_libraries(${host} PRIVATE gtest ovx_warnings)
+  target_compile_options(${host} PRIVATE ${WINE_TEST_COMPILE_OPTIONS})
+endforeach()
 
-# wine_test_code(<target> [PCH_HOST [WINDOWS]]): <target> compiles as test code,
-# reusing the precompiled header of WINE_TEST_PCH_HOST (wine_test_main unless the
-# caller sets it); PCH_HOST: <target> makes a precompiled header, WINDOWS: with
-# windows.h in it.
+# wine_test_code(<target>): <target> compiles as test code, on the precompiled
+# header of WINE_TEST_PCH_HOST when the caller sets it, else of wine_test_pch.
 function(wine_test_code target)
-  cmake_parse_arguments(ARG "PCH_HOST;WINDOWS" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${WINE_TEST_COMPILE_OPTIONS})
-  if(NOT ORVIX_PCH)
-    return()
-  endif()
-  if(ARG_PCH_HOST)
-    set(headers ${WINE_TEST_PCH_HEADERS})
-    if(ARG_WINDOWS)
-      list(PREPEND headers <windows.h> <commctrl.h>)
-    endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
-  elseif(WINE_TEST_PCH_HOST)
-    target_precompile_headers(${target} REUSE_FROM ${WINE_TEST_PCH_HOST})
+  if(WINE_TEST_PCH_HOST)
+    reuse_pch(${WINE_TEST_PCH_HOST} ${target})
   else()
-    target_precompile_headers(${target} REUSE_FROM wine_test_main)
+    reuse_pch(wine_test_pch ${target})
   endif()
 endfunction()
 
@@ -48,6 +39,14 @@ function(wine_test_program var)
     target_link_libraries(${program} PRIVATE wine_test_main)
   endif()
   set(${var} ${program} PARENT_SCOPE)
+endfunction()
+
+# wine_test_needs(<program> <target>): <program> depends on what <target> was made to depend on.
+function(wine_test_needs program target)
+  get_target_property(needs ${target} MANUALLY_ADDED_DEPENDENCIES)
+  if(needs)
+    add_dependencies(${program} ${needs})
+  endif()
 endfunction()
 
 # add_wine_gtest(<target> [DESKTOP] SUITES <suite>... SOURCES <file>... [LIBS <lib>...]
@@ -95,6 +94,9 @@ function(add_wine_gtest target)
     # The program links the libraries itself too: an object library among them
     # (a program's code, orvix_core) gives its objects only to what links it directly.
     target_link_libraries(${program} PRIVATE ${target} ${ARG_LIBS})
+    # What the suites need beside them at run time (add_dependencies(<target> orvix
+    # InterfaceTirel) after this call) is built with the program, once the folder is read.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL wine_test_needs [[${program}]] [[${target}]])")
   endif()
   wine_test_code(${target})
 
