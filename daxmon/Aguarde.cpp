@@ -85,3 +85,7 @@ int TAguarde::Executa(const std::function<int()>& chamada) {
 void TAguarde::Rotulo(const std::string& texto) {
     if (FormAnimacao) FormAnimacao->IniciaRotulo(texto);
 }
+
+void TAguarde::Progresso(const std::string& pasta) {
+    if (FormAnimacao) FormAnimacao->IniciaProgresso(pasta);
+}

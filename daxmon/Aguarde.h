@@ -45,6 +45,8 @@ public:
     int Executa(const std::function<int()>& chamada);
     // The label shows `texto` at once (label mode from then on).
     void Rotulo(const std::string& texto);
+    // Progress mode (again) for another folder: the next call writes its file there.
+    void Progresso(const std::string& pasta);
 
 private:
     void Abre(const std::function<void()>& abreCaixa);
@@ -53,15 +55,21 @@ private:
     std::vector<HWND> desabilitadas_;
 };
 
-// A window hidden while its command waits and closed when the command ends,
-// however it ends. Made after the TAguarde, so that the window goes before the box.
-class TOcultaAteOFim {
+// A window closed when its command ends, however it ends (a modal window's
+// run ends with it). Made after the TAguarde, so that the window goes before the box.
+class TFechaAoFim {
 public:
-    explicit TOcultaAteOFim(TForm& janela) : janela_(janela) { janela_.Hide(); }
-    ~TOcultaAteOFim() { janela_.Close(); }
-    TOcultaAteOFim(const TOcultaAteOFim&) = delete;
-    TOcultaAteOFim& operator=(const TOcultaAteOFim&) = delete;
+    explicit TFechaAoFim(TForm& janela) : janela_(janela) {}
+    ~TFechaAoFim() { janela_.Close(); }
+    TFechaAoFim(const TFechaAoFim&) = delete;
+    TFechaAoFim& operator=(const TFechaAoFim&) = delete;
 
 private:
     TForm& janela_;
+};
+
+// The same window hidden meanwhile, while its command waits.
+class TOcultaAteOFim : public TFechaAoFim {
+public:
+    explicit TOcultaAteOFim(TForm& janela) : TFechaAoFim(janela) { janela.Hide(); }
 };

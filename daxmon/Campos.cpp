@@ -60,6 +60,8 @@ void IniciaDatas(const TDateTimePicker& inicial, const TDateTimePicker& final) {
     final.SetDateTime(agora);
 }
 
+void ErroClx(const std::string& texto) { Application->MessageBox(texto, Application->Title, MB_OK | MB_ICONERROR); }
+
 DataHora DataHoraDe(const TDateTimePicker& seletor) {
     const TDateTime valor = seletor.DateTime();
     DataHora resultado;

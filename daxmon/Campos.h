@@ -41,6 +41,10 @@ void IniciaCampoNumero(const TEdit& campo, int maximo, const std::string& texto)
 // Both pickers of a range at the current date and time.
 void IniciaDatas(const TDateTimePicker& inicial, const TDateTimePicker& final);
 
+// The error box of the windows written with the cross-platform library: the
+// error icon, an OK button and the application's title as its caption.
+void ErroClx(const std::string& texto);
+
 // The date and time a picker holds.
 DataHora DataHoraDe(const TDateTimePicker& seletor);
 

@@ -18,7 +18,10 @@ const int kUltimoQuadro = 19;
 
 TFormAnimacao::TFormAnimacao() : TForm(IDD_ANIMACAO) { Position = poMainFormCenter; }
 
-TFormAnimacao::~TFormAnimacao() { ParaProgresso(); }
+TFormAnimacao::~TFormAnimacao() {
+    ParaProgresso();
+    DescartaProgresso();
+}
 
 void TFormAnimacao::FormCreate() {
     const COLORREF fundo = ::GetSysColor(COLOR_ACTIVEBORDER);
@@ -36,18 +39,25 @@ void TFormAnimacao::IniciaAnimacao() {
 }
 
 void TFormAnimacao::IniciaProgresso(const std::string& pasta) {
+    ParaProgresso();
+    DescartaProgresso();
     FArquivoProgresso = pasta + kProgresso;
+    progressoExistia_ = ::GetFileAttributesA(FArquivoProgresso.c_str()) != INVALID_FILE_ATTRIBUTES;
     ::DeleteFileA(FArquivoProgresso.c_str());
     Animate1.SetVisible(false);
     Label1.SetText(kAguarde);
     Label1.SetVisible(true);
-    ParaProgresso();
     try {
         threadLeStatus_ = std::make_unique<TThreadLeStatus>(Label1, FArquivoProgresso);
         threadLeStatus_->Start();
     } catch (const Exception&) {
         threadLeStatus_.reset();
     }
+}
+
+void TFormAnimacao::DescartaProgresso() {
+    if (!FArquivoProgresso.empty() && !progressoExistia_) ::DeleteFileA(FArquivoProgresso.c_str());
+    FArquivoProgresso.clear();
 }
 
 void TFormAnimacao::IniciaRotulo(const std::string& texto) {

@@ -20,7 +20,8 @@ public:
     // The label shows "Aguarde..." and then, within a poll, each first line of
     // the folder's "progresso.txt" (deleted first, so that nothing of an
     // earlier run shows); the animation is hidden. A poller that cannot start
-    // leaves the label on "Aguarde...".
+    // leaves the label on "Aguarde...". The file is removed again when the box
+    // goes, unless the folder had one before.
     void IniciaProgresso(const std::string& pasta);
     // The label shows the caller's text and nothing else (no poller), the
     // animation is hidden; painted at once.
@@ -45,7 +46,11 @@ protected:
     void FormClose(TCloseAction& action) override;
 
 private:
+    // Removes the polled file the DLL left, when the folder had none before.
+    void DescartaProgresso();
+
     std::unique_ptr<TThreadLeStatus> threadLeStatus_;
+    bool progressoExistia_ = false;
 };
 
 // The open box; null when none.

@@ -9,7 +9,10 @@
 
 class TRichEdit;
 
-// Registry. Every caller passes HKEY_LOCAL_MACHINE and "\Software\Quorvane\Daxmon\".
+// The program's key in the registry, under HKEY_LOCAL_MACHINE.
+constexpr char kChaveRegistroDaxmon[] = "\\Software\\Quorvane\\Daxmon\\";
+
+// Registry. Every caller passes HKEY_LOCAL_MACHINE and kChaveRegistroDaxmon.
 // A write that fails (no right to write there) returns false and is reported in
 // an error box the first time only; what the caller does next goes on.
 bool GravaRegistroBool(HKEY raiz, const std::string& chave, const std::string& nome, bool valor);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Aguarde.h"
+#include "ArquivosFiscais.h"
 #include "Caminhos.h"
 #include "Faixas.h"
 #include "OrdemPortas.h"
@@ -40,7 +41,6 @@ std::string PortaSelecionada;
 
 namespace {
 
-const char kChave[] = "\\Software\\Quorvane\\Daxmon\\";
 const char kSecao[] = "Sistema";
 const char kChavePortas[] = "hardware\\devicemap\\serialcomm";
 const char kUSB[] = "USB";
@@ -165,7 +165,8 @@ const TItemMenu TFormPrincipal::kMenu[] = {
     Comando(M::Arquivo, "Action4", "S&integra", Mostra<TFormGerarSintegra, FormGerarSintegra>),
     Comando(M::Arquivo, "AcCAT52", "CAT-&52", Mostra<TFormCAT52, FormCAT52>, {}, &TMenuDoModelo::cat52),
     Comando(M::Arquivo, "Action5", "A&to Cotepe 17/04 (Tipo E)", Mostra<TFormRegistroE, FormRegistroE>),
-    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", Mostra<TFormSped, FormSped>, {}, &TMenuDoModelo::sped),
+    Comando(M::Arquivo, "AcSped", "S&ped Fiscal ECF", LigaAcao<&TFormPrincipal::AcSpedExecute>, {},
+            &TMenuDoModelo::sped),
     Comando(M::Arquivo, "AcXmlCfe", "&Gerar XMLs de CF-e", Mostra<TFormGeraXmlCfe, FormGeraXmlCfe>, {},
             &TMenuDoModelo::xmlCfe),
     Comando(M::Arquivo, "AcValidaAss", "&Valida Assinatura do Arquivo MFD/TDM/CFe",
@@ -309,8 +310,8 @@ void TFormPrincipal::FormCreate() {
     ::SetCurrentDirectoryA(PastaPrograma().c_str());
     AjustaControlePorta();
     CarregaPortaAtual();
-    LogAtivo = LeRegistroBool(HKEY_LOCAL_MACHINE, kChave, "GerarLog", false);
-    const int modelo = LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", 1);
+    LogAtivo = LeRegistroBool(HKEY_LOCAL_MACHINE, kChaveRegistroDaxmon, "GerarLog", false);
+    const int modelo = LeRegistroInteiro(HKEY_LOCAL_MACHINE, kChaveRegistroDaxmon, "ModeloImpressora", 1);
     // Any other value chooses no model: the menu keeps its designed state.
     for (TAction* acao : AcModelos) {
         if (acao->Tag != modelo) continue;
@@ -369,7 +370,7 @@ void TFormPrincipal::AcQR510Execute(TAction& sender) {
     GravaIniSistema("ProtocoloUnico", ProtocoloUnico(DLLQuorMFD->FFamilia));
     // Stored last: a model the registry cannot keep (no right to write there)
     // is still the one in force for this run; the failure is said once.
-    GravaRegistroInteiro(HKEY_LOCAL_MACHINE, kChave, "ModeloImpressora", sender.Tag);
+    GravaRegistroInteiro(HKEY_LOCAL_MACHINE, kChaveRegistroDaxmon, "ModeloImpressora", sender.Tag);
 }
 
 namespace {
@@ -416,10 +417,16 @@ void TFormPrincipal::FinalizaAguarde() {
 
 void TFormPrincipal::MostraErroRetorno(int retorno) { MessageDlg(TextoErroRetorno(retorno), mtError, mbOK); }
 
+bool TFormPrincipal::EscolheArquivo(const char* extensao, const char* filtro) {
+    SaveDialogArquivos.DefaultExt = extensao;
+    SaveDialogArquivos.Filter = filtro;
+    // The chooser is shared: a name chosen for one command is never offered to the next.
+    SaveDialogArquivos.FileName.clear();
+    return SaveDialogArquivos.Execute();
+}
+
 void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
-    SaveDialogArquivos.DefaultExt = download.extensao;
-    SaveDialogArquivos.Filter = download.filtro;
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(download.extensao, download.filtro)) return;
     // The DLL writes beside the chosen file; only a whole image replaces it.
     TSaidaTemporaria saida(SaveDialogArquivos.FileName);
     const std::string nome = saida.Nome();
@@ -435,9 +442,9 @@ void TFormPrincipal::AcDownloadMFExecute(TAction&) { BaixaImagem(kDownloadMF); }
 void TFormPrincipal::Action3Execute(TAction&) { BaixaImagem(kDownloadSB); }
 
 void TFormPrincipal::Action2Execute(TAction&) {
-    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
-    SaveDialogArquivos.Filter = DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe;
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(kExtensaoFitaDetalhe,
+                        DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe))
+        return;
     FormDownloadMFD->FModoImpressao = false;
     FormDownloadMFD->SetCaption("Daxmon - Download Memória Fita Detalhe");
     FormDownloadMFD->btnDownload.SetText("Download");
@@ -466,15 +473,10 @@ void TFormPrincipal::AcLeituraXSerialExecute(TAction&) {
 
 TFormTexto* TFormPrincipal::TextoAtivo() const { return dynamic_cast<TFormTexto*>(ActiveMDIChild()); }
 
-void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) {
-    sender.SetEnabled(TextoAtivo() != nullptr);
-    if (!sender.Enabled()) return;
-    SaveDialogArquivos.DefaultExt = kExtensaoTexto;
-    SaveDialogArquivos.Filter = kFiltroTexto;
-}
+void TFormPrincipal::AcSalvarComoUpdate(TAction& sender) { sender.SetEnabled(TextoAtivo() != nullptr); }
 
 void TFormPrincipal::AcSalvarComoExecute(TAction&) {
-    if (!SaveDialogArquivos.Execute()) return;
+    if (!EscolheArquivo(kExtensaoTexto, kFiltroTexto)) return;
     // Rich text whichever name or filter was chosen.
     if (TFormTexto* texto = TextoAtivo()) texto->RichTexto.SaveToFile(SaveDialogArquivos.FileName);
 }
@@ -495,3 +497,13 @@ void TFormPrincipal::SearchFind1FindDialogFind(const TFindDialog& dialogo) {
 }
 
 void TFormPrincipal::Action6Execute(TAction&) { winui::ShellOpen(Handle(), PastaPrograma() + "\\" + kAjuda); }
+
+void TFormPrincipal::AcSpedExecute(TAction&) {
+    if (!FormSped) return;
+    // Each family's DLL names the records of its profiles.
+    const LegendasPerfilSped& legendas = LegendasPerfil(DLLQuorMFD->FFamilia);
+    FormSped->RbPerfilA.SetText(legendas.perfilA);
+    FormSped->RbPerfilB.SetText(legendas.perfilB);
+    FormSped->RbPerfilT.SetText(legendas.todos);
+    FormSped->ShowModal();
+}

@@ -117,8 +117,11 @@ public:
     TAction& AcSobre = Acao("AcSobre");
 
     TMainMenu ActionMainMenuBar1;
-    // Every command that asks for a target file sets its extension and filter first.
+    // Every command that asks for a target file does it through EscolheArquivo.
     TSaveDialog SaveDialogArquivos;
+    // The shared chooser with the command's extension and filter, and no name
+    // left from another command; true when the user chose a file.
+    bool EscolheArquivo(const char* extensao, const char* filtro);
     TFindDialog FindDialog1;
     TPrinterSetupDialog PrinterSetupDialog1;
 
@@ -158,6 +161,8 @@ private:
     void AcImprimirExecute(TAction& sender);
     void SearchFind1FindDialogFind(const TFindDialog& dialogo);
     void Action6Execute(TAction& sender);
+    // The SPED window, with the profiles of the family in use.
+    void AcSpedExecute(TAction& sender);
 
     void CriaMenuPortas();
     void AjustaControlePorta();

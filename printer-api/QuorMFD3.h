@@ -8,7 +8,8 @@
 //
 // Standard Windows calling convention, int results (QuorMfdResults.h, 0 meaning
 // success). Texts are `const char*` (an empty text may come as a null
-// pointer); numbers are `int`. Dates are "dd/mm/yyyy".
+// pointer); numbers are `int`. Dates are "dd/mm/yyyy", but "ddmmyy" for the
+// fiscal-memory report.
 #pragma once
 
 #include "QuorMfdCommon.h"

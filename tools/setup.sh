@@ -8,7 +8,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  googletest dpkg-dev tcl nasm wine wine64 fonts-wine libxrandr2 libxrender1 libxinerama1
+  googletest dpkg-dev tcl nasm wine wine64 fonts-wine fonts-liberation2 libxrandr2 libxrender1 libxinerama1
   libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat
   clang libclang-rt-14-dev)
 

@@ -32,7 +32,9 @@ else
   rm -f "$fdfile"
 fi
 
-if [ ! -f "$WINEPREFIX/.orvix-ready" ]; then
+# The marker names what the prefix holds: a prefix made before is made again.
+ready="$WINEPREFIX/.orvix-ready-fonts"
+if [ ! -f "$ready" ]; then
   echo "[wine] creating prefix $WINEPREFIX" >&2
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -50,8 +52,12 @@ if [ ! -f "$WINEPREFIX/.orvix-ready" ]; then
   reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  # Reports are laid out in fixed columns in "Courier New", which Wine lacks:
+  # Liberation Mono has its metrics.
+  cp /usr/share/fonts/truetype/liberation2/LiberationMono-*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono'
   "$WINESERVER" -w
-  touch "$WINEPREFIX/.orvix-ready"
+  touch "$ready"
 fi
 
 # One persistent server for the whole session: every program starts fast.

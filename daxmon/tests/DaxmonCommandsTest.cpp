@@ -162,12 +162,27 @@ TEST_F(DaxmonCommands, DownloadsShowTheSimulatorsProgressAndReplaceTheChosenFile
         ASSERT_EQ(chamadas.size(), 1u);
         EXPECT_EQ(quorsim::JournalText(chamadas[0].args[0]), pasta_.File(std::string("~Daxmon_") + caso.arquivo));
         EXPECT_FALSE(ReadFileText(alvo).empty());
-        std::vector<std::string> arquivos = FilesIn(pasta_.Path()), esperados = {caso.arquivo, "progresso.txt"};
-        std::sort(arquivos.begin(), arquivos.end());
-        std::sort(esperados.begin(), esperados.end());
-        EXPECT_EQ(arquivos, esperados) << "no temporary file left";
+        EXPECT_EQ(FilesIn(pasta_.Path()), std::vector<std::string>{caso.arquivo})
+            << "no temporary or progress file left";
         ::DeleteFileA(alvo.c_str());
         sim_.ClearJournal();
+    }
+}
+
+TEST_F(DaxmonCommands, EachCommandOpensTheChooserWithoutTheNameChosenForTheLastOne) {
+    arquivos_.Choose(pasta_.File("memoria.mf"));
+    caixas_.Answer(IDOK);
+    Executa(FormPrincipal->AcDownloadMF);
+    ASSERT_EQ(arquivos_.Requests().size(), 1u);
+    const struct {
+        const char* nome;
+        TAction& acao;
+    } seguintes[] = {{"Action3", FormPrincipal->Action3}, {"Action2", FormPrincipal->Action2}};
+    for (const auto& seguinte : seguintes) {
+        SCOPED_TRACE(seguinte.nome);
+        arquivos_.Cancel();
+        Executa(seguinte.acao);
+        EXPECT_EQ(arquivos_.Requests().back().initialName, "");
     }
 }
 

@@ -133,11 +133,12 @@ TEST_F(DaxmonWaitBox, ProgressShowsEachFirstLineOfItsOwnFolderAndNothingLeftFrom
         const TempFolder* pasta;
         std::vector<std::string> arquivos;  // written one after the other
         std::vector<std::string> linhas;    // what the label must show for each
+        bool fica;                          // the folder had its own file: one stays after the wait
     };
     const Caso casos[] = {
         {&primeira, {"Download da MFD: 10%\r\n", "Download da MFD: 60%\r\nLinha seguinte\r\n"},
-         {"Download da MFD: 10%", "Download da MFD: 60%"}},
-        {&segunda, {"Download da TDM: 30%\r\n", "\r\nDepois da linha vazia\r\n"}, {"Download da TDM: 30%", ""}},
+         {"Download da MFD: 10%", "Download da MFD: 60%"}, true},
+        {&segunda, {"Download da TDM: 30%\r\n", "\r\nDepois da linha vazia\r\n"}, {"Download da TDM: 30%", ""}, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.pasta->Path());
@@ -164,6 +165,7 @@ TEST_F(DaxmonWaitBox, ProgressShowsEachFirstLineOfItsOwnFolderAndNothingLeftFrom
         EXPECT_TRUE(inicio.ampulheta);
         EXPECT_EQ(primeiroRotulo, kAguarde) << "nothing of an earlier run is shown";
         EXPECT_EQ(mostrados, std::vector<bool>(caso.linhas.size(), true));
+        EXPECT_EQ(::GetFileAttributesA(caso.pasta->File("progresso.txt").c_str()) != INVALID_FILE_ATTRIBUTES, caso.fica);
         ConfereFim();
     }
 }

@@ -241,6 +241,11 @@ TEST_F(DaxmonWindows, TextWindowShowsRichTextFormattedAndOtherFilesAsTheyAre) {
     ::SendMessageA(rich, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&fonte));
     EXPECT_STREQ(fonte.szFaceName, "Courier New");
     EXPECT_EQ(fonte.yHeight, 11 * 1440 / 96);
+    // The reports' columns line up.
+    HFONT courier = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, fonte.szFaceName);
+    EXPECT_TRUE(winui::test::IsFixedPitch(courier));
+    ::DeleteObject(courier);
     EXPECT_NE(Estilo(rich) & ES_READONLY, 0);
     EXPECT_EQ(Estilo(rich) & (WS_HSCROLL | ES_AUTOHSCROLL), 0);
     EXPECT_EQ(::SendMessageA(rich, EM_GETLIMITTEXT, 0, 0), 2147483632);

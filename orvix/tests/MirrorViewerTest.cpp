@@ -379,6 +379,9 @@ TEST_F(MirrorViewer, LaysOutAColumnAtTheScreenTopLeft) {
         EXPECT_EQ(bar.left, 460);
         EXPECT_EQ(bar.right - bar.left, 20);
         EXPECT_EQ(bar.bottom, page.bottom);
+        // The receipts' columns line up.
+        EXPECT_TRUE(winui::test::IsFixedPitch(
+            reinterpret_cast<HFONT>(::SendMessageA(d.Item(IDC_MIRROR_PAGE), WM_GETFONT, 0, 0))));
         // Sized for the maximised client height H: the page H - 150 high, the window H - 15.
         EXPECT_EQ((window.bottom - window.top) - (page.bottom - page.top), 135);
         // The page's text stands on pale yellow.

@@ -25,10 +25,6 @@ constexpr const char* kDefaultResultFolder = "C:";
 
 std::string Text(const char* text) { return text ? text : std::string(); }
 
-std::string KeySeedOf(const PrinterState& state) {
-    return state.keySeed.empty() ? state.identity.serial : state.keySeed;
-}
-
 // Runs fn on the state when the printer answers; fn gives the result.
 int WithPrinter(const std::function<int(PrinterState&)>& fn) {
     int result = kQuorfiErrExecution;
@@ -66,23 +62,8 @@ int Download(const char* file, Memory memory, const DownloadRange& range, const 
         return kQuorfiOk;
     });
     if (result != kQuorfiOk) return result;
-    const simcommon::ExportSwitches& switches = CurrentSwitches();
-    const int failCode = switches.failCode.value_or(kQuorfiErrExecution);
-    switch (ReportProgress(target, what)) {
-        case simcommon::ProgressOutcome::Fail:
-            return failCode;
-        case simcommon::ProgressOutcome::Partial:
-            // A download that dies while writing leaves the start of its image on the target.
-            WriteFileReplacing(
-                target,
-                image.substr(0, image.size() * static_cast<size_t>(*switches.partial) / 100));
-            return failCode;
-        case simcommon::ProgressOutcome::Complete:
-            break;
-    }
-    if (!Omits(1) && !WriteFileReplacing(target, image)) return kQuorfiErrExecution;
-    ReportDone(target, what);
-    return kQuorfiOk;
+    return WriteOutput(target, 1, what, image,
+                       {kQuorfiOk, kQuorfiErrExecution, kQuorfiErrExecution});
 }
 
 int DownloadTape(const char* file, const char* kind, const char* start, const char* end,

@@ -1,11 +1,13 @@
 #include "QuorvaneCrypto.h"
 
+#include <mbedtls/base64.h>
 #include <mbedtls/bignum.h>
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/md.h>
 #include <mbedtls/rsa.h>
 #include <mbedtls/sha256.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -135,7 +137,7 @@ PublicKey PublicKeyOf(const std::string& seed) {
     return key;
 }
 
-std::string SignHex(const std::string& seed, const std::string& bytes) {
+std::string SignBytes(const std::string& seed, const std::string& bytes) {
     const std::shared_ptr<KeyPair> pair = KeyOf(seed);
     if (!pair->ready) return std::string();
     unsigned char digest[32];
@@ -148,7 +150,12 @@ std::string SignHex(const std::string& seed, const std::string& bytes) {
                                MBEDTLS_RSA_PRIVATE, MBEDTLS_MD_SHA256, 32, digest,
                                signature) != 0)
         return std::string();
-    return Hex(signature, sizeof(signature));
+    return std::string(reinterpret_cast<const char*>(signature), sizeof(signature));
+}
+
+std::string SignHex(const std::string& seed, const std::string& bytes) {
+    const std::string signature = SignBytes(seed, bytes);
+    return Hex(reinterpret_cast<const unsigned char*>(signature.data()), signature.size());
 }
 
 bool WellFormedKey(const std::string& modulusHex, const std::string& exponentHex) {
@@ -157,11 +164,11 @@ bool WellFormedKey(const std::string& modulusHex, const std::string& exponentHex
     return std::stoul(exponentHex, nullptr, 16) % 2 == 1 && std::stoul(exponentHex, nullptr, 16) >= 3;
 }
 
-bool VerifyHex(const std::string& bytes, const std::string& modulusHex,
-               const std::string& exponentHex, const std::string& signatureHex) {
-    std::vector<unsigned char> signature, modulus, exponent;
-    if (!WellFormedKey(modulusHex, exponentHex) || !FromHex(signatureHex, signature) ||
-        signature.size() != kSignatureBytes || !FromHex(modulusHex, modulus) ||
+bool VerifyBytes(const std::string& bytes, const std::string& modulusHex,
+                 const std::string& exponentHex, const std::string& signature) {
+    std::vector<unsigned char> modulus, exponent;
+    if (!WellFormedKey(modulusHex, exponentHex) || signature.size() != kSignatureBytes ||
+        !FromHex(modulusHex, modulus) ||
         !FromHex(exponentHex.size() % 2 ? "0" + exponentHex : exponentHex, exponent))
         return false;
     KeyPair key;
@@ -172,10 +179,47 @@ bool VerifyHex(const std::string& bytes, const std::string& modulusHex,
                  mbedtls_rsa_get_len(&key.rsa) == kSignatureBytes;
     unsigned char digest[32];
     Digest(bytes, digest);
-    valid = valid && mbedtls_rsa_pkcs1_verify(&key.rsa, nullptr, nullptr, MBEDTLS_RSA_PUBLIC,
-                                              MBEDTLS_MD_SHA256, 32, digest,
-                                              signature.data()) == 0;
+    valid = valid && mbedtls_rsa_pkcs1_verify(
+                         &key.rsa, nullptr, nullptr, MBEDTLS_RSA_PUBLIC, MBEDTLS_MD_SHA256, 32,
+                         digest, reinterpret_cast<const unsigned char*>(signature.data())) == 0;
     return valid;
+}
+
+bool VerifyHex(const std::string& bytes, const std::string& modulusHex,
+               const std::string& exponentHex, const std::string& signatureHex) {
+    std::vector<unsigned char> signature;
+    return FromHex(signatureHex, signature) &&
+           VerifyBytes(bytes, modulusHex, exponentHex,
+                       std::string(signature.begin(), signature.end()));
+}
+
+std::string Sha256(const std::string& bytes) {
+    unsigned char digest[32];
+    Digest(bytes, digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof(digest));
+}
+
+std::string Base64(const std::string& bytes) {
+    size_t length = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    mbedtls_base64_encode(nullptr, 0, &length, data, bytes.size());
+    std::vector<unsigned char> text(length);
+    if (mbedtls_base64_encode(text.data(), text.size(), &length, data, bytes.size()) != 0)
+        return std::string();
+    return std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+bool FromBase64(const std::string& text, std::string& bytes) {
+    size_t length = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    if (mbedtls_base64_decode(nullptr, 0, &length, data, text.size()) ==
+        MBEDTLS_ERR_BASE64_INVALID_CHARACTER)
+        return false;
+    std::vector<unsigned char> decoded(length);
+    if (mbedtls_base64_decode(decoded.data(), decoded.size(), &length, data, text.size()) != 0)
+        return false;
+    bytes.assign(decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(length));
+    return true;
 }
 
 PublicKey MakerEadKey() { return PublicKeyOf(kMakerSeed); }

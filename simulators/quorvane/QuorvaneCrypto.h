@@ -20,10 +20,22 @@ struct PublicKey {
 PublicKey PublicKeyOf(const std::string& seed);
 // Signature of the bytes with the seed's private key; empty on failure.
 std::string SignHex(const std::string& seed, const std::string& bytes);
+// The same as its 128 bytes.
+std::string SignBytes(const std::string& seed, const std::string& bytes);
 // True when signatureHex is a valid signature of the bytes under the public key
 // given as hexadecimal modulus and exponent.
 bool VerifyHex(const std::string& bytes, const std::string& modulusHex,
                const std::string& exponentHex, const std::string& signatureHex);
+// The same with the signature as its bytes.
+bool VerifyBytes(const std::string& bytes, const std::string& modulusHex,
+                 const std::string& exponentHex, const std::string& signature);
+
+// The SHA-256 digest of the bytes (32 bytes).
+std::string Sha256(const std::string& bytes);
+// Base64 (RFC 4648, with padding), as XML signatures carry their values.
+std::string Base64(const std::string& bytes);
+// False for a text that is not Base64; blanks and line breaks between its characters are allowed.
+bool FromBase64(const std::string& text, std::string& bytes);
 // True when the text is a key of the accepted shape (hexadecimal, 1,024-bit
 // modulus, odd exponent of at most 8 digits).
 bool WellFormedKey(const std::string& modulusHex, const std::string& exponentHex);

@@ -59,6 +59,17 @@ std::string FolderOf(const std::string& path);
 // how it ended. A call whose output is whole then says ReportDone: "100%".
 simcommon::ProgressOutcome ReportProgress(const std::string& target, const std::string& what);
 void ReportDone(const std::string& target, const std::string& what);
+// A long call's output: its progress (ReportProgress), then the whole bytes on
+// the target and its progress at 100%, or nothing written when the call
+// leaves out its argument `position` (omit). Stopped by its switches nothing
+// lands on the target, and cut short (partial) the first part of the bytes does.
+struct OutputResults {
+    int done;        // the output was written (or left out)
+    int failed;      // stopped or cut short, when the call has no fail_code
+    int unwritable;  // the target cannot be written
+};
+int WriteOutput(const std::string& target, int position, const std::string& what,
+                const std::string& bytes, const OutputResults& results);
 
 using simcommon::CurrentSwitches;
 using simcommon::FileExists;

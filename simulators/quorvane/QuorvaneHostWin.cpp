@@ -185,6 +185,26 @@ void ReportDone(const std::string& target, const std::string& what) {
     WriteProgressLine(target, what, simcommon::kProgressFull);
 }
 
+int WriteOutput(const std::string& target, int position, const std::string& what,
+                const std::string& bytes, const OutputResults& results) {
+    const simcommon::ExportSwitches& switches = CurrentSwitches();
+    const int failCode = switches.failCode.value_or(results.failed);
+    switch (ReportProgress(target, what)) {
+        case simcommon::ProgressOutcome::Fail:
+            return failCode;
+        case simcommon::ProgressOutcome::Partial:
+            // A call that dies while writing leaves the start of its output on the target.
+            WriteFileReplacing(
+                target, bytes.substr(0, bytes.size() * static_cast<size_t>(*switches.partial) / 100));
+            return failCode;
+        case simcommon::ProgressOutcome::Complete:
+            break;
+    }
+    if (!Omits(position) && !WriteFileReplacing(target, bytes)) return results.unwritable;
+    ReportDone(target, what);
+    return results.done;
+}
+
 bool Omits(int argumentPosition) {
     return CurrentSwitches().Omits(std::to_string(argumentPosition));
 }

@@ -235,4 +235,11 @@ std::optional<Image> ReadImage(const std::string& bytes) {
     return image;
 }
 
+bool HoldsImageContainer(const std::string& bytes) {
+    const std::string magic(kMagic, sizeof(kMagic));
+    return bytes.compare(0, magic.size(), magic) == 0 ||
+           (bytes.size() > fiscal::kMfdDataOffset &&
+            bytes.compare(fiscal::kMfdDataOffset, magic.size(), magic) == 0);
+}
+
 }  // namespace quorsim

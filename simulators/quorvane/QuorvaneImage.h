@@ -76,5 +76,9 @@ std::string ImageFile(const PrinterState& state, Memory memory, const DownloadRa
 // when anything is out of shape (layout, checksum, a record, a value the
 // memory cannot hold).
 std::optional<Image> ReadImage(const std::string& bytes);
+// Whether the bytes carry an image's container where the printer puts it (at
+// their start, or where an MFD image keeps its data), whatever else is wrong
+// with them: a file that was an image, perhaps changed since.
+bool HoldsImageContainer(const std::string& bytes);
 
 }  // namespace quorsim

@@ -161,6 +161,10 @@ PrinterState DefaultState() {
     return state;
 }
 
+std::string KeySeedOf(const PrinterState& state) {
+    return state.keySeed.empty() ? state.identity.serial : state.keySeed;
+}
+
 void UseSampleHistory(PrinterState& state) {
     state.history = fiscal::SampleHistory(FamilyOfModel(state.identity.model) == 3);
 }

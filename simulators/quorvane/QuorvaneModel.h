@@ -33,6 +33,9 @@ struct PrinterState {
     std::string keySeed;  // empty: the serial number
 };
 
+// The seed of the printer's file key: its key_seed, else its serial number.
+std::string KeySeedOf(const PrinterState& state);
+
 // Family of a model text: 3 for the QR-570 line, 1 for QR-510, QR-530 and
 // ZK-90R, 2 for every other.
 int FamilyOfModel(const std::string& model);

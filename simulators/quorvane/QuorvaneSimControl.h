@@ -94,26 +94,57 @@
 // image 1, no serial number 2, dates 3, no text output named 4, no database
 // output named 5, nothing in the source 6, other parameters 9; the dates
 // "dd/mm/yyyy", but "ddmmyy" for the day of QuorGeraRegistrosTipoE_CAT52 and
-// _CAT52_V2; family 3's Tipo E from "MF" needs its MF file, 1 without it). A
-// generating export then reads its image, shows its progress and, until the
-// generation it stands for is built, writes nothing and returns 7 ("Comando
-// não executado."): no export answers success without its file. The files'
-// builders are those of FiscalFiles.h. These generating exports are such
-// stubs now:
-//   QuorMFD.dll, QuorMFD2.dll: QuorGeraTxtTotal, QuorGeraTxtPorData, QuorGeraTxtPorCOO,
-//     QuorGeraRtfTotal, QuorGeraRtfPorData, QuorGeraRtfPorCOO, QuorGeraMdbTotal,
-//     QuorGeraMdbPorData, QuorGeraMdbPorCOO, QuorGeraXmlTotal, QuorGeraXmlPorData,
-//     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraSintegra,
-//     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2, QuorGeraRegistrosTipoE_CAT52,
-//     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
+// _CAT52_V2 and for the fiscal-memory reports; family 3's Tipo E from "MF"
+// needs its MF file, 1 without it). A generating export then reads its image
+// and shows its progress.
+// The reports are whole (QuorvaneReports.h): the detail tape's
+// (QuorGeraTxt*, QuorGeraRtf*, QuorGeraXml*, and family 3's QuorGeraTxt* with
+// the printer key, which must have signed the image, 10 otherwise) and the
+// fiscal memory's (QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraTxtMFPorData,
+// QuorGeraTxtMFPorCRZ) write the range's part of the image, nothing in the
+// range 6, on their destination (argument 2, which omit=2 leaves out);
+// partial leaves the start of the report there.
+// Built on the fiscal core, every family: QuorGeraSintegra (the month of the
+// image's history with the taxpayer's data and the record mask; 6 for a month
+// without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto
+// (block C of the family's profile "A", "B" or "T", or the whole file with
+// blocks 0, E and 9; the rates "dd,dd" from 0 to 100 and, for the whole file, an
+// IBGE code of 7 digits, else 9; family 3's key, when given, must be the one that
+// signed the image, else 10). Their source is an MFD image (or family 3's TDM);
+// the file goes to the destination once its progress is through.
+// The other generating exports, until the generation each stands for is built,
+// write nothing and return 7 ("Comando não executado."): no export answers
+// success without its file. The files' builders are those of FiscalFiles.h.
+// These are such stubs now:
+//   QuorMFD.dll, QuorMFD2.dll: QuorGeraMdbTotal, QuorGeraMdbPorData, QuorGeraMdbPorCOO
 //     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
-//   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe without progress;
-//     QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData,
-//     QuorGeraTxtPorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
-//     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
-//     the four QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
+//   QuorMFD3.dll: QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData, QuorGeraSqliteDBPorCOO
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
-// text file, signed with the maker's key; 4 when the file cannot be read or written.
+// text file, signed with the maker's key, after its progress ("Gerando
+// assinatura EAD"); 4 when the file cannot be read or written.
+// The four QuorGeraRegistrosTipoE* of every family are whole (QuorMfdTipoE.h):
+// the Ato COTEPE records of the image for the memories the command names
+// (families 1 and 2 "0" MF to "4" RFD, family 3 "MF", "MFD", "TDM") and the
+// days asked, version 2 from the _V2 ones, the user's name and address and the
+// printer's counters when given; 6 when the image holds none of those
+// memories; family 3 takes an MFD image with its MF file, refuses images its
+// key did not sign (10) and ends its file with the EAD record.
+// The CF-e exports of QuorMFD3.dll are whole (QuorvaneCfe.h, QuorvaneCfeXml.h):
+//   QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO write one XML file per CF-e
+//     receipt of the image's history whose coupon was issued in the range
+//     (dates of its day, or its COO), named "CFe<access key>.xml" inside the
+//     folder, signed (XMLDSig, RSA-SHA256) with the file key of the printer
+//     that made the image (the attached printer's when the serials agree). The
+//     progress goes to "progresso.txt" in that folder. 4 for a folder that is
+//     not there or a file that cannot be written, 6 when the range holds no
+//     receipt or a receipt's key is not a valid access key (44 digits, the last
+//     its check digit): then nothing is written. omit=2 leaves the files out.
+//   QuorValidate (an image) and QuorValidaCFe (a CF-e file), without progress,
+//     check the file's signature under the key "modulus|exponent": 0 valid, 1
+//     the file cannot be read (or is no image), 9 no key or a malformed one,
+//     10 the signature does not hold (an image changed since, its checksum
+//     included, or another key), 11 a CF-e without a signature that can be
+//     read, 6 a file that is no CF-e.
 //
 // Journal lines look like: Quorvane_FI_DownloadMFD("m.mfd", "0", "0", "0", "1").
 // Texts are quoted with the escapes \" \\ and \xHH (bytes below 0x20); NULL is a

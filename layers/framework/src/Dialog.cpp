@@ -18,6 +18,33 @@ void RemoveCreationHook() {
     t_creatingDialog = nullptr;
 }
 
+// A modal dialog its initialisation neither showed nor moved opens centred on
+// its owner (on the work area when it has none, or the owner is hidden or
+// minimised), kept within the work area, as the classic framework does: a
+// template's own position is relative to the owner's corner, which would glue
+// every dialog to the top-left of a maximised frame.
+void CentreIfNotPlaced(HWND dialog, const RECT& before, bool wasVisible) {
+    if (wasVisible || (::GetWindowLongA(dialog, GWL_STYLE) & (WS_VISIBLE | WS_CHILD))) return;
+    RECT rect;
+    ::GetWindowRect(dialog, &rect);
+    if (rect.left != before.left || rect.top != before.top) return;
+    HWND owner = ::GetWindow(dialog, GW_OWNER);
+    if (owner && ::IsWindowEnabled(owner)) return;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    RECT centre = area;
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &centre);
+    const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+    LONG left = (centre.left + centre.right - width) / 2, top = (centre.top + centre.bottom - height) / 2;
+    if (left + width > area.right) left = area.right - width;
+    if (top + height > area.bottom) top = area.bottom - height;
+    if (left < area.left) left = area.left;
+    if (top < area.top) top = area.top;
+    ::SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 INT_PTR CDialog::DoModal() {
@@ -96,7 +123,12 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND hwnd, UINT msg, WPARAM wParam, L
     if (msg == WM_INITDIALOG) {
         dialog = reinterpret_cast<CDialog*>(lParam);
         dialog->Attach(hwnd);
-        if (!dialog->OnInitDialog()) return FALSE;
+        RECT before;
+        ::GetWindowRect(hwnd, &before);
+        const bool wasVisible = ::IsWindowVisible(hwnd);
+        const BOOL focusSet = !dialog->OnInitDialog();
+        CentreIfNotPlaced(hwnd, before, wasVisible);
+        if (focusSet) return FALSE;
         // The first focus goes through the dialog manager, as on Windows, so a
         // push button that takes it becomes the one Enter presses.
         HWND first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);

@@ -21,7 +21,7 @@ CWinApp g_testApp;
 // control, a question box and a save chooser.
 class CTestDialog : public CDialog {
 public:
-    CTestDialog() : CDialog(IDD_FRAMEWORK_TEST) {}
+    explicit CTestDialog(CWnd* owner = nullptr) : CDialog(IDD_FRAMEWORK_TEST, owner) {}
 
     char m_szCode[8] = "";
     int m_nAnswer = 0;
@@ -91,6 +91,60 @@ TEST(Framework, ControlExchangeBindsAnObjectToTheControl) {
     EXPECT_EQ(answer, 42);
     EXPECT_EQ(text, "Outro texto");  // what the object leaves reaches the label's own procedure
     EXPECT_EQ(dialog.m_label.m_hWnd, nullptr);  // released with its window
+}
+
+// A dialog that places itself when it starts.
+class CPlacedDialog : public CTestDialog {
+public:
+    using CTestDialog::CTestDialog;
+
+protected:
+    BOOL OnInitDialog() override {
+        ::SetWindowPos(m_hWnd, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return CTestDialog::OnInitDialog();
+    }
+};
+
+TEST(Framework, ModalDialogsOpenCentredOnTheirOwnerWithinTheScreenUnlessTheyPlaceThemselves) {
+    RECT work = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* name;
+        RECT owner;
+        bool placed;
+        POINT expected;  // the dialog's top-left corner; x, y of -1: centred on the owner
+    } cases[] = {
+        {"centred", {100, 120, 700, 520}, false, {-1, -1}},
+        {"kept on the screen", {work.right - 200, work.bottom - 100, work.right + 300, work.bottom + 300}, false,
+         {-2, -2}},
+        {"placed by itself", {100, 120, 700, 520}, true, {30, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, "Dono", WS_POPUP | WS_VISIBLE | WS_CAPTION, c.owner, nullptr, nullptr));
+        CTestDialog centred(&owner);
+        CPlacedDialog placed(&owner);
+        CTestDialog& dialog = c.placed ? placed : centred;
+        RECT rect = {};
+        UiScript script;
+        script.OnWindow("Configuração", [&](DialogHandle& d) {
+            ::GetWindowRect(d.Hwnd(), &rect);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        owner.DestroyWindow();
+        if (c.expected.x == -1) {
+            EXPECT_NEAR(rect.left + rect.right, c.owner.left + c.owner.right, 1);
+            EXPECT_NEAR(rect.top + rect.bottom, c.owner.top + c.owner.bottom, 1);
+        } else if (c.expected.x == -2) {
+            EXPECT_EQ(rect.right, work.right);
+            EXPECT_EQ(rect.bottom, work.bottom);
+        } else {
+            EXPECT_EQ(rect.left, c.expected.x);
+            EXPECT_EQ(rect.top, c.expected.y);
+        }
+    }
 }
 
 TEST(Framework, DialogResourceTextsComeOutAsWindows1252) {

@@ -255,6 +255,20 @@ void CALLBACK UiScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (t_activeScript) t_activeScript->RunDueStep();
 }
 
+bool IsFixedPitch(HFONT font) {
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    SIZE narrow = {}, wide = {};
+    ::GetTextExtentPoint32A(dc, "iiiiiiiiii", 10, &narrow);
+    ::GetTextExtentPoint32A(dc, "WWWWWWWWWW", 10, &wide);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    // The flag's name is the other way round: set means a variable pitch.
+    return !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) && narrow.cx == wide.cx && narrow.cx > 0;
+}
+
 void UiScript::RunDueStep() {
     if (next_ >= steps_.size()) return;
     HWND window = FindThreadWindow(steps_[next_].caption);

@@ -82,4 +82,8 @@ private:
 // Top-level visible windows of the calling thread with this caption (most recent first).
 HWND FindThreadWindow(const std::string& caption);
 
+// True when the font, as the screen draws it, gives every character the same
+// width (the columns of a report line up).
+bool IsFixedPitch(HFONT font);
+
 }  // namespace winui::test

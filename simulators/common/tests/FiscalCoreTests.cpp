@@ -20,6 +20,8 @@
 #include "SampleHistory.h"
 #include "SimProgress.h"
 #include "SimSwitches.h"
+#include "SpedFile.h"
+#include "SpedFileCheck.h"
 
 namespace {
 
@@ -660,6 +662,60 @@ TEST(FiscalCore, TheSpedCheckerHoldsProfilesTotalizersAndTheSummaryOfItems) {
     for (const Case& c : cases)
         EXPECT_TRUE(faultOf(fiscal::CheckSped(c.file, c.rule), c.fault))
             << c.what << Joined(fiscal::CheckSped(c.file, c.rule));
+}
+
+// The whole SPED file around block C of every profile holds to its own
+// checker; the checker finds a unit left undeclared, debits that are not the
+// C490's ICMS and a count of lines that is wrong.
+TEST(FiscalCore, TheWholeSpedFileDeclaresWhatBlockCNamesAndCountsItsRecords) {
+    const fiscal::FileSource source{Quorvane(), Sample(), fiscal::Range()};
+    auto whole = [&source](fiscal::SpedProfile profile, const char* uf) {
+        fiscal::SpedFileOptions options;
+        options.sped.profile = profile;
+        options.sped.parameters = kSpedParameters;
+        options.sped.parameters[4] = uf;
+        options.name = "LOJA DO TESTE";
+        options.ibgeTown = "2927408";
+        options.taxProfile = "A";
+        return fiscal::BuildSpedFile(source, options);
+    };
+    for (const SpedCase& c : SpedCases()) {
+        SCOPED_TRACE(c.text);
+        for (const char* uf : {"BA", "SP"}) {
+            const std::string file = whole(c.profile, uf);
+            EXPECT_EQ(Joined(fiscal::CheckSpedFile(file, c.text)), "") << uf;
+            EXPECT_EQ(file.rfind("|0000|", 0), 0u) << uf;
+            EXPECT_NE(file.find("|LOJA DO TESTE|"), std::string::npos) << uf;
+            const auto lines = std::count(file.begin(), file.end(), '\n');
+            EXPECT_NE(file.find("|9999|" + std::to_string(lines) + "|"), std::string::npos) << uf;
+        }
+    }
+    const std::string all = whole(fiscal::SpedProfile::TirelAll, "BA");
+    const size_t unit = all.find("|0190|");
+    ASSERT_NE(unit, std::string::npos);
+    std::string undeclared = all;
+    undeclared.erase(unit, undeclared.find("\r\n", unit) + 2 - unit);
+    std::string debits = all;
+    const size_t e110 = debits.find("|E110|") + 6;
+    debits.insert(e110, "1");
+    std::string count = all;
+    const size_t last = count.find("|9999|") + 6;
+    count.insert(last, "1");
+    const struct {
+        const char* what;
+        const std::string& file;
+        const char* fault;
+    } cases[] = {
+        {"a unit without its 0190", undeclared, "without its 0190"},
+        {"debits that are not the C490's", debits, "E110 VL_TOT_DEBITOS"},
+        {"a wrong count of lines", count, "9999"},
+    };
+    for (const auto& c : cases) {
+        const fiscal::Faults faults = fiscal::CheckSpedFile(c.file, SpedCaseOf(fiscal::SpedProfile::TirelAll).text);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&c](const std::string& f) { return f.find(c.fault) != std::string::npos; }))
+            << c.what << Joined(faults);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // libFuzzer target: the one reader of the simulated Quorvane printer's images,
 // which come from files a user picks. What it accepts must write back to an
-// image of the same records, and every fiscal file must build from it.
+// image of the same records, and every fiscal file and report must build from it.
 //
 // Built natively with libFuzzer from the window-free sources (quorvane_sim_model
 // and the fiscal core); seeds in corpus/image.
@@ -11,6 +11,7 @@
 
 #include "FiscalFiles.h"
 #include "QuorvaneImage.h"
+#include "QuorvaneReports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -20,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fiscal::BuildCotepe(source, {});
     fiscal::BuildSintegra(source, {});
     fiscal::BuildSped(source, {});
+    // And every report of the QuorMFD DLLs, over all of it.
+    const quorsim::ReportScope scope{*image, fiscal::Select(image->history, fiscal::Range()), "TOTAL"};
+    for (const quorsim::PageFormat format : {quorsim::PageFormat::Text, quorsim::PageFormat::Rtf}) {
+        quorsim::TapeReport(scope, format);
+        quorsim::FiscalMemoryReport(scope, true, format);
+        quorsim::FiscalMemoryReport(scope, false, format);
+    }
+    if (quorsim::TapeReportXml(scope).rfind("<?xml", 0) != 0) __builtin_trap();
     // Written again over the range it was asked for, when that range holds all of it.
     quorsim::DownloadRange range;
     const quorsim::PrinterState state{image->identity, image->history, ""};

@@ -14,11 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "FiscalCheck.h"
 #include "QuorvaneBinding.h"
+#include "QuorvaneCfeXml.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneSimControl.h"
+#include "SimSwitches.h"
+#include "SpedFileCheck.h"
 
 namespace {
 
@@ -593,53 +597,154 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
     const char* dst = destination.c_str();
     const std::string bad = InFolder("texto.txt");
     const std::string none = InFolder("nada.mfd");
+    // The reports that are built write here.
+    const std::string written = InFolder("escrito.txt");
+    const char* rep = written.c_str();
+    // The printer's key, and another printer's.
+    const quorsim::PublicKey own = quorsim::PublicKeyOf("QV051000000000012345");
+    const quorsim::PublicKey other = quorsim::PublicKeyOf("outra impressora");
+    const std::string ownKey = own.modulus + "|" + own.exponent;
+    const std::string otherKey = other.modulus + "|" + other.exponent;
     struct Case {
         const char* what;
         std::function<int()> call;
         int expected;
     };
     const std::vector<Case> cases = {
-        {"text, whole", [&] { return f1_.QuorGeraTxtTotal(src, dst); }, 7},
+        {"text, whole", [&] { return f1_.QuorGeraTxtTotal(src, rep); }, 0},
         {"missing source", [&] { return f1_.QuorGeraTxtTotal(none.c_str(), dst); }, 1},
         {"not an image", [&] { return f1_.QuorGeraRtfTotal(bad.c_str(), dst); }, 1},
         {"null source", [&] { return f1_.QuorGeraXmlTotal(nullptr, dst); }, 1},
         {"no destination", [&] { return f1_.QuorGeraTxtTotal(src, nullptr); }, 4},
         {"database without destination", [&] { return f1_.QuorGeraMdbTotal(src, ""); }, 5},
-        {"dates", [&] { return f1_.QuorGeraTxtPorData(src, dst, "03/06/2025", "05/06/2025"); }, 7},
+        {"dates", [&] { return f1_.QuorGeraTxtPorData(src, rep, "03/06/2025", "05/06/2025"); }, 0},
+        {"dates without a document", [&] { return f1_.QuorGeraRtfPorData(src, dst, "01/07/2025", "02/07/2025"); }, 6},
         {"dates reversed", [&] { return f1_.QuorGeraTxtPorData(src, dst, "05/06/2025", "03/06/2025"); }, 3},
         {"date format", [&] { return f1_.QuorGeraMdbPorData(src, dst, "03062025", "05062025"); }, 3},
-        {"COO", [&] { return f1_.QuorGeraXmlPorCOO(src, dst, 1, 2, 9); }, 7},
+        {"COO", [&] { return f1_.QuorGeraXmlPorCOO(src, rep, 1, 2, 9); }, 0},
+        {"another user's COO", [&] { return f1_.QuorGeraTxtPorCOO(src, dst, 2, 2, 9); }, 6},
+        {"database", [&] { return f1_.QuorGeraMdbTotal(src, dst); }, 7},
         {"COO reversed", [&] { return f1_.QuorGeraRtfPorCOO(src, dst, 1, 9, 2); }, 9},
         {"COO user", [&] { return f1_.QuorGeraTxtPorCOO(src, dst, 0, 2, 9); }, 9},
-        {"MF report by CRZ", [&] { return f1_.QuorRelatorioMFTxt(src, dst, "C", "000001", "000003"); }, 7},
+        {"MF report by CRZ", [&] { return f1_.QuorRelatorioMFTxt(src, rep, "C", "000001", "000003"); }, 0},
+        {"MF report beyond the reductions", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "c", "000004", "000009"); }, 6},
         {"MF report kind", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "x", "000001", "000003"); }, 9},
         {"MF report date", [&] { return f1_.QuorRelatorioMFRtf(src, dst, "d", "320625", "010725"); }, 3},
-        {"SINTEGRA", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, " ", " ", 12, " ", " ", " ", " ", " ", " ", " ", 63); }, 7},
-        {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 9},
-        {"Tipo E", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "03/06/2025", "05/06/2025", "PADARIA", "RUA", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
+        {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 3},
+        {"SINTEGRA mask without 60M", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2); }, 9},
         {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "030625", "030625", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
         // The CAT 52 files are made day by day: the day "ddmmyy" twice.
-        {"CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
         {"CAT 52 day as a Tipo E date", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "04/06/2025", "04/06/2025", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"Tipo E day as a CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"SPED profile", [&] { return f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "Z", "5929", " ", " ", " "); }, 9},
         {"PDF417 open", [&] { return f1_.QuorOpenPdf417ToMfd(dst); }, 7},
-        {"3: text with key", [&] { return f3_.QuorGeraTxtTotal(src, dst, "|"); }, 7},
+        {"3: text without key", [&] { return f3_.QuorGeraTxtTotal(src, rep, "|"); }, 0},
+        {"3: text with the printer's key", [&] { return f3_.QuorGeraTxtPorCOO(src, rep, 1, 14, ownKey.c_str()); }, 0},
+        {"3: text with another key", [&] { return f3_.QuorGeraTxtTotal(src, dst, otherKey.c_str()); }, 10},
         {"3: malformed key", [&] { return f3_.QuorGeraTxtPorData(src, dst, "03/06/2025", "05/06/2025", "ABC|03"); }, 9},
         {"3: SQLite without MF", [&] { return f3_.QuorGeraSqliteDBPorCOO(src, nullptr, dst, 1, 14); }, 7},
         {"3: SQLite, MF missing", [&] { return f3_.QuorGeraSqliteDBTotal(src, none.c_str(), dst); }, 1},
         {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
         // From the fiscal memory the MF file is the source: none is a missing file.
         {"3: Tipo E from MF without its file", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, nullptr, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 1},
-        {"3: Tipo E from MF", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 7},
-        {"3: CAT 52 day", [&] { return f3_.QuorGeraRegistrosTipoE_CAT52_V2(src, nullptr, dst, "050625", "050625", "MFD", nullptr); }, 7},
-        {"3: SPED", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", nullptr); }, 7},
+        {"3: Tipo E from MF, an MFD image", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 6},
+        {"3: SPED without its IBGE code", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", " ", nullptr); }, 9},
         {"3: CF-e by COO", [&] { return f3_.QuorGeraXmlCfePorCOO(src, kFolder, -1, -1, nullptr); }, 9},
         {"3: validate without key", [&] { return f3_.QuorValidate(src, nullptr); }, 9},
         {"3: MF report complete", [&] { return f3_.QuorGeraTxtMFPorCRZ(src, dst, 1, 3, 2); }, 9},
+        {"3: MF report by CRZ", [&] { return f3_.QuorGeraTxtMFPorCRZ(src, rep, 2, 3, 0); }, 0},
+        // The fiscal-memory reports take their days as "ddmmyy".
+        {"3: MF report by dates", [&] { return f3_.QuorGeraTxtMFPorData(src, rep, "030625", "040625", 1); }, 0},
+        {"3: MF report by slashed dates", [&] { return f3_.QuorGeraTxtMFPorData(src, dst, "03/06/2025", "04/06/2025", 1); }, 3},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
-    EXPECT_FALSE(Exists(destination)) << "nothing is generated yet";
+    EXPECT_FALSE(Exists(destination)) << "nothing is generated but by what is built";
+    EXPECT_TRUE(Exists(written));
+}
+
+// SINTEGRA and SPED Fiscal are built: the month's records or the period's
+// block C (or whole file) of the image, read back by the fiscal core's
+// checker; a month without a day is no data; family 3's key must be the one
+// that signed the image; a rate that is no percentage is refused.
+TEST_F(QuorvaneSimulator, SintegraAndSpedAreWrittenFromTheImage) {
+    sim_.Set("*", "progress_ms", "0");
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    const char* src = image.c_str();
+    const std::string output = InFolder("fiscal.txt");
+    const char* dst = output.c_str();
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    const std::string printerKey = key.Text();
+
+    ASSERT_EQ(f1_.QuorGeraSintegra(src, dst, 2025, 6, "PADARIA", "RUA A", 12, " ", "CENTRO", "01310-100", "SAO PAULO", " ", " ", "ANA", 63), 0);
+    EXPECT_EQ(fiscal::CheckSintegra(Read(output)), fiscal::Faults{});
+    EXPECT_NE(Read(output).find("PADARIA"), std::string::npos);
+    DeleteFileA(dst);
+    EXPECT_EQ(f1_.QuorGeraSintegra(src, dst, 2025, 5, "PADARIA", "RUA A", 12, " ", " ", " ", " ", " ", " ", " ", 63), 6)
+        << "May has no day";
+    EXPECT_EQ(f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "A", "5929", " ", "1,65", "7,60"), 0);
+    EXPECT_EQ(fiscal::CheckSped(Read(output), {"Perfil A (C400, C405, C410, C420, C460, C470 e C490)", "SP"}),
+              fiscal::Faults{});
+    EXPECT_EQ(f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "B", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", printerKey.c_str()), 0);
+    EXPECT_EQ(fiscal::CheckSpedFile(Read(output), "Perfil B (C400, C405, C420 e C490)"), fiscal::Faults{});
+    DeleteFileA(dst);
+    const std::string otherKey = printerKey.substr(0, 10) + (printerKey[10] == '1' ? "2" : "1") + printerKey.substr(11);
+    EXPECT_EQ(f3_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", " ", " ", otherKey.c_str()), 10)
+        << "a key that did not sign the image";
+    EXPECT_EQ(f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "101,00", " "), 9);
+    EXPECT_FALSE(Exists(output));
+}
+
+// The Registros Tipo E and CAT 52 files are the Ato COTEPE records of the
+// image for the memories and the days asked, in the version asked, with the
+// user's data; families 1 and 2 leave the EAD record to QuorDLLGeraRegistroEAD,
+// family 3's files carry it and take no image its key did not sign.
+TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
+    sim_.Set("*", "progress_ms", "0");
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    const char* src = image.c_str();
+    const std::string destination = InFolder("registros.txt");
+    const char* dst = destination.c_str();
+    const std::string modulus = std::string(kQuorvaneEadModulusFirst) + kQuorvaneEadModulusSecond;
+    auto lines = [&](const char* type) {
+        std::vector<std::string> found;
+        for (const std::string& line : simcommon::SplitLines(Read(destination)))
+            if (line.compare(0, 3, type) == 0) found.push_back(line);
+        return found;
+    };
+
+    ASSERT_EQ(f1_.QuorGeraRegistrosTipoE_V2(src, dst, "03/06/2025", "05/06/2025", "PADARIA MODELO", "RUA A, 1", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(fiscal::CheckCotepe(Read(destination)).empty());
+    ASSERT_EQ(lines("E01").size(), 1u);
+    EXPECT_NE(lines("E01")[0].find("AC1704 02.00.00"), std::string::npos);
+    ASSERT_EQ(lines("E02").size(), 1u);
+    EXPECT_NE(lines("E02")[0].find("PADARIA MODELO"), std::string::npos);
+    EXPECT_FALSE(lines("E14").empty());
+    EXPECT_TRUE(lines("EAD").empty()) << "signed by QuorDLLGeraRegistroEAD";
+    ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(dst), 0);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+
+    // A CAT 52 day: that day's coupons alone.
+    ASSERT_EQ(f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(fiscal::CheckCotepe(Read(destination)).empty());
+    ASSERT_FALSE(lines("E14").empty());
+    for (const std::string& coupon : lines("E14")) {
+        EXPECT_NE(coupon.find("20250604"), std::string::npos) << coupon;
+        EXPECT_EQ(coupon.find("20250603"), std::string::npos) << coupon;
+    }
+
+    // Family 3 with the printer's key: signed by the maker; another key: 10.
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", key.Text().c_str()), 0);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+    std::string other = key.Text();
+    other[10] = other[10] == '0' ? '1' : '0';
+    const std::string signedFile = Read(destination);
+    EXPECT_EQ(f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", other.c_str()), 10);
+    EXPECT_EQ(Read(destination), signedFile) << "nothing written";
 }
 
 // An MFD image rebuilt as the scanner reader rebuilds it, block by block in
@@ -676,7 +781,10 @@ TEST_F(QuorvaneSimulator, AScannedImageIsReadLikeADownloadedOne) {
     const std::string rebuilt = InFolder("PDF417.mfd");
     Write(rebuilt, scanned);
     const std::string destination = InFolder("relatorio.txt");
-    EXPECT_EQ(f1_.QuorGeraTxtTotal(rebuilt.c_str(), destination.c_str()), 7) << "read, not built yet";
+    const std::string fromDownload = InFolder("relatorio-baixada.txt");
+    EXPECT_EQ(f1_.QuorGeraTxtTotal(rebuilt.c_str(), destination.c_str()), 0);
+    EXPECT_EQ(f1_.QuorGeraTxtTotal(downloaded.c_str(), fromDownload.c_str()), 0);
+    EXPECT_EQ(Read(destination), Read(fromDownload)) << "the same report as the downloaded image's";
     Blanks model(26), serial(26);
     EXPECT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(rebuilt.c_str(), model.data(),
                                                            serial.data()),
@@ -690,8 +798,10 @@ TEST_F(QuorvaneSimulator, AScannedImageIsReadLikeADownloadedOne) {
         const std::string file = InFolder(std::string("dia.") + quorsim::MemoryName(memory));
         Write(file, quorsim::ImageFile(state, memory, day, quorsim::SignedBody(state, memory, day),
                                        std::string(256, 'A')));
-        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 7)
+        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 0)
             << quorsim::MemoryName(memory);
+        EXPECT_NE(Read(destination).find(std::string("MEMÓRIA: ") + quorsim::MemoryName(memory) + "\r\n"),
+                  std::string::npos);
     }
     // Not images: the container of an MFD without its template, a template record
     // that does not check, a cut image.
@@ -702,12 +812,13 @@ TEST_F(QuorvaneSimulator, AScannedImageIsReadLikeADownloadedOne) {
         {"a damaged template record", damaged},
         {"a cut image", image.substr(0, image.size() - 5000)},
     };
+    const std::string notWritten = InFolder("recusado.txt");
     for (const auto& [what, bytes] : refused) {
         const std::string file = InFolder("recusada.mfd");
         Write(file, bytes);
-        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 1) << what;
+        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), notWritten.c_str()), 1) << what;
     }
-    EXPECT_FALSE(Exists(destination));
+    EXPECT_FALSE(Exists(notWritten));
 }
 
 TEST_F(QuorvaneSimulator, ForcedResultsAndNthCallFailuresSkipTheWork) {
@@ -816,31 +927,42 @@ TEST_F(QuorvaneSimulator, LongCallsFailStopAndHoldWhereTheirSwitchesSay) {
     const std::string source = InFolder("fonte.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(source.c_str(), "0", "0", "0", "1"), 1);
     ::CreateDirectoryA(InFolder("saida").c_str(), nullptr);
-    const std::string output = InFolder("saida\\memoria.mf");
+    const std::string image = InFolder("saida\\memoria.mf");
     const std::string report = InFolder("saida\\relatorio.txt");
     const std::string progress = InFolder("saida\\progresso.txt");
-    Write(output, "antigo");
-    const std::string whole = [&] {
-        const std::string other = InFolder("inteira.mf");
-        EXPECT_EQ(Quorvane_FI_DownloadMF(other.c_str()), 1);
+    // What each call writes when nothing stops it.
+    const auto whole = [](const std::function<int(const char*)>& call, const std::string& name, int done) {
+        const std::string other = InFolder(name);
+        EXPECT_EQ(call(other.c_str()), done) << name;
         return Read(other);
-    }();
+    };
+    const std::function<int(const char*)> download = [](const char* target) {
+        return Quorvane_FI_DownloadMF(target);
+    };
+    const std::function<int(const char*)> generation = [&](const char* target) {
+        return f1_.QuorGeraTxtTotal(source.c_str(), target);
+    };
     struct Call {
         const char* name;
         const char* line;  // what its progress lines begin with
         int failed;        // its default fail_code
         int done;          // what it answers when nothing stops it
+        std::string output;
+        std::string whole;  // what it writes then
         std::function<int()> call;
     };
     const std::vector<Call> calls = {
-        {"Quorvane_FI_DownloadMF", "Download da Memória Fiscal: ", -1, 1,
-         [&] { return Quorvane_FI_DownloadMF(output.c_str()); }},
-        {"QuorGeraTxtTotal", "Gerando arquivo: ", 7, 7,
-         [&] { return f1_.QuorGeraTxtTotal(source.c_str(), report.c_str()); }},
+        {"Quorvane_FI_DownloadMF", "Download da Memória Fiscal: ", -1, 1, image,
+         whole(download, "inteira.mf", 1), [&] { return download(image.c_str()); }},
+        {"QuorGeraTxtTotal", "Gerando arquivo: ", 7, 0, report, whole(generation, "inteiro.txt", 0),
+         [&] { return generation(report.c_str()); }},
     };
     for (const Call& c : calls) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.whole.empty());
         const std::string line = c.line;
+        const std::string& output = c.output;
+        Write(output, "antigo");
         sim_.ClearSwitches();
         sim_.Set("*", "progress_ms", "500");
 
@@ -850,6 +972,7 @@ TEST_F(QuorvaneSimulator, LongCallsFailStopAndHoldWhereTheirSwitchesSay) {
         EXPECT_EQ(run.result, c.done);
         EXPECT_TRUE(run.lines.empty());
         EXPECT_FALSE(Exists(progress));
+        EXPECT_EQ(Read(output), c.whole);
         Write(output, "antigo");
 
         sim_.Set(c.name, "omit", "");
@@ -869,10 +992,8 @@ TEST_F(QuorvaneSimulator, LongCallsFailStopAndHoldWhereTheirSwitchesSay) {
         ASSERT_FALSE(run.lines.empty());
         EXPECT_EQ(run.lines.back(), line + "50%");
         for (const std::string& seen : run.lines) EXPECT_NE(seen, line + "100%");
-        if (c.done == 1) {
-            EXPECT_EQ(Read(output), whole.substr(0, whole.size() / 2));
-            Write(output, "antigo");
-        }
+        EXPECT_EQ(Read(output), c.whole.substr(0, c.whole.size() / 2));
+        Write(output, "antigo");
 
         for (bool release : {true, false}) {
             SCOPED_TRACE(release ? "released" : "cancelled");
@@ -891,17 +1012,11 @@ TEST_F(QuorvaneSimulator, LongCallsFailStopAndHoldWhereTheirSwitchesSay) {
             EXPECT_TRUE(heldThere);
             EXPECT_EQ(run.result, release ? c.done : c.failed);
             ASSERT_FALSE(run.lines.empty());
-            if (!release) {
-                EXPECT_EQ(run.lines.back(), line + "30%");
-            }
-            if (release && c.done == 1) {
-                EXPECT_EQ(run.lines.back(), line + "100%");
-            }
-            EXPECT_EQ(Read(output), release && c.done == 1 ? whole : "antigo");
+            EXPECT_EQ(run.lines.back(), line + (release ? "100%" : "30%"));
+            EXPECT_EQ(Read(output), release ? c.whole : "antigo");
             Write(output, "antigo");
         }
     }
-    EXPECT_FALSE(Exists(report)) << "a generation not built writes nothing";
 }
 
 // A seed or a state file that cannot be the printer's is said in the journal
@@ -1038,3 +1153,37 @@ TEST_F(QuorvaneSimulator, AnswersStayWithinTheCallersTexts) {
 }
 
 }  // namespace
+
+// The CF-e files' signatures are over the canonical form of what they sign
+// (canonical XML 1.0 without comments): namespaces in scope declared on the
+// element signed, and below it only where they change; attributes by namespace
+// and name; empty elements as two tags; texts and values escaped its way.
+TEST(QuorvaneCfeXml, TheCanonicalFormIsTheStandardOne) {
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<doc xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\">\n"
+        "  <!-- dropped --><e2   b=\"2\"  a:x=\"1\" c='&quot;&#9;&gt;'/>\n"
+        "  <e3 xmlns:a=\"http://a\" xmlns:b=\"http://b\">t&amp;&lt;&gt;\"&#xD;<![CDATA[<c>]]><?pi x?></e3>\n"
+        "  <e4 xmlns=\"\"><e5/></e4>\n"
+        "</doc>";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"e2", "<e2 xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\" b=\"2\" "
+               "c=\"&quot;&#x9;>\" a:x=\"1\"></e2>"},
+        {"e3", "<e3 xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\" xmlns:b=\"http://b\">"
+               "t&amp;&lt;&gt;\"&#xD;&lt;c&gt;<?pi x?></e3>"},
+        {"e4", "<e4 xmlns:a=\"http://a\"><e5></e5></e4>"},
+        {"doc", "<doc xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:a=\"http://a\">\n"
+                "  <e2 b=\"2\" c=\"&quot;&#x9;>\" a:x=\"1\"></e2>\n"
+                "  <e3 xmlns:b=\"http://b\">t&amp;&lt;&gt;\"&#xD;&lt;c&gt;<?pi x?></e3>\n"
+                "  <e4 xmlns=\"\"><e5></e5></e4>\n</doc>"},
+        {"none", ""},
+    };
+    for (const auto& [element, canonical] : cases)
+        EXPECT_EQ(quorsim::CanonicalElement(xml, element), canonical) << element;
+    EXPECT_EQ(quorsim::CanonicalElement("<a><b></a>", "b"), "") << "not well-formed";
+    // An access key's last digit checks the others.
+    EXPECT_TRUE(quorsim::ValidCfeKey("35250311222333000181590001234560000010079196"));
+    EXPECT_FALSE(quorsim::ValidCfeKey("35250311222333000181590001234560000010079197"));
+    EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919"));
+    EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919A"));
+}

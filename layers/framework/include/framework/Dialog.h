@@ -7,7 +7,8 @@ class CDataExchange;
 
 // A dialog from a resource template, run modally. Without a parent it is
 // owned by the main window's last active popup. Its message map sees WM_CREATE
-// too, as other windows do.
+// too, as other windows do. Unless OnInitDialog shows or moves it, it opens
+// centred on its owner, within the work area.
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
