@@ -2,14 +2,17 @@
 
 # add_logic_gtest(<target> SUITES <suite>... SOURCES <file>... [LIBS <lib>...])
 # Table tests of window-free code: plain GoogleTest programs in the native
-# build, under Wine (like every other suite) in the Windows builds.
+# build, under Wine (like every other suite, on a precompiled header without
+# windows.h) in the Windows builds.
 function(add_logic_gtest target)
   cmake_parse_arguments(ARG "" "" "SUITES;SOURCES;LIBS" ${ARGN})
   if(NOT ORVIX_NATIVE)
+    set(WINE_TEST_PCH_HOST window_free_test_pch)
     add_wine_gtest(${target} SUITES ${ARG_SUITES} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   elseif(NOT ORVIX_FUZZ)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE gtest_main ovx_warnings ${ARG_LIBS})
+    reuse_pch(native_test_pch ${target})
     foreach(suite IN LISTS ARG_SUITES)
       add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*)
       set_tests_properties(${suite} PROPERTIES TIMEOUT 120)

@@ -41,6 +41,11 @@ if(NOT ORVIX_FUZZ)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # GoogleTest is not what the sanitizers are here to check: plain and quick to build.
+  set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS -O0)
+  # The table tests' precompiled header (cmake/Pch.cmake).
+  pch_host(native_test_pch <gtest/gtest.h> ${ORVIX_STD_PCH_HEADERS})
+  target_link_libraries(native_test_pch PRIVATE gtest ovx_warnings)
 endif()
 
 # The fuzz targets, one line each ("name program seeds"), for tools/fuzz.sh.

@@ -27,3 +27,6 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Built for compile speed, as our test code is (cmake/WineTest.cmake).
+target_compile_options(gtest PRIVATE -O0)
+target_compile_options(gmock PRIVATE -O0)

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# build.sh [x86_64|i686|native|fuzz|all]...: installs what is missing, configures and builds.
+# build.sh [--target <name>]... [x86_64|i686|native|fuzz|all]...: installs what is
+# missing, configures and builds (only the targets named, when some are).
 # Build folders: build/x86_64 (built and tested under Wine), build/i686 (the
 # programs and the simulated DLLs only: nothing 32-bit runs here), build/native (the window-free libraries and their table tests, host gcc
 # with the sanitizers) and build/fuzz (their fuzz targets, clang and libFuzzer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
+# A compiler cache (CMAKE_CXX_COMPILER_LAUNCHER=ccache) keys sources by their
+# paths below the tree, so that every clone and worktree of it shares its objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+only=()
+while [ "${1:-}" = --target ]; do only+=(--target "$2"); shift 2; done
 archs=${*:-all}
 [ "$archs" = all ] && archs="x86_64 i686 native fuzz"
 for arch in $archs; do
   dir="$root/build/$arch"
   mkdir -p "$dir"
   echo "[build] $arch" >&2
-  targets=()
+  targets=("${only[@]}")
   case $arch in
     i686) targets=(--target programs) ;;&
     native) config=(-DORVIX_NATIVE=ON -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
