@@ -285,26 +285,21 @@ LRESULT CMainFrame::OnPaint(WPARAM, LPARAM) {
     const int bar = m_wndOutlookBar.m_hWnd && ::IsWindowVisible(m_wndOutlookBar.m_hWnd) ? m_wndOutlookBar.GetWidth() : 0;
     const BackgroundLayout layout = ComputeBackgroundLayout(client.right, client.bottom, bar);
     if (client.right > bar && client.bottom > 0) {
-        // Composed off screen, then copied once: no flicker while resizing.
-        HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP canvas = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(memory, canvas);
-        ::FillRect(memory, &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        // The pictures first, then the workspace colour around them: each pixel
+        // is painted once, so nothing flickers while resizing.
         if (layout.draw) {
             char current[MAX_PATH] = {};
             ::GetCurrentDirectoryA(sizeof(current), current);
             const std::string figures = std::string(current) + "\\Figuras\\";
-            if (DrawPicture(memory, m_pictures.Find(figures + "Orvix.BMP"), layout.x, layout.y, layout.width,
+            if (DrawPicture(dc, m_pictures.Find(figures + "Orvix.BMP"), layout.x, layout.y, layout.width,
                             layout.height) &&
                 layout.bands &&
-                DrawPicture(memory, m_pictures.Find(figures + "Orvix_s.BMP"), bar, 0, layout.width, layout.bandHeight))
-                DrawPicture(memory, m_pictures.Find(figures + "Orvix_i.BMP"), bar, layout.lowerBandY, layout.width,
+                DrawPicture(dc, m_pictures.Find(figures + "Orvix_s.BMP"), bar, 0, layout.width, layout.bandHeight))
+                DrawPicture(dc, m_pictures.Find(figures + "Orvix_i.BMP"), bar, layout.lowerBandY, layout.width,
                             layout.bandHeight);
         }
-        ::BitBlt(dc, bar, 0, client.right - bar, client.bottom, memory, bar, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteObject(canvas);
-        ::DeleteDC(memory);
+        const RECT workspace = {bar, 0, client.right, client.bottom};
+        ::FillRect(dc, &workspace, ::GetSysColorBrush(COLOR_APPWORKSPACE));
     }
     ::EndPaint(m_hWnd, &ps);
     return 0;
