@@ -8,9 +8,7 @@
 
 #ifdef ORVIX_SAME_LIBRARIES
 #include <commctrl.h>
-#include <commdlg.h>
 #include <ole2.h>
-#include <shellapi.h>
 #endif
 
 namespace {
@@ -20,10 +18,8 @@ namespace {
 // of; read at start, so that the linker keeps the imports.
 using AnyFunction = void (*)();
 AnyFunction volatile kLinked[] = {
-    reinterpret_cast<AnyFunction>(&::GetStockObject),      // gdi32
-    reinterpret_cast<AnyFunction>(&::RegCloseKey),         // advapi32
-    reinterpret_cast<AnyFunction>(&::GetOpenFileNameA),    // comdlg32
-    reinterpret_cast<AnyFunction>(&::CommandLineToArgvW),  // shell32
+    reinterpret_cast<AnyFunction>(&::GetStockObject),  // gdi32
+    reinterpret_cast<AnyFunction>(&::RegCloseKey),     // advapi32
 };
 #endif
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "winui/SystemLibrary.h"
+
 namespace winui {
 namespace {
 
@@ -67,7 +69,8 @@ void ShowRealFind(const CommonDialogRequest& request, CommonDialogCallback onAns
     session->data.Flags = request.flags & (FR_DOWN | FR_MATCHCASE);
     session->data.lpstrFindWhat = session->text;
     session->data.wFindWhatLen = sizeof(session->text);
-    session->dialog = ::FindTextA(&session->data);
+    static const auto findText = SystemFunction<decltype(&::FindTextA)>("comdlg32.dll", "FindTextA");
+    session->dialog = findText ? findText(&session->data) : nullptr;
     if (!session->dialog) {
         ::DestroyWindow(session->helper);
         return;
@@ -76,15 +79,20 @@ void ShowRealFind(const CommonDialogRequest& request, CommonDialogCallback onAns
 }
 
 CommonDialogAnswer ShowRealFolder(const CommonDialogRequest& request) {
+    static const auto browseForFolder =
+        SystemFunction<decltype(&::SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+    static const auto pathFromList =
+        SystemFunction<decltype(&::SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
     CommonDialogAnswer answer;
+    if (!browseForFolder || !pathFromList) return answer;
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     BROWSEINFOA browse = {};
     browse.hwndOwner = request.owner;
     browse.lpszTitle = request.title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
-    if (PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&browse)) {
+    if (PIDLIST_ABSOLUTE chosen = browseForFolder(&browse)) {
         char path[MAX_PATH] = {};
-        answer.accepted = ::SHGetPathFromIDListA(chosen, path) != FALSE;
+        answer.accepted = pathFromList(chosen, path) != FALSE;
         answer.text = path;
         ::CoTaskMemFree(chosen);
     }
@@ -93,12 +101,13 @@ CommonDialogAnswer ShowRealFolder(const CommonDialogRequest& request) {
 }
 
 CommonDialogAnswer ShowRealPrinterSetup(const CommonDialogRequest& request) {
+    static const auto printDialog = SystemFunction<decltype(&::PrintDlgA)>("comdlg32.dll", "PrintDlgA");
     PRINTDLGA setup = {};
     setup.lStructSize = sizeof(setup);
     setup.hwndOwner = request.owner;
     setup.Flags = PD_PRINTSETUP;
     CommonDialogAnswer answer;
-    answer.accepted = ::PrintDlgA(&setup) != FALSE;
+    answer.accepted = printDialog && printDialog(&setup) != FALSE;
     if (setup.hDevMode) ::GlobalFree(setup.hDevMode);
     if (setup.hDevNames) ::GlobalFree(setup.hDevNames);
     return answer;
