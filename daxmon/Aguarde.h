@@ -52,3 +52,16 @@ private:
     TForm* janela_;
     std::vector<HWND> desabilitadas_;
 };
+
+// A window hidden while its command waits and closed when the command ends,
+// however it ends. Made after the TAguarde, so that the window goes before the box.
+class TOcultaAteOFim {
+public:
+    explicit TOcultaAteOFim(TForm& janela) : janela_(janela) { janela_.Hide(); }
+    ~TOcultaAteOFim() { janela_.Close(); }
+    TOcultaAteOFim(const TOcultaAteOFim&) = delete;
+    TOcultaAteOFim& operator=(const TOcultaAteOFim&) = delete;
+
+private:
+    TForm& janela_;
+};

@@ -9,6 +9,7 @@
 
 #include "Aguarde.h"
 #include "Caminhos.h"
+#include "Faixas.h"
 #include "OrdemPortas.h"
 #include "Quorfi32.h"
 #include "SaidaTemporaria.h"
@@ -18,6 +19,7 @@
 #include "UnitAnimacao.h"
 #include "UnitCAT52.h"
 #include "UnitDecodificaBMP.h"
+#include "UnitDownloadMFD.h"
 #include "UnitFunctionsUtils.h"
 #include "UnitGeraRelatorio.h"
 #include "UnitGeraXmlCfe.h"
@@ -49,6 +51,10 @@ const char kTituloLeituraX[] = "Leitura X - retorno.txt";
 const char kNaoEncontrado[] = "Texto não encontrado.";
 const char kExtensaoTexto[] = "*.txt";
 const char kFiltroTexto[] = "Arquivo de Texto (*.txt)|*.txt|Arquivo de Texto Formatado (*.rtf)|*.rtf";
+const char kExtensaoFitaDetalhe[] = "*.mfd";
+const char kFiltroFitaDetalhe[] = "Memoria Fita Detalhe (*.mfd)|*.mfd|Todos os arquivos (*.*)|*.*";
+const char kFiltroFitaDetalheTdm[] =
+    "Memoria Fita Detalhe (*.mfd)|*.mfd|Arquivo TDM (*.tdm)|*.tdm|Todos os arquivos (*.*)|*.*";
 
 // The port names the system lists, as it lists them; none without the key.
 std::vector<std::string> LePortasSerie() {
@@ -195,14 +201,14 @@ const TItemMenu TFormPrincipal::kMenu[] = {
     Submenu(M::Comunicacao, "&Modelo Impressora", M::ModeloImpressora),
     Submenu(M::Comunicacao, "&Download", M::Download),
     Comando(M::Download, "AcDownloadMF", "&Memória Fiscal", LigaAcao<&TFormPrincipal::AcDownloadMFExecute>),
-    Comando(M::Download, "Action2", "M&emória de Fita-Detalhe", nullptr),
+    Comando(M::Download, "Action2", "M&emória de Fita-Detalhe", LigaAcao<&TFormPrincipal::Action2Execute>),
     Comando(M::Download, "Action3", "&Software Básico", LigaAcao<&TFormPrincipal::Action3Execute>),
     Comando(M::Comunicacao, "AcLeituraScanner", "Lei&tura via Scanner", Mostra<TFormLeituraScanner, FormLeituraScanner>,
             {}, &TMenuDoModelo::leituraScanner),
     Comando(M::Comunicacao, "AcLeituraXSerial", "&Leitura X pela Serial",
             LigaAcao<&TFormPrincipal::AcLeituraXSerialExecute>),
-    Comando(M::Comunicacao, "AcImpFitaDetalhe", "&Impressão da fita detalhe", nullptr, {},
-            &TMenuDoModelo::impressaoFitaDetalhe),
+    Comando(M::Comunicacao, "AcImpFitaDetalhe", "&Impressão da fita detalhe",
+            LigaAcao<&TFormPrincipal::AcImpFitaDetalheExecute>, {}, &TMenuDoModelo::impressaoFitaDetalhe),
     Comando(M::Comunicacao, "AcLeituraMemoriaFiscal", "L&eitura da Memória Fiscal pela Serial",
             Mostra<TFormLeituraMemoriaFiscal, FormLeituraMemoriaFiscal>),
 
@@ -257,8 +263,8 @@ TFormPrincipal::TFormPrincipal() : TForm(0, fsMDIForm) {
     FindDialog1.OnFind = [this](TFindDialog& dialogo) { SearchFind1FindDialogFind(dialogo); };
     SaveDialogArquivos.OnCanClose = ConfirmaSubstituicao;
 
-    SaveDialogArquivos.DefaultExt = "*.mfd";
-    SaveDialogArquivos.Filter = "Memoria Fita Detalhe (*.mfd)|*.mfd|Todos os arquivos (*.*)|*.*";
+    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
+    SaveDialogArquivos.Filter = kFiltroFitaDetalhe;
 
     ActionMainMenuBar1.Build(EntradasMenu(TMenuPrincipal::Barra));
     // The submenus are found by what they hold, not by where they are.
@@ -427,6 +433,27 @@ void TFormPrincipal::BaixaImagem(const TDownloadImagem& download) {
 void TFormPrincipal::AcDownloadMFExecute(TAction&) { BaixaImagem(kDownloadMF); }
 
 void TFormPrincipal::Action3Execute(TAction&) { BaixaImagem(kDownloadSB); }
+
+void TFormPrincipal::Action2Execute(TAction&) {
+    SaveDialogArquivos.DefaultExt = kExtensaoFitaDetalhe;
+    SaveDialogArquivos.Filter = DLLQuorMFD->FFamilia == kFamiliaTdm ? kFiltroFitaDetalheTdm : kFiltroFitaDetalhe;
+    if (!SaveDialogArquivos.Execute()) return;
+    FormDownloadMFD->FModoImpressao = false;
+    FormDownloadMFD->SetCaption("Daxmon - Download Memória Fita Detalhe");
+    FormDownloadMFD->btnDownload.SetText("Download");
+    // The captions say what the download will count: the same rule chooses it.
+    FormDownloadMFD->RotulaContadores(BaixaTdm(DLLQuorMFD->FFamilia, SaveDialogArquivos.FileName));
+    FormDownloadMFD->ShowModal();
+}
+
+void TFormPrincipal::AcImpFitaDetalheExecute(TAction&) {
+    FormDownloadMFD->FModoImpressao = true;
+    FormDownloadMFD->SetCaption("Daxmon - Impressão da Memória Fita Detalhe");
+    FormDownloadMFD->btnDownload.SetText("Imprimir");
+    // The print counts documents, whatever the last download counted.
+    FormDownloadMFD->RotulaContadores(false);
+    FormDownloadMFD->ShowModal();
+}
 
 void TFormPrincipal::AcLeituraXSerialExecute(TAction&) {
     // The result is shown while the box is still up; the box goes however this ends.

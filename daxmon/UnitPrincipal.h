@@ -146,6 +146,9 @@ private:
     void BaixaImagem(const TDownloadImagem& download);
     void AcDownloadMFExecute(TAction& sender);
     void Action3Execute(TAction& sender);
+    // The detail-tape window: a download into the file chosen here, or the printer's print of its tape.
+    void Action2Execute(TAction& sender);
+    void AcImpFitaDetalheExecute(TAction& sender);
     void AcLeituraXSerialExecute(TAction& sender);
     // The active child when it is a text window; null otherwise.
     TFormTexto* TextoAtivo() const;

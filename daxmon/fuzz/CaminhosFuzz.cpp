@@ -2,8 +2,9 @@
 // "quorfi32.ini", the program's own name). Every result is made of pieces of
 // the name: its folder and file name put back together give it; the temporary
 // output differs only by "~Daxmon_" before the file name, in the same folder;
-// a trailing separator is only ever taken off or put on; the log's name only
-// replaces the extension; the registry key only loses its outer separators.
+// a trailing separator is only ever taken off or put on; a new extension (the
+// log's too) replaces only the name's own, the one ExtensaoDe gives; the
+// registry key only loses its outer separators.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,13 +47,18 @@ void ConferePasta(const std::string& pasta) {
     Check(temBarra ? com == pasta : com == pasta + "\\");
 }
 
-void ConfereLog(const std::string& programa) {
-    const std::string log = ArquivoLogDoPrograma(programa);
-    Check(log.size() >= 4 && log.compare(log.size() - 4, 4, ".LOG") == 0);
-    const std::string base = log.substr(0, log.size() - 4);
-    Check(programa.compare(0, base.size(), base) == 0);
-    const std::string extensao = programa.substr(base.size());
-    Check(extensao.empty() || (extensao[0] == '.' && extensao.find_first_of(".\\:", 1) == std::string::npos));
+// Only the extension changes: what comes before it stays, in the same folder,
+// and what was taken off is a "." and what follows it up to the end, no separator.
+void ConfereExtensao(const std::string& nome, const std::string& extensao) {
+    const std::string trocado = TrocaExtensao(nome, extensao);
+    const std::string fim = "." + extensao;
+    Check(trocado.size() >= fim.size() && trocado.compare(trocado.size() - fim.size(), fim.size(), fim) == 0);
+    const std::string base = trocado.substr(0, trocado.size() - fim.size());
+    Check(nome.compare(0, base.size(), base) == 0);
+    const std::string tirado = nome.substr(base.size());
+    Check(tirado.empty() || (tirado[0] == '.' && tirado.find_first_of(".\\/:", 1) == std::string::npos));
+    Check(tirado == ExtensaoDe(nome));
+    Check(PastaDe(trocado) == PastaDe(nome));
 }
 
 void ConfereChave(const std::string& chave) {
@@ -70,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string nome(reinterpret_cast<const char*>(data), size);
     ConfereArquivo(nome);
     ConferePasta(nome);
-    ConfereLog(nome);
+    ConfereExtensao(nome, "txt");
+    Check(ArquivoLogDoPrograma(nome) == TrocaExtensao(nome, "LOG"));
     ConfereChave(nome);
     return 0;
 }

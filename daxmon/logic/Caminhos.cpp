@@ -24,11 +24,17 @@ std::string PastaComBarraFinal(const std::string& pasta) {
     return !pasta.empty() && pasta.back() == '\\' ? pasta : pasta + "\\";
 }
 
-std::string ArquivoLogDoPrograma(const std::string& programa) {
-    const size_t separador = programa.find_last_of(".\\:");
-    const bool temExtensao = separador != std::string::npos && programa[separador] == '.';
-    return (temExtensao ? programa.substr(0, separador) : programa) + ".LOG";
+std::string ExtensaoDe(const std::string& arquivo) {
+    const size_t separador = arquivo.find_last_of(".\\/:");
+    const bool temExtensao = separador != std::string::npos && arquivo[separador] == '.';
+    return temExtensao ? arquivo.substr(separador) : std::string();
 }
+
+std::string TrocaExtensao(const std::string& arquivo, const std::string& extensao) {
+    return arquivo.substr(0, arquivo.size() - ExtensaoDe(arquivo).size()) + "." + extensao;
+}
+
+std::string ArquivoLogDoPrograma(const std::string& programa) { return TrocaExtensao(programa, "LOG"); }
 
 std::string PastaSistemaPorVersao(bool linhaNT, unsigned versaoMaior, bool x86ouX64, const std::string& pastaComBarra) {
     return linhaNT && versaoMaior >= 6 && x86ouX64 ? pastaComBarra : std::string();

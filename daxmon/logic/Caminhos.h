@@ -1,6 +1,6 @@
 #pragma once
-// Text rules for where the settings live: the registry key, the folders, the
-// log file. No window here.
+// Text rules for where the settings live (the registry key, the folders, the
+// log file) and for the names of files. No window here.
 #include <string>
 
 // The key as the registry functions take it: "\Software\Quorvane\Daxmon\" gives "Software\Quorvane\Daxmon".
@@ -13,6 +13,15 @@ std::string NomeDoArquivo(const std::string& arquivo);
 std::string PastaSemBarraFinal(const std::string& pasta);
 // A trailing "\" added, when missing.
 std::string PastaComBarraFinal(const std::string& pasta);
+// The extension of the file name, with its "." ("" when it has none): what
+// follows the last "." of the name after its folder; a "." in a folder's name
+// is never taken for one.
+std::string ExtensaoDe(const std::string& arquivo);
+// The file name with its extension (what follows the last "." of the name
+// after its folder, of any length) replaced by `extensao` (given without its
+// "."); a name without one gets it. A "." in a folder's name is never taken
+// for one: "Z:\dados.2024\fita" gives "Z:\dados.2024\fita.txt".
+std::string TrocaExtensao(const std::string& arquivo, const std::string& extensao);
 // The program's own path with its extension replaced by ".LOG" (added when it has none).
 std::string ArquivoLogDoPrograma(const std::string& programa);
 // The system folder where DLLs are looked up by Windows version: given only on

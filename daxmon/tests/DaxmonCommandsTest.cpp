@@ -456,3 +456,65 @@ TEST_F(DaxmonCommands, AWindowsOwnSaveChooserAsksTheSameQuestionBeforeAFileIsRep
     EXPECT_EQ(caixas_.Count(), 2u);
     EXPECT_EQ(ReadFileText(existente), "ANTIGO") << "the question alone writes nothing";
 }
+
+// The simulator's switches seen through a download: the box shows the
+// progress where the printer stops (block_at holds it there while the window
+// answers), then the failure of fail_at or partial, or of a cancel, keeps the
+// old file; released, a plain hold ends in the new image.
+TEST_F(DaxmonCommands, ADownloadHeldFailedOrCutShortShowsItsProgressAndKeepsTheOldFile) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> chaves;
+        const char* retida;  // the progress the box shows while the printer holds
+        bool libera;         // released (else cancelled) once seen there
+        const char* texto;
+        bool substitui;  // the new image takes the old file's place
+    };
+    const Caso casos[] = {
+        {"fail_at", {{"fail_at", "40"}, {"block_at", "40"}}, "40%", true, "Erro durante execução.", false},
+        {"partial", {{"partial", "50"}, {"block_at", "50"}}, "50%", true, "Erro durante execução.", false},
+        {"cancel", {{"block_at", "30"}}, "30%", false, "Erro durante execução.", false},
+        {"release", {{"block_at", "30"}}, "30%", true, "Download da Memória Fiscal Concluido com Sucesso!", true},
+    };
+    const std::string alvo = pasta_.File("memoria.mf");
+    const std::string linha = "Download da Memória Fiscal: ";
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(WriteFileText(alvo, "ANTIGO"));
+        sim_.ClearSwitches();
+        for (const auto& [chave, valor] : caso.chaves) sim_.Set("Quorvane_FI_DownloadMF", chave, valor);
+        arquivos_.Choose(alvo);
+        caixas_.Answer(IDYES).Answer(IDOK);
+        std::string vista;
+        bool respondeu = false, desabilitada = false;
+        UiScript roteiro;
+        roteiro.OnWindowWhen(
+            kAguarde,
+            [&](DialogHandle& caixa) { return caixa.Text(IDC_ANIMACAO_LABEL1) == linha + caso.retida; },
+            [&](DialogHandle& caixa) {
+                DWORD_PTR resposta = 0;
+                respondeu = ::SendMessageTimeoutA(FormPrincipal->Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                                  &resposta) != 0;
+                desabilitada = !::IsWindowEnabled(FormPrincipal->Handle());
+                // Still held: the line stays as it was.
+                vista = caixa.Text(IDC_ANIMACAO_LABEL1);
+                if (caso.libera)
+                    sim_.Release("Quorvane_FI_DownloadMF");
+                else
+                    sim_.Cancel("Quorvane_FI_DownloadMF");
+            });
+        Executa(FormPrincipal->AcDownloadMF);
+        EXPECT_TRUE(roteiro.AllDone()) << "the progress never stopped there";
+        EXPECT_EQ(vista, linha + caso.retida);
+        EXPECT_TRUE(respondeu);
+        EXPECT_TRUE(desabilitada);
+        EXPECT_EQ(FormAnimacao, nullptr);
+        EXPECT_EQ(caixas_.Last().text, caso.texto);
+        if (caso.substitui) {
+            EXPECT_EQ(ReadFileText(alvo).rfind("QVIMAGE", 0), 0u);
+        } else {
+            EXPECT_EQ(ReadFileText(alvo), "ANTIGO");
+        }
+        EXPECT_EQ(::GetFileAttributesA(pasta_.File("~Daxmon_memoria.mf").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}

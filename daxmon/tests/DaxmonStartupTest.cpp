@@ -43,8 +43,12 @@
 #include "UnitValidaAssinatura.h"
 #include "UnitValidaEAD.h"
 
+using daxmontest::Barra;
+using daxmontest::Clica;
 using daxmontest::GravaValorBruto;
 using daxmontest::LeValorBruto;
+using daxmontest::Posicao;
+using daxmontest::Submenu;
 using formstest::MenuText;
 using formstest::MenuTexts;
 using testsupport::ReadFileText;
@@ -109,28 +113,6 @@ Portas PortasCom(const Textos& nomes) {
 
 // ---- the main window's menu, as the user sees it
 
-// The position of the item shown with that text (before any shortcut); -1 when none is shown.
-int Posicao(HMENU menu, const std::string& texto) {
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        const std::string item = MenuText(menu, i);
-        if (item.substr(0, item.find('\t')) == texto) return i;
-    }
-    return -1;
-}
-
-HMENU Barra() { return ::GetMenu(FormPrincipal->Handle()); }
-
-// The submenu reached through these captions from the menu bar.
-HMENU Submenu(const Textos& caminho) {
-    HMENU menu = Barra();
-    for (const std::string& texto : caminho) {
-        const int posicao = Posicao(menu, texto);
-        if (posicao < 0) return nullptr;
-        menu = ::GetSubMenu(menu, posicao);
-    }
-    return menu;
-}
-
 HMENU MenuPortas() { return Submenu({"&Comunicação", "&Porta Impressora"}); }
 HMENU MenuModelos() { return Submenu({"&Comunicação", "&Modelo Impressora"}); }
 
@@ -143,13 +125,6 @@ Textos Marcados(HMENU menu) {
         if (::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
             marcados.push_back(MenuText(menu, i));
     return marcados;
-}
-
-// Clicks the item shown with that text, as the menu does; it must be there.
-void Clica(HMENU menu, const std::string& texto) {
-    const int posicao = Posicao(menu, texto);
-    ASSERT_GE(posicao, 0) << "no item \"" << texto << "\"";
-    ::SendMessageA(FormPrincipal->Handle(), WM_COMMAND, MAKEWPARAM(::GetMenuItemID(menu, posicao), 0), 0);
 }
 
 // ---- the models (CasosModelo.h): the menu items each one shows

@@ -4,8 +4,11 @@
 #include <sddl.h>
 
 #include <forms/Forms.h>
+#include <gtest/gtest.h>
 
+#include "FormsTestKit.h"
 #include "UnitFunctionsUtils.h"
+#include "UnitPrincipal.h"
 
 namespace daxmontest {
 
@@ -54,6 +57,32 @@ void GravaValorBruto(const char* nome, DWORD tipo, const void* dados, DWORD tama
 void ApagaChaveDaxmon() {
     DefineDireitosChaveDaxmon("D:(A;;KA;;;WD)");
     ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kChaveDaxmonWin32);
+}
+
+HMENU Barra() { return ::GetMenu(FormPrincipal->Handle()); }
+
+int Posicao(HMENU menu, const std::string& texto) {
+    for (int i = 0; menu && i < ::GetMenuItemCount(menu); ++i) {
+        const std::string item = formstest::MenuText(menu, i);
+        if (item.substr(0, item.find('\t')) == texto) return i;
+    }
+    return -1;
+}
+
+HMENU Submenu(const std::vector<std::string>& caminho) {
+    HMENU menu = Barra();
+    for (const std::string& texto : caminho) {
+        const int posicao = Posicao(menu, texto);
+        if (posicao < 0) return nullptr;
+        menu = ::GetSubMenu(menu, posicao);
+    }
+    return menu;
+}
+
+void Clica(HMENU menu, const std::string& texto) {
+    const int posicao = Posicao(menu, texto);
+    ASSERT_GE(posicao, 0) << "no item \"" << texto << "\"";
+    ::SendMessageA(FormPrincipal->Handle(), WM_COMMAND, MAKEWPARAM(::GetMenuItemID(menu, posicao), 0), 0);
 }
 
 }  // namespace daxmontest

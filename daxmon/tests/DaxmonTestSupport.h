@@ -7,6 +7,7 @@
 #include <TestFiles.h>
 
 #include <string>
+#include <vector>
 
 namespace daxmontest {
 
@@ -43,5 +44,15 @@ struct ValorBruto {
 };
 ValorBruto LeValorBruto(const char* nome);
 void GravaValorBruto(const char* nome, DWORD tipo, const void* dados, DWORD tamanho);
+
+// The main window's menu as the user sees it: its bar; the position of the
+// item shown with that text (before any shortcut) in a menu, -1 when none is
+// shown; the submenu reached through these captions from the bar (null when
+// there is none); a click on the item shown with that text, as the menu sends
+// it (it must be there).
+HMENU Barra();
+int Posicao(HMENU menu, const std::string& texto);
+HMENU Submenu(const std::vector<std::string>& caminho);
+void Clica(HMENU menu, const std::string& texto);
 
 }  // namespace daxmontest

@@ -1,5 +1,5 @@
 // The path and naming rules as tables: the registry key, the folders, the log
-// file, the system folder by Windows version, and the temporary name a DLL's
+// file, a file name's extension and its new one, the system folder by Windows version, and the temporary name a DLL's
 // output is made under with what the user is told of it (the real registry,
 // folders and files are DaxmonSettings' and DaxmonCommands').
 #include <gtest/gtest.h>
@@ -29,6 +29,48 @@ TEST(DaxmonPathRules, PathRules) {
     EXPECT_EQ(PastaComBarraFinal("C:\\windows\\system32\\"), "C:\\windows\\system32\\");
     EXPECT_EQ(PastaDe("Z:\\Daxmon\\daxmon.exe"), "Z:\\Daxmon");
     EXPECT_EQ(PastaDe("daxmon.exe"), "");
+}
+
+TEST(DaxmonPathRules, ANewExtensionReplacesOnlyTheFileNamesOwn) {
+    struct Caso {
+        const char* arquivo;
+        const char* extensao;
+        const char* resultado;
+    };
+    const Caso casos[] = {
+        {"Z:\\saida\\fita.mfd", "txt", "Z:\\saida\\fita.txt"},
+        // Extensions of any length.
+        {"Z:\\saida\\memoria.mf", "rtf", "Z:\\saida\\memoria.rtf"},
+        {"Z:\\saida\\relatorio.txt", "sqlite", "Z:\\saida\\relatorio.sqlite"},
+        {"Z:\\saida\\banco.sqlite", "mdb", "Z:\\saida\\banco.mdb"},
+        {"Z:\\saida\\fita.", "xml", "Z:\\saida\\fita.xml"},
+        // Only the last one of the name.
+        {"Z:\\saida\\fita.2024.mfd", "txt", "Z:\\saida\\fita.2024.txt"},
+        // A name without one gets it; a "." in a folder is not one.
+        {"Z:\\saida\\fita", "txt", "Z:\\saida\\fita.txt"},
+        {"Z:\\dados.2024\\fita", "txt", "Z:\\dados.2024\\fita.txt"},
+        {"Z:/dados.2024/fita", "txt", "Z:/dados.2024/fita.txt"},
+        {"\\\\servidor.local\\dados\\fita", "rtf", "\\\\servidor.local\\dados\\fita.rtf"},
+        {"C:fita", "txt", "C:fita.txt"},
+        {"fita.mfd", "txt", "fita.txt"},
+        {"fita", "txt", "fita.txt"},
+    };
+    for (const Caso& caso : casos) EXPECT_EQ(TrocaExtensao(caso.arquivo, caso.extensao), caso.resultado) << caso.arquivo;
+}
+
+TEST(DaxmonPathRules, AFileNamesExtensionIsItsOwnLastOne) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"Z:\\saida\\fita.tdm", ".tdm"},
+        {"Z:\\saida\\fita.2024.TDM", ".TDM"},
+        {"Z:\\saida\\fita.", "."},
+        {"Z:\\saida\\.tdm", ".tdm"},
+        {"Z:\\dados.2024\\fita", ""},
+        {"Z:/dados.2024/fita", ""},
+        {"C:fita", ""},
+        {"fita.mf", ".mf"},
+        {"", ""},
+    };
+    for (const auto& [arquivo, extensao] : casos) EXPECT_EQ(ExtensaoDe(arquivo), extensao) << arquivo;
 }
 
 TEST(DaxmonPathRules, TheOverwriteQuestionNamesTheFileWithoutItsFolder) {

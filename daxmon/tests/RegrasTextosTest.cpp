@@ -1,6 +1,6 @@
 // Text rules as tables: the upward search of the text windows, the first line
-// of the DLLs' progress file, and the result texts for codes no table holds
-// and the result texts of both tables (the search in a real rich edit is
+// of the DLLs' progress file, the printer's key split into key and exponent,
+// and the result texts for codes no table holds and the result texts of both tables (the search in a real rich edit is
 // DaxmonSettings', the progress shown in the wait box DaxmonWaitBox's, the
 // result boxes DaxmonCommands' and QuorMfdWrapper's).
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "BuscaTexto.h"
+#include "ChaveImpressora.h"
 #include "TextoProgresso.h"
 #include "TextosRetorno.h"
 
@@ -95,4 +96,39 @@ TEST(DaxmonTextRules, UnknownResultCodesShowTheWholeNumber) {
         EXPECT_EQ(TextoErroRetorno(codigo), texto);
         EXPECT_EQ(TextoRetornoQuorMFD(codigo), texto);
     }
+}
+
+TEST(DaxmonTextRules, ThePrintersKeyIsSplitAtItsFirstBar) {
+    // What the DLL leaves in its 1,025 blanks, read back up to the first zero.
+    const std::string chave(256, 'A');
+    const std::string tudo = chave + "|03" + std::string(1025 - 259, ' ');
+    struct Caso {
+        std::string retorno;
+        bool separada;
+        std::string chave;
+        std::string expoente;
+    };
+    const Caso casos[] = {
+        {"C0FFEE|03", true, "C0FFEE", "03"},
+        {tudo, true, chave, "03"},
+        {"C0FFEE|0003   ", true, "C0FFEE", "0003"},
+        {"C0FFEE|03|EE", true, "C0FFEE", "03|EE"},
+        {"C0FFEE|", true, "C0FFEE", ""},
+        {"|03", true, "", "03"},
+        {"|", true, "", ""},
+        {"|   ", true, "", ""},
+        // No bar: no key (a DLL that left its blanks as they were, say).
+        {std::string(1025, ' '), false, "", ""},
+        {"C0FFEE03", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.retorno.substr(0, 20));
+        ChaveImpressora resultado{"antiga", "99"};
+        EXPECT_EQ(SeparaChave(caso.retorno, resultado), caso.separada);
+        EXPECT_EQ(resultado.chave, caso.chave);
+        EXPECT_EQ(resultado.expoente, caso.expoente);
+    }
+    EXPECT_EQ(JuntaChave(ChaveImpressora{"C0FFEE", "03"}), "C0FFEE|03");
+    EXPECT_EQ(JuntaChave(ChaveImpressora{}), "|") << "empty fields still give the bar";
 }

@@ -147,7 +147,12 @@ struct ScreenCase {
 
 // Starts the program on a screen of that size and answers the boxes it shows.
 void RunOnScreen(const ScreenCase& screen) {
-    const DEVMODEA stored = CurrentMode(ENUM_REGISTRY_SETTINGS);
+    // The mode a restore returns to is the one stored in the registry; a new Wine prefix
+    // may not have stored one yet, so the screen's own is stored first.
+    DEVMODEA stored = CurrentMode(ENUM_CURRENT_SETTINGS);
+    stored.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    ASSERT_EQ(::ChangeDisplaySettingsA(&stored, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
+    ASSERT_EQ(CurrentMode(ENUM_REGISTRY_SETTINGS).dmPelsWidth, stored.dmPelsWidth);
     const DisplayMode start = {static_cast<int>(stored.dmBitsPerPel), screen.width, screen.height, 0};
     ASSERT_EQ(ApplyDisplayMode(start), DISP_CHANGE_SUCCESSFUL);
     ASSERT_EQ(CurrentMode(ENUM_CURRENT_SETTINGS).dmPelsWidth, static_cast<DWORD>(screen.width));

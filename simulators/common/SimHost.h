@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "SimProgress.h"
 #include "SimSwitches.h"
 
 namespace simcommon {
@@ -46,6 +47,23 @@ int RunExport(const SimHost& host, const char* name,
 
 // Switches of the export being run by this thread.
 const ExportSwitches& CurrentSwitches();
+
+// How a long export's progress ended under its switches (SimProgress.h).
+enum class ProgressOutcome {
+    Complete,  // the outputs may be written, and then the progress shows kProgressFull
+    Fail,      // fail_at, or a cancel while blocked: nothing is written, fail_code is returned
+    Partial,   // the first CurrentSwitches().partial percent of the first output, then fail_code
+};
+// Runs the export's progress in `steps` steps: shows each value (hundredths
+// of a percent) through show, paced over progress_ms (when paced), waiting at block_at.
+ProgressOutcome RunProgress(int steps, bool paced, const std::function<void(int)>& show);
+// The name of that export; "" outside RunExport.
+const char* CurrentExport();
+// The journal's note of a state file that cannot be the printer's:
+// "# <file>: <reason> (line <line>) in <export>", the line left out when 0,
+// the export when "".
+std::string StateFaultNote(const char* stateFile, size_t line, const std::string& reason,
+                           const std::string& exportName);
 
 // Builds the journal line of an export from its arguments.
 struct JournalOf {

@@ -11,18 +11,25 @@ namespace simcommon {
 namespace {
 
 thread_local const ExportSwitches* t_switches = nullptr;
+thread_local const char* t_export = "";
 
 class ScopedSwitches {
 public:
-    explicit ScopedSwitches(const ExportSwitches* switches) : previous_(t_switches) {
+    ScopedSwitches(const ExportSwitches* switches, const char* name)
+        : previous_(t_switches), previousName_(t_export) {
         t_switches = switches;
+        t_export = name;
     }
-    ~ScopedSwitches() { t_switches = previous_; }
+    ~ScopedSwitches() {
+        t_switches = previous_;
+        t_export = previousName_;
+    }
     ScopedSwitches(const ScopedSwitches&) = delete;
     ScopedSwitches& operator=(const ScopedSwitches&) = delete;
 
 private:
     const ExportSwitches* previous_;
+    const char* previousName_;
 };
 
 std::string ModuleFolder() {
@@ -38,22 +45,29 @@ std::string ModuleFolder() {
     return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
 }
 
-void WaitForRelease(const SimHost& host, const std::string& folder, const char* name) {
+// Waits until a release or a cancel is granted for the export, or until the
+// switch that blocks it is removed (which counts as a release).
+Grant WaitForRelease(const SimHost& host, const std::string& folder, const char* name,
+                     bool (*blocks)(const ExportSwitches&)) {
     for (;;) {
         {
             FolderLock lock(host, folder);
             std::string granted, used;
             ReadWholeFile(InFolder(folder, host.names.releaseFile), granted);
             ReadWholeFile(InFolder(folder, host.names.releasedFile), used);
-            if (PendingReleases(granted, used, name) > 0) {
-                AppendLine(InFolder(folder, host.names.releasedFile), name);
-                return;
-            }
+            for (Grant grant : {Grant::Cancel, Grant::Release})
+                if (PendingReleases(granted, used, name, grant) > 0) {
+                    AppendLine(InFolder(folder, host.names.releasedFile), GrantLine(name, grant));
+                    return grant;
+                }
         }
-        if (!LoadControls(host, folder).For(name).block) return;
+        if (!blocks(LoadControls(host, folder).For(name))) return Grant::Release;
         ::Sleep(20);
     }
 }
+
+// The export this thread runs, for a wait inside its progress.
+thread_local const SimHost* t_host = nullptr;
 
 }  // namespace
 
@@ -114,21 +128,60 @@ int RunExport(const SimHost& host, const char* name,
         callNumber = CountJournalCalls(journal, name);
     }
     ExportSwitches switches = LoadControls(host, folder).For(name);
-    ScopedSwitches scoped(&switches);
+    ScopedSwitches scoped(&switches, name);
+    const SimHost* previousHost = t_host;
+    t_host = &host;
+    struct Restore {
+        const SimHost* host;
+        ~Restore() { t_host = host; }
+    } restore{previousHost};
     if (switches.delayMs > 0) ::Sleep(static_cast<DWORD>(switches.delayMs));
     if (switches.block) {
-        WaitForRelease(host, folder, name);
+        const Grant grant =
+            WaitForRelease(host, folder, name, [](const ExportSwitches& s) { return s.block; });
         // A test may change the switches while the call waits.
         switches = LoadControls(host, folder).For(name);
+        if (grant == Grant::Cancel) return switches.failCode.value_or(host.defaultFailCode);
     }
     if (switches.result) return *switches.result;
     if (switches.FailsOn(callNumber)) return switches.failCode.value_or(host.defaultFailCode);
     return body();
 }
 
+ProgressOutcome RunProgress(int steps, bool paced, const std::function<void(int)>& show) {
+    const ProgressPlan plan = PlanProgress(CurrentSwitches(), steps);
+    for (size_t i = 0; i < plan.shown.size(); ++i) {
+        show(plan.shown[i]);
+        if (paced) Pause(plan.pauseMs);
+        if (static_cast<int>(i) != plan.blockAfter || !t_host) continue;
+        const Grant grant =
+            WaitForRelease(*t_host, StateFolder(*t_host), t_export,
+                           [](const ExportSwitches& s) { return s.blockAt.has_value(); });
+        if (grant == Grant::Cancel) return ProgressOutcome::Fail;
+    }
+    switch (plan.end) {
+        case ProgressPlan::End::Fail:
+            return ProgressOutcome::Fail;
+        case ProgressPlan::End::Partial:
+            return ProgressOutcome::Partial;
+        default:
+            return ProgressOutcome::Complete;
+    }
+}
+
 const ExportSwitches& CurrentSwitches() {
     static const ExportSwitches none;
     return t_switches ? *t_switches : none;
+}
+
+const char* CurrentExport() { return t_export; }
+
+std::string StateFaultNote(const char* stateFile, size_t line, const std::string& reason,
+                           const std::string& exportName) {
+    std::string note = std::string("# ") + stateFile + ": " + reason;
+    if (line) note += " (line " + std::to_string(line) + ")";
+    if (!exportName.empty()) note += " in " + exportName;
+    return note;
 }
 
 void Pause(int milliseconds) {

@@ -1,9 +1,9 @@
 #include "SimSwitches.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +68,10 @@ ExportSwitches Controls::For(const std::string& exportName) const {
                 switches.block = IsTrue(entry.value);
             } else if (key == "omit") {
                 switches.omit = SplitList(entry.value);
-            } else if (key == "fail_at" || key == "partial") {
-                std::optional<int>& percent = key == "fail_at" ? switches.failAt : switches.partial;
+            } else if (key == "fail_at" || key == "partial" || key == "block_at") {
+                std::optional<int>& percent = key == "fail_at"   ? switches.failAt
+                                              : key == "partial" ? switches.partial
+                                                                 : switches.blockAt;
                 percent.reset();
                 if (number) percent = std::clamp(*number, 0, 100);
             }
@@ -177,12 +179,17 @@ int CountJournalCalls(const std::string& journal, const std::string& exportName)
     return count;
 }
 
+std::string GrantLine(const std::string& exportName, Grant grant) {
+    return grant == Grant::Cancel ? exportName + "=cancel" : exportName;
+}
+
 int PendingReleases(const std::string& granted, const std::string& used,
-                    const std::string& exportName) {
+                    const std::string& exportName, Grant grant) {
+    const std::string wanted = Lower(GrantLine(exportName, grant));
     auto count = [&](const std::string& text) {
         int n = 0;
         for (const std::string& line : SplitLines(text))
-            if (Lower(Trim(line)) == Lower(exportName)) ++n;
+            if (Lower(Trim(line)) == wanted) ++n;
         return n;
     };
     return count(granted) - count(used);
@@ -288,7 +295,13 @@ void SimFolder::Set(const std::string& target, const std::string& key,
 
 void SimFolder::ClearSwitches() const { RemoveFile(FilePath(names_.controlFile)); }
 
-void SimFolder::Release(const std::string& exportName) const { Append(names_.releaseFile, exportName); }
+void SimFolder::Release(const std::string& exportName) const {
+    Append(names_.releaseFile, GrantLine(exportName, Grant::Release));
+}
+
+void SimFolder::Cancel(const std::string& exportName) const {
+    Append(names_.releaseFile, GrantLine(exportName, Grant::Cancel));
+}
 
 void SimFolder::ClearJournal() const { RemoveFile(FilePath(names_.journalFile)); }
 

@@ -11,12 +11,16 @@
 //   fail_code=N      result of fail_on (each simulator has its default)
 //   delay=MS         sleeps MS milliseconds before doing anything
 //   progress_ms=MS   exports that report progress spread it over MS (default 200)
-//   block=1          waits until a release is granted for the export or the switch is removed
+//   block=1          waits until a release is granted for the export or the switch is
+//                    removed; a cancel makes it return fail_code without doing anything
 //   omit=LIST        the call succeeds but leaves the listed outputs out
 //   fail_at=P        a long export (reading, dump, download, split) shows its
 //                    progress up to P percent, then writes nothing and returns fail_code
 //   partial=P        a long export writes the first P percent of its first output
 //                    straight to that output's name, then returns fail_code
+//   block_at=P       a long export's progress stops at P percent until a release is
+//                    granted (it then goes on) or a cancel (it then writes nothing and
+//                    returns fail_code); SimProgress.h tells how these four act together
 //
 // Journal lines look like Name("text", NULL, OUT, 12): texts quoted with the
 // escapes \" \\ and \xHH (bytes below 0x20); NULL is a null pointer; OUT is a
@@ -55,6 +59,7 @@ struct ExportSwitches {
     std::vector<std::string> omit;
     std::optional<int> failAt;   // percent, 0 to 100
     std::optional<int> partial;  // percent, 0 to 100
+    std::optional<int> blockAt;  // percent, 0 to 100
 
     bool Omits(const std::string& output) const;
     bool FailsOn(int callNumber) const;
@@ -103,9 +108,13 @@ std::optional<JournalCall> ParseJournalLine(const std::string& line);
 // The text of a quoted argument with its escapes undone; nullopt for anything else.
 std::optional<std::string> JournalText(const std::string& argument);
 int CountJournalCalls(const std::string& journal, const std::string& exportName);
-// Releases granted but not yet used for an export.
+// What a blocked call is granted: to go on, or to give up.
+enum class Grant { Release, Cancel };
+// The line of the release file that grants it (the export's name, or the name and "=cancel").
+std::string GrantLine(const std::string& exportName, Grant grant);
+// Grants of that kind given but not yet used for an export.
 int PendingReleases(const std::string& granted, const std::string& used,
-                    const std::string& exportName);
+                    const std::string& exportName, Grant grant = Grant::Release);
 
 std::vector<std::string> SplitLines(const std::string& text);
 bool ReadWholeFile(const std::string& path, std::string& out);
@@ -125,6 +134,8 @@ public:
     void Set(const std::string& target, const std::string& key, const std::string& value) const;
     void ClearSwitches() const;
     void Release(const std::string& exportName) const;
+    // Makes a blocked call of the export give up (fail_code, nothing written).
+    void Cancel(const std::string& exportName) const;
     void ClearJournal() const;
 
     std::vector<std::string> JournalLines() const;

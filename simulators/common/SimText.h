@@ -1,5 +1,6 @@
 // Text helpers shared by the simulated printers: fixed-width fields, digits,
-// case, lists, hashing and the one bounded copy into a caller's buffer.
+// money, quantities, dates and the printer clock (DDMMAAAAHHMMSS), case,
+// lists, hashing and the one bounded copy into a caller's buffer.
 // Pure logic: no Windows calls.
 #pragma once
 
@@ -25,6 +26,23 @@ int DaysInMonth(int month, int year);
 bool ValidDate(const std::string& ddmmaaaa);
 // "AAAAMMDD", for ordering and for the official records.
 std::string DateKey(const std::string& ddmmaaaa);
+
+// "12,34", "12.34", "12" -> value with the given decimals; false when not a number.
+bool ParseDecimal(const std::string& text, int decimals, long long& value);
+// 1500 thousandths -> "1,500"; a negative value keeps its sign.
+std::string Quantity(long long thousandths);
+// floor(amount * part / whole), exact for 0 <= amount, whole < 2^40 and 0 <= part <= whole.
+long long ScaledShare(long long amount, long long part, long long whole);
+// Decimal value of a text of 1..9 digits; -1 otherwise.
+long long Counter(const std::string& text);
+
+bool ValidTime(const std::string& hhmmss);
+// "dd/mm/aaaa" of a DDMMAAAA date.
+std::string SlashDate(const std::string& ddmmaaaa);
+// "hh:mm:ss".
+std::string ColonTime(const std::string& hhmmss);
+// The clock text moved forward by seconds (days and months roll over).
+std::string AddSeconds(const std::string& clock, int seconds);
 
 bool EqualNoCase(const std::string& a, const std::string& b);
 std::string Upper(std::string text);

@@ -2,16 +2,17 @@
 // its switches, over the printer state shared with the QuorMFD DLLs.
 #include <string>
 
+#include "Quorfi32.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneReadings.h"
-#include "Quorfi32.h"
 #include "SimText.h"
 
 namespace quorsim {
 
-const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorfiErrExecution}, kQuorfiErrExecution};
+const DllHost kThisDll = {{kQuorvaneNames, "QuorvaneSim", kQuorfiErrExecution},
+                          kQuorfiErrExecution};
 
 namespace {
 
@@ -43,41 +44,50 @@ int WithPrinter(const std::function<int(PrinterState&)>& fn) {
 int CounterAnswer(char* buffer, int chars, const std::function<long long(const Counters&)>& pick) {
     if (!buffer) return kQuorfiErrParameter;
     return WithPrinter([&](PrinterState& state) {
-        if (!Omits(1)) FillText(buffer, chars, Digits(pick(CountersOf(state)), chars));
+        if (!Omits(1)) FillText(buffer, chars, Digits(pick(CountersOf(state.history)), chars));
         return kQuorfiOk;
     });
 }
 
-int Download(const char* file, Memory memory, const Range& range, const char* what) {
+int Download(const char* file, Memory memory, const DownloadRange& range, const char* what) {
     const std::string target = Text(file);
     if (target.empty()) return kQuorfiErrParameter;
     std::string image;
     const int result = WithPrinter([&](PrinterState& state) {
         if (memory == Memory::Tdm && FamilyOfModel(state.identity.model) != 3)
             return kQuorfiErrExecution;
-        const std::vector<const Document*> documents = Select(state, memory, range);
-        if (documents.empty() && memory != Memory::Sb) return kQuorfiErrParameter;
-        const std::string body = ImageBody(state, memory, range, documents);
+        const fiscal::Selection selection = Select(state, memory, range);
+        if (selection.documents.empty() && selection.reductions.empty() && memory != Memory::Sb)
+            return kQuorfiErrParameter;
+        const std::string body = SignedBody(state, memory, range);
         const std::string signature = SignHex(KeySeedOf(state), body);
         if (signature.empty()) return kQuorfiErrExecution;
-        image = body + SignatureLine(signature);
+        image = ImageFile(state, memory, range, body, signature);
         return kQuorfiOk;
     });
     if (result != kQuorfiOk) return result;
-    ReportProgress(target, what);
     const simcommon::ExportSwitches& switches = CurrentSwitches();
-    if (switches.partial) {
-        // A download that dies while writing leaves the start of its image on the target.
-        WriteFileReplacing(target, image.substr(0, image.size() * static_cast<size_t>(*switches.partial) / 100));
-        return switches.failCode.value_or(kQuorfiErrExecution);
+    const int failCode = switches.failCode.value_or(kQuorfiErrExecution);
+    switch (ReportProgress(target, what)) {
+        case simcommon::ProgressOutcome::Fail:
+            return failCode;
+        case simcommon::ProgressOutcome::Partial:
+            // A download that dies while writing leaves the start of its image on the target.
+            WriteFileReplacing(
+                target,
+                image.substr(0, image.size() * static_cast<size_t>(*switches.partial) / 100));
+            return failCode;
+        case simcommon::ProgressOutcome::Complete:
+            break;
     }
-    if (Omits(1)) return kQuorfiOk;
-    return WriteFileReplacing(target, image) ? kQuorfiOk : kQuorfiErrExecution;
+    if (!Omits(1) && !WriteFileReplacing(target, image)) return kQuorfiErrExecution;
+    ReportDone(target, what);
+    return kQuorfiOk;
 }
 
 int DownloadTape(const char* file, const char* kind, const char* start, const char* end,
                  const char* user, Memory memory, const char* what) {
-    Range range;
+    DownloadRange range;
     if (!ParseDownloadRange(Text(kind), Text(start), Text(end), Text(user), memory == Memory::Tdm,
                             range))
         return kQuorfiErrParameter;
@@ -99,12 +109,12 @@ int Reading(const std::function<int(const PrinterState&, std::string&)>& build) 
     return WriteFileReplacing(ResultFile(), text) ? kQuorfiOk : kQuorfiErrStatusFile;
 }
 
-int FiscalMemoryReading(bool parsed, const Range& range) {
+int FiscalMemoryReading(bool parsed, const DownloadRange& range) {
     if (!parsed) return kQuorfiErrParameter;
     return Reading([&](const PrinterState& state, std::string& text) {
-        const std::vector<const Document*> reductions = Select(state, Memory::Mf, range);
-        if (reductions.empty()) return kQuorfiErrParameter;
-        text = FiscalMemoryText(state, reductions);
+        const fiscal::Selection selection = Select(state, Memory::Mf, range);
+        if (selection.reductions.empty()) return kQuorfiErrParameter;
+        text = FiscalMemoryText(state, selection.reductions);
         return kQuorfiOk;
     });
 }
@@ -124,23 +134,27 @@ int Quorvane_FI_DownloadTDM(const char* file, const char* kind, const char* star
 }
 
 int Quorvane_FI_DownloadMF(const char* file) {
-    return Download(file, Memory::Mf, Range(), "Download da Memória Fiscal");
+    return Download(file, Memory::Mf, DownloadRange(), "Download da Memória Fiscal");
 }
 
 int Quorvane_FI_DownloadSB(const char* file) {
-    return Download(file, Memory::Sb, Range(), "Download do Software Básico");
+    return Download(file, Memory::Sb, DownloadRange(), "Download do Software Básico");
 }
 
 int Quorvane_FI_ImpressaoFitaDetalhe(const char* kind, const char* start, const char* end,
                                      const char* user) {
-    Range range;
+    DownloadRange range;
     if (!ParseDownloadRange(Text(kind), Text(start), Text(end), Text(user), false, range))
         return kQuorfiErrParameter;
     return WithPrinter([&](PrinterState& state) {
         if (state.identity.mode != "0") return kQuorfiErrExecution;
-        if (Select(state, Memory::Mfd, range).empty()) return kQuorfiErrParameter;
-        state.prints.push_back({Text(kind), Text(start), Text(end), Text(user), state.clock});
-        return kQuorfiOk;
+        const std::vector<const fiscal::Document*> documents =
+            Select(state, Memory::Mfd, range).documents;
+        if (documents.empty()) return kQuorfiErrParameter;
+        return fiscal::PrintTape(state.history, documents.front()->coo, documents.back()->coo) ==
+                       fiscal::kRuleOk
+                   ? kQuorfiOk
+                   : kQuorfiErrExecution;
     });
 }
 
@@ -160,24 +174,26 @@ int Quorvane_FI_LeituraXSerial() {
 }
 
 int Quorvane_FI_LeituraMemoriaFiscalSerialReducao(const char* firstCrz, const char* lastCrz) {
-    Range range;
+    DownloadRange range;
     return FiscalMemoryReading(ParseCrzRange(Text(firstCrz), Text(lastCrz), range), range);
 }
 
 int Quorvane_FI_LeituraMemoriaFiscalSerialData(const char* firstDate, const char* lastDate) {
-    Range range;
+    DownloadRange range;
     return FiscalMemoryReading(ParseDateRange(Text(firstDate), Text(lastDate), range), range);
 }
 
 int Quorvane_FI_ModeloNumeroSerieArquivoDownload(const char* file, char* model, char* serial) {
     std::string bytes;
-    Image image;
     if (!file || !model || !serial) return kQuorfiErrParameter;
-    if (!ReadFileLimited(file, kReadLimit, bytes) || !ParseImage(bytes, image))
-        return kQuorfiErrExecution;
-    if (!Omits(2)) FillText(model, kQuorfiFileModelChars, Field(image.identity.model, kQuorfiFileModelChars));
+    const std::optional<Image> image =
+        ReadFileLimited(file, kReadLimit, bytes) ? ReadImage(bytes) : std::nullopt;
+    if (!image) return kQuorfiErrExecution;
+    if (!Omits(2))
+        FillText(model, kQuorfiFileModelChars, Field(image->identity.model, kQuorfiFileModelChars));
     if (!Omits(3))
-        FillText(serial, kQuorfiFileSerialChars, Field(image.identity.serial, kQuorfiFileSerialChars));
+        FillText(serial, kQuorfiFileSerialChars,
+                 Field(image->identity.serial, kQuorfiFileSerialChars));
     return kQuorfiOk;
 }
 
@@ -191,7 +207,8 @@ int Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(char* key) {
     });
 }
 
-int Quorvane_FI_CheckEADSignatureEECFC(const char* file, const char* modulus, const char* exponent) {
+int Quorvane_FI_CheckEADSignatureEECFC(const char* file, const char* modulus,
+                                       const char* exponent) {
     if (!file || !WellFormedKey(Text(modulus), Text(exponent))) return kQuorfiErrParameter;
     std::string bytes, content, signature;
     if (!ReadFileLimited(file, kReadLimit, bytes)) return kQuorfiErrExecution;
@@ -204,7 +221,7 @@ int Quorvane_FI_MarcaModeloTipoImpressoraMFD(char* maker, char* model, char* kin
     if (!maker || !model || !kind) return kQuorfiErrParameter;
     return WithPrinter([&](PrinterState& state) {
         const Identity& id = state.identity;
-        if (!Omits(1)) FillText(maker, kQuorfiMakerChars, Field(id.maker, kQuorfiMakerChars));
+        if (!Omits(1)) FillText(maker, kQuorfiMakerChars, Field(id.brand, kQuorfiMakerChars));
         if (!Omits(2)) FillText(model, kQuorfiModelChars, Field(id.model, kQuorfiModelChars));
         if (!Omits(3)) FillText(kind, kQuorfiKindChars, Field(id.kind, kQuorfiKindChars));
         return kQuorfiOk;

@@ -17,6 +17,7 @@ namespace quorsim {
 namespace {
 
 constexpr unsigned kKeyBits = 1024;
+constexpr const char* kMakerSeed = "Quorvane: EAD dos arquivos gerados";
 constexpr int kExponent = 3;
 constexpr size_t kSignatureBytes = kKeyBits / 8;
 
@@ -177,8 +178,10 @@ bool VerifyHex(const std::string& bytes, const std::string& modulusHex,
     return valid;
 }
 
-std::string EadLine(const std::string& seed, const std::string& content) {
-    const std::string signature = SignHex(seed, content);
+PublicKey MakerEadKey() { return PublicKeyOf(kMakerSeed); }
+
+std::string EadLine(const std::string& content) {
+    const std::string signature = SignHex(kMakerSeed, content);
     return signature.empty() ? std::string() : "EAD" + signature + "\r\n";
 }
 

@@ -28,8 +28,15 @@ bool VerifyHex(const std::string& bytes, const std::string& modulusHex,
 // modulus, odd exponent of at most 8 digits).
 bool WellFormedKey(const std::string& modulusHex, const std::string& exponentHex);
 
-// EAD record: "EAD" and the signature of every byte before its line.
-std::string EadLine(const std::string& seed, const std::string& content);
+// The maker's EAD key: one pair for every Quorvane printer, apart from each
+// printer's own file key, that signs the EAD record of every file its DLLs
+// generate. Its public half is printer-api/QuorvaneEadKey.h, which the
+// programs carry to check those records; the private half follows from a
+// seed that only this simulator holds.
+PublicKey MakerEadKey();
+
+// EAD record: "EAD" and the maker's signature of every byte before its line.
+std::string EadLine(const std::string& content);
 // Splits a file into its content and the hexadecimal signature of its final
 // EAD line (a final line break after it allowed); false when there is none.
 bool SplitEad(const std::string& file, std::string& content, std::string& signatureHex);

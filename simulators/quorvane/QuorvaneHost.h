@@ -54,9 +54,11 @@ int CheckPrinter(const PrinterState& state);
 
 // The folder of a file name, with its final separator ("" for a bare name).
 std::string FolderOf(const std::string& path);
-// "progresso.txt" in the target's folder, rewritten from 0% to 100% over the
-// call's progress_ms.
-void ReportProgress(const std::string& target, const std::string& what);
+// "progresso.txt" in the target's folder, one line "<what>: NN%" rewritten
+// over the call's progress_ms as its switches let it go (SimProgress.h):
+// how it ended. A call whose output is whole then says ReportDone: "100%".
+simcommon::ProgressOutcome ReportProgress(const std::string& target, const std::string& what);
+void ReportDone(const std::string& target, const std::string& what);
 
 using simcommon::CurrentSwitches;
 using simcommon::FileExists;

@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <mutex>
+#include <optional>
 
-#include "QuorvaneHost.h"
 #include "Quorfi32.h"
+#include "QuorvaneHost.h"
 
 namespace quorsim {
 
@@ -73,22 +74,51 @@ int Run(const char* name, const std::function<std::string()>& journalLine,
     }
 }
 
+namespace {
+
+// The state in the folder, or a fresh printer from the seeds when there is none.
+std::optional<fiscal::StateFault> LoadState(const std::string& folder, std::string& text,
+                                            PrinterState& state) {
+    const std::string path = simcommon::InFolder(folder, kStateFile);
+    if (FileExists(path)) {
+        if (!ReadFileLimited(path, kReadLimit, text))
+            return fiscal::StateFault{0, "cannot be read"};
+        return ParseState(text, state);
+    }
+    state = DefaultState();
+    for (const auto& seed : simcommon::LoadControls(kThisDll.sim, folder).StateSeeds())
+        if (!ApplyStateLine(state, seed.first, fiscal::EscapeValue(seed.second)))
+            return fiscal::StateFault{0, "seed state." + seed.first + " refused"};
+    if (const std::optional<std::string> fault = fiscal::MemoryFault(state.history))
+        return fiscal::StateFault{0, *fault};
+    return std::nullopt;
+}
+
+// A journal note, so tests see why the call failed.
+void JournalStateFault(const std::string& folder, const fiscal::StateFault& fault) {
+    simcommon::AppendLine(simcommon::InFolder(folder, kJournalFile),
+                          simcommon::StateFaultNote(kStateFile, fault.line, fault.reason,
+                                                    simcommon::CurrentExport()));
+}
+
+}  // namespace
+
 bool WithState(const std::function<void(PrinterState&)>& fn) {
     const std::string folder = simcommon::StateFolder(kThisDll.sim);
     simcommon::FolderLock lock(kThisDll.sim, folder);
-    const std::string path = simcommon::InFolder(folder, kStateFile);
     PrinterState state;
     std::string before;
-    if (FileExists(path)) {
-        if (!ReadFileLimited(path, kReadLimit, before) || !ParseState(before, state)) return false;
-    } else {
-        state = DefaultState();
-        for (const auto& seed : simcommon::LoadControls(kThisDll.sim, folder).StateSeeds())
-            ApplySeed(state, seed.first, seed.second);
+    // A damaged printer is reported, and never replaced by a fresh one.
+    if (const std::optional<fiscal::StateFault> fault = LoadState(folder, before, state)) {
+        JournalStateFault(folder, *fault);
+        return false;
     }
     fn(state);
     const std::string after = SerializeState(state);
-    return after == before || WriteFileReplacing(path, after);
+    if (after == before || WriteFileReplacing(simcommon::InFolder(folder, kStateFile), after))
+        return true;
+    JournalStateFault(folder, fiscal::StateFault{0, "cannot be written"});
+    return false;
 }
 
 IniSettings CurrentSettings() {
@@ -131,24 +161,33 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void ReportProgress(const std::string& target, const std::string& what) {
+namespace {
+
+// One line of "progresso.txt" in the target's folder. A reader holding the
+// file open can make one replacement fail; every line must land (the one a
+// call stops or waits at above all), so it is tried again.
+void WriteProgressLine(const std::string& target, const std::string& what, int value) {
     if (Omits("progresso.txt")) return;
     const std::string file = FolderOf(target) + "progresso.txt";
-    const int total = CurrentSwitches().progressMs;
-    for (int step = 0; step <= kProgressSteps; ++step) {
-        if (step > 0) simcommon::Pause(total / kProgressSteps);
-        const std::string line = what + ": " + std::to_string(step * 100 / kProgressSteps) + "%\r\n";
-        // A reader holding the file open can make one replacement fail; the
-        // last line must land, so it is tried again.
-        bool written = WriteFileReplacing(file, line);
-        for (int attempt = 0; !written && step == kProgressSteps && attempt < 50; ++attempt) {
-            simcommon::Pause(10);
-            written = WriteFileReplacing(file, line);
-        }
-    }
+    const std::string line = what + ": " + std::to_string(value / 100) + "%\r\n";
+    for (int attempt = 0; !WriteFileReplacing(file, line) && attempt < 50; ++attempt)
+        simcommon::Pause(10);
 }
 
-bool Omits(int argumentPosition) { return CurrentSwitches().Omits(std::to_string(argumentPosition)); }
+}  // namespace
+
+simcommon::ProgressOutcome ReportProgress(const std::string& target, const std::string& what) {
+    return simcommon::RunProgress(kProgressSteps, true,
+                                  [&](int value) { WriteProgressLine(target, what, value); });
+}
+
+void ReportDone(const std::string& target, const std::string& what) {
+    WriteProgressLine(target, what, simcommon::kProgressFull);
+}
+
+bool Omits(int argumentPosition) {
+    return CurrentSwitches().Omits(std::to_string(argumentPosition));
+}
 bool Omits(const char* output) { return CurrentSwitches().Omits(output); }
 
 }  // namespace quorsim

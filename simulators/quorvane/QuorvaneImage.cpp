@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
+#include "HistoryCodec.h"
 #include "SimText.h"
 
 namespace quorsim {
 
 using simcommon::AllDigits;
-using simcommon::Split;
 
 namespace {
 
-constexpr const char* kImageMagic = "QVIMG";
+const char kMagic[] = "QVIMAGE";
 constexpr size_t kSignatureDigits = 256;
 
 bool Counter(const std::string& text, size_t maxDigits, long long& value) {
@@ -29,19 +29,63 @@ bool DateNumber(const std::string& text, size_t digits, long long& value) {
     return true;
 }
 
-bool Ordered(const Range& range) { return range.first <= range.last; }
+bool Ordered(const DownloadRange& range) { return range.first <= range.last; }
 
-bool Digits(const std::string& text, long long& value) {
-    if (!AllDigits(text) || text.size() > 15) return false;
-    value = std::stoll(text);
-    return true;
+// AAAAMMDD back to DDMMAAAA.
+std::string Date(long long key) {
+    const std::string text = simcommon::Digits(key, 8);
+    return text.substr(6, 2) + text.substr(4, 2) + text.substr(0, 4);
 }
 
-bool DigitsInt(const std::string& text, int& value) {
-    long long number = 0;
-    if (!Digits(text, number) || number > 999999999) return false;
-    value = static_cast<int>(number);
-    return true;
+// The identity's fields, in the order the body keeps them.
+std::string Identity::*const kIdentityTexts[] = {
+    &Identity::brand,     &Identity::model,       &Identity::serial,      &Identity::kind,
+    &Identity::mf,        &Identity::swVersion,   &Identity::swDate,      &Identity::swTime,
+    &Identity::ecfNumber, &Identity::storeNumber, &Identity::cnpj,        &Identity::ie,
+    &Identity::im,        &Identity::userName,    &Identity::userAddress, &Identity::mode};
+int Identity::*const kIdentityWholes[] = {&Identity::userNumber, &Identity::cashRegister,
+                                          &Identity::printerKind};
+
+template <class V, class I>
+void IdentityFields(V& v, I& id) {
+    for (auto member : kIdentityTexts) v.Text(id.*member);
+    for (auto member : kIdentityWholes) v.Whole(id.*member);
+}
+
+struct Out {
+    fiscal::ByteWriter& out;
+    void Text(const std::string& text) { out.Text(text); }
+    void Whole(int value) { out.I32(value); }
+};
+
+struct In {
+    fiscal::ByteReader& in;
+    void Text(std::string& text) { text = in.Text(); }
+    void Whole(int& value) { value = in.I32(); }
+};
+
+std::string SoftwareCode(const Identity& identity) {
+    // A stand-in for the firmware: a digest-like code of the model and version.
+    char code[16];
+    std::snprintf(code, sizeof(code), "%08X",
+                  static_cast<unsigned>(simcommon::Fnv1a(identity.model + identity.swVersion)));
+    return code;
+}
+
+bool KnownMemory(unsigned kind) { return kind >= 1 && kind <= 6; }
+
+// The header's range type: what the asked range selects by.
+int RangeType(const DownloadRange& range) {
+    switch (range.kind) {
+        case DownloadRange::Dates:
+            return 0;
+        case DownloadRange::Crz:
+            return 1;
+        case DownloadRange::Coo:
+            return 2;
+        default:
+            return 3;
+    }
 }
 
 }  // namespace
@@ -54,6 +98,10 @@ const char* MemoryName(Memory memory) {
             return "TDM";
         case Memory::Mf:
             return "MF";
+        case Memory::Rz:
+            return "RZ";
+        case Memory::Rfd:
+            return "RFD";
         case Memory::Sb:
             return "SB";
     }
@@ -61,20 +109,20 @@ const char* MemoryName(Memory memory) {
 }
 
 bool ParseDownloadRange(const std::string& kind, const std::string& start, const std::string& end,
-                        const std::string& user, bool byCrz, Range& range) {
-    range = Range();
+                        const std::string& user, bool byCrz, DownloadRange& range) {
+    range = DownloadRange();
     range.askedKind = kind;
     range.askedStart = start;
     range.askedEnd = end;
     range.askedUser = user;
     if (kind == "0") return true;
     if (kind == "1") {
-        range.kind = Range::Dates;
+        range.kind = DownloadRange::Dates;
         return DateNumber(start, 6, range.first) && DateNumber(end, 6, range.last) &&
                Ordered(range);
     }
     if (kind != "2") return false;
-    range.kind = byCrz ? Range::Crz : Range::Coo;
+    range.kind = byCrz ? DownloadRange::Crz : DownloadRange::Coo;
     long long userNumber = 0;
     if (!byCrz) {
         if (!Counter(user, 2, userNumber)) return false;
@@ -83,125 +131,108 @@ bool ParseDownloadRange(const std::string& kind, const std::string& start, const
     return Counter(start, 6, range.first) && Counter(end, 6, range.last) && Ordered(range);
 }
 
-bool ParseCrzRange(const std::string& first, const std::string& last, Range& range) {
-    range = Range();
-    range.kind = Range::Crz;
+bool ParseCrzRange(const std::string& first, const std::string& last, DownloadRange& range) {
+    range = DownloadRange();
+    range.kind = DownloadRange::Crz;
     return Counter(first, 6, range.first) && Counter(last, 6, range.last) && Ordered(range);
 }
 
-bool ParseDateRange(const std::string& first, const std::string& last, Range& range) {
-    range = Range();
-    range.kind = Range::Dates;
+bool ParseDateRange(const std::string& first, const std::string& last, DownloadRange& range) {
+    range = DownloadRange();
+    range.kind = DownloadRange::Dates;
     return DateNumber(first, 8, range.first) && DateNumber(last, 8, range.last) && Ordered(range);
 }
 
-std::vector<const Document*> Select(const PrinterState& state, Memory memory, const Range& range) {
-    std::vector<const Document*> selected;
-    if (memory == Memory::Sb) return selected;
-    for (const Document& doc : state.documents) {
-        if (memory == Memory::Mf && doc.kind != kReducaoZ) continue;
-        bool inside = true;
-        switch (range.kind) {
-            case Range::All:
-                break;
-            case Range::Dates: {
-                const long long day = std::stoll(simcommon::DateKey(doc.date));
-                inside = day >= range.first && day <= range.last;
-                break;
-            }
-            case Range::Coo:
-                inside = doc.coo >= range.first && doc.coo <= range.last && doc.user == range.user;
-                break;
-            case Range::Crz:
-                inside = doc.crz >= range.first && doc.crz <= range.last;
-                break;
-        }
-        if (inside) selected.push_back(&doc);
+fiscal::Selection Select(const PrinterState& state, Memory memory, const DownloadRange& range) {
+    if (memory == Memory::Sb) return fiscal::Selection();
+    fiscal::Range wanted;
+    switch (range.kind) {
+        case DownloadRange::All:
+            break;
+        case DownloadRange::Dates:
+            wanted = {0, Date(range.first), Date(range.last)};
+            break;
+        case DownloadRange::Coo:
+        case DownloadRange::Crz:
+            wanted = {range.kind == DownloadRange::Coo ? 2 : 1, std::to_string(range.first),
+                      std::to_string(range.last)};
+            break;
     }
-    return selected;
+    fiscal::Selection selection = fiscal::Select(state.history, wanted);
+    // Another user's COO range holds none of this one's documents.
+    if (range.kind == DownloadRange::Coo && range.user != state.identity.userNumber)
+        selection = fiscal::Selection();
+    if (memory == Memory::Mf) selection.documents.clear();
+    return selection;
 }
 
-std::string SoftwareLine(const Identity& identity) {
-    // A stand-in for the firmware: its version and a digest-like code of the identity.
-    char code[16];
-    std::snprintf(code, sizeof(code), "%08X",
-                  static_cast<unsigned>(simcommon::Fnv1a(identity.model + identity.software)));
-    return "SW|" + identity.software + "|" + code + "\r\n";
+std::string SignedBody(const PrinterState& state, Memory memory, const DownloadRange& range) {
+    const fiscal::Selection selection = Select(state, memory, range);
+    fiscal::ByteWriter out;
+    Out visitor{out};
+    IdentityFields(visitor, state.identity);
+    for (const std::string* asked :
+         {&range.askedKind, &range.askedStart, &range.askedEnd, &range.askedUser})
+        out.Text(*asked);
+    fiscal::WriteHistory(out, state.history, selection.reductions, selection.documents);
+    out.Text(memory == Memory::Sb ? SoftwareCode(state.identity) : std::string());
+    return out.Bytes();
 }
 
-std::string ImageBody(const PrinterState& state, Memory memory, const Range& range,
-                      const std::vector<const Document*>& documents) {
-    const Counters c = CountersOf(state);
-    std::string text = std::string(kImageMagic) + "|1|" + MemoryName(memory) + "\r\n";
-    text += EncodeIdentity(state.identity);
-    text += "CT|" + std::to_string(c.crz) + "|" + std::to_string(c.cro) + "|" +
-            std::to_string(c.coo) + "|" + std::to_string(c.gnf) + "|" + std::to_string(c.ccf) +
-            "|" + std::to_string(c.grg) + "|" + std::to_string(c.cfd) + "|" +
-            std::to_string(c.cbp) + "|" + std::to_string(c.cdc) + "|" +
-            std::to_string(c.grandTotal) + "\r\n";
-    // The range as asked: digits only reach here, so no field can break the line.
-    text += "RG|" + range.askedKind + "|" + range.askedStart + "|" + range.askedEnd + "|" +
-            range.askedUser + "\r\n";
-    if (memory == Memory::Sb) return text + SoftwareLine(state.identity);
-    return text + EncodeDocuments(documents);
+std::string ImageFile(const PrinterState& state, Memory memory, const DownloadRange& range,
+                      const std::string& signedBody, const std::string& signatureHex) {
+    const fiscal::Selection selection = Select(state, memory, range);
+    fiscal::ImageHeader header;
+    header.magic = kMagic;
+    header.kind = static_cast<unsigned>(memory);
+    header.maker = state.identity.brand;
+    header.model = state.identity.model;
+    header.serial = state.identity.serial;
+    header.range = {RangeType(range), range.askedStart, range.askedEnd};
+    header.reductions = static_cast<unsigned>(selection.reductions.size());
+    header.documents = static_cast<unsigned>(selection.documents.size());
+    fiscal::ByteWriter signature;
+    signature.Text(signatureHex);
+    const std::string container = fiscal::WrapImage(header, signedBody + signature.Bytes());
+    return memory == Memory::Mfd ? fiscal::MfdImage(container) : container;
 }
 
-std::string SignatureLine(const std::string& signatureHex) {
-    return "SIG|" + signatureHex + "\r\n";
-}
-
-bool ParseImage(const std::string& bytes, Image& image) {
-    image = Image();
-    const size_t sigAt = bytes.rfind("\r\nSIG|");
-    if (sigAt == std::string::npos) return false;
-    image.body = bytes.substr(0, sigAt + 2);
-    const std::string sigLine = bytes.substr(sigAt + 2);
-    if (sigLine.size() != 4 + kSignatureDigits + 2 ||
-        sigLine.compare(sigLine.size() - 2, 2, "\r\n") != 0)
-        return false;
-    image.signature = sigLine.substr(4, kSignatureDigits);
-    if (image.signature.find_first_not_of("0123456789ABCDEF") != std::string::npos) return false;
-
-    const std::vector<std::string> lines = Split(image.body, '\n');
-    RecordReader reader(image.documents);
-    // Fixed lines first: magic, identity, counters, range.
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (line.empty() || line.back() != '\r') return false;
-        line.pop_back();
-        const std::vector<std::string> f = Split(line, '|');
-        bool ok = false;
-        if (i == 0) {
-            ok = f.size() == 3 && f[0] == kImageMagic && f[1] == "1";
-            for (Memory m : {Memory::Mfd, Memory::Tdm, Memory::Mf, Memory::Sb})
-                if (ok && f[2] == MemoryName(m)) image.memory = m;
-            ok = ok && f[2] == MemoryName(image.memory);
-        } else if (i == 1) {
-            ok = DecodeIdentity(f, image.identity);
-        } else if (i == 2) {
-            Counters& c = image.counters;
-            ok = f.size() == 11 && f[0] == "CT" && DigitsInt(f[1], c.crz) && DigitsInt(f[2], c.cro) &&
-                 DigitsInt(f[3], c.coo) && DigitsInt(f[4], c.gnf) && DigitsInt(f[5], c.ccf) &&
-                 DigitsInt(f[6], c.grg) && DigitsInt(f[7], c.cfd) && DigitsInt(f[8], c.cbp) &&
-                 DigitsInt(f[9], c.cdc) && Digits(f[10], c.grandTotal);
-        } else if (i == 3) {
-            ok = f.size() == 5 && f[0] == "RG";
-            if (ok) {
-                image.rangeKind = f[1];
-                image.rangeStart = f[2];
-                image.rangeEnd = f[3];
-                image.rangeUser = f[4];
-            }
-        } else if (image.memory == Memory::Sb) {
-            ok = i == 4 && f.size() == 3 && f[0] == "SW";
-            if (ok) image.software = f[1];
-        } else {
-            ok = reader.Line(f) && (image.memory != Memory::Mf || image.documents.back().kind == kReducaoZ);
-        }
-        if (!ok) return false;
-    }
-    // The last piece after the final line break must be empty.
-    return !lines.empty() && lines.back().empty() && lines.size() >= 5;
+std::optional<Image> ReadImage(const std::string& bytes) {
+    // An MFD image is its container in the scanner's layout; no other memory is.
+    const std::optional<std::string> scanned = fiscal::MfdData(bytes);
+    std::string body;
+    const std::optional<fiscal::ImageHeader> header =
+        fiscal::UnwrapImage(scanned ? *scanned : bytes, kMagic, body);
+    if (!header || !KnownMemory(header->kind) ||
+        (static_cast<Memory>(header->kind) == Memory::Mfd) != scanned.has_value())
+        return std::nullopt;
+    Image image;
+    image.memory = static_cast<Memory>(header->kind);
+    fiscal::ByteReader in(body, 0, body.size());
+    In visitor{in};
+    IdentityFields(visitor, image.identity);
+    for (std::string* asked :
+         {&image.rangeKind, &image.rangeStart, &image.rangeEnd, &image.rangeUser})
+        *asked = in.Text();
+    fiscal::ReadHistory(in, image.history);
+    image.software = in.Text();
+    image.signature = in.Text();
+    if (!in.Ok() || !in.AtEnd() || image.signature.size() != kSignatureDigits ||
+        image.signature.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+        return std::nullopt;
+    // The signature is the body's last text: its length and its digits.
+    image.signedBody = body.substr(0, body.size() - 4 - kSignatureDigits);
+    // The header tells what the body holds.
+    const Identity& id = image.identity;
+    if (!fiscal::HeaderNames(*header, id.brand, id.model, id.serial) ||
+        header->reductions != image.history.reductions.size() ||
+        header->documents != image.history.documents.size() ||
+        ((image.memory == Memory::Mf || image.memory == Memory::Sb) &&
+         !image.history.documents.empty()) ||
+        (image.memory != Memory::Sb) != image.software.empty() ||
+        fiscal::MemoryFault(image.history))
+        return std::nullopt;
+    return image;
 }
 
 }  // namespace quorsim

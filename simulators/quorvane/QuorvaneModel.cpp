@@ -1,141 +1,58 @@
 #include "QuorvaneModel.h"
 
+#include <stdexcept>
+
+#include "SampleHistory.h"
 #include "SimText.h"
 
 namespace quorsim {
 
-using simcommon::AllDigits;
-using simcommon::Split;
+using fiscal::DocKind;
 
-namespace {
-
-constexpr const char* kStateMagic = "QVSTATE|1";
-
-// Record fields are separated by '|'; texts never carry it nor a line break.
-std::string Clean(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '|' || static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return out;
-}
-
-bool Number(const std::string& text, long long limit, long long& value) {
-    if (!AllDigits(text) || text.size() > 15) return false;
-    value = std::stoll(text);
-    return value <= limit;
-}
-
-bool Int(const std::string& text, int& value) {
-    long long number = 0;
-    if (!Number(text, 999999999, number)) return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-bool Flag(const std::string& text, bool& value) {
-    if (text != "0" && text != "1") return false;
-    value = text == "1";
-    return true;
-}
-
-std::string Join(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += '|';
-        line += Clean(fields[i]);
-    }
-    return line + "\r\n";
-}
-
-bool ValidClock(const std::string& clock) {
-    return clock.size() == 14 && AllDigits(clock) && simcommon::ValidDate(clock.substr(0, 8));
-}
-
-// Builds the default history, document by document, with its counters.
-class History {
-public:
-    explicit History(PrinterState& state) : state_(state) {}
-
-    Document& Add(int kind, const std::string& date, const std::string& time,
-                  const std::string& title) {
-        Document doc;
-        doc.kind = kind;
-        doc.coo = ++coo_;
-        doc.crz = crz_ + 1;
-        doc.date = date;
-        doc.time = time;
-        doc.title = title;
-        if (kind == kCupomFiscal) doc.ccf = ++ccf_;
-        if (kind == kLeituraX || kind == kRelatorioGerencial || kind == kComprovanteCredito ||
-            kind == kNaoFiscal)
-            doc.gnf = ++gnf_;
-        if (kind == kRelatorioGerencial) doc.grg = ++grg_;
-        if (kind == kComprovanteCredito) doc.cdc = ++cdc_;
-        state_.documents.push_back(doc);
-        return state_.documents.back();
-    }
-
-    Document& Coupon(const std::string& date, const std::string& time) {
-        return Add(kCupomFiscal, date, time, "");
-    }
-
-    void Reduce(const std::string& date) {
-        Document& z = Add(kReducaoZ, date, "180000", "");
-        const int crz = ++crz_;
-        z.crz = crz;
-        for (const Document& doc : state_.documents) {
-            if (doc.crz != crz || doc.kind != kCupomFiscal) continue;
-            for (const Item& item : doc.items) {
-                const long long gross = item.quantity * item.unitPrice / 1000;
-                z.z.grossSale += gross;
-                if (item.cancelled || doc.cancelled) z.z.cancellations += gross;
-            }
-            if (!doc.cancelled) grandTotal_ += doc.Total();
-        }
-        z.z.grandTotal = grandTotal_;
-    }
-
-private:
-    PrinterState& state_;
-    int coo_ = 0, ccf_ = 0, gnf_ = 0, grg_ = 0, cdc_ = 0, crz_ = 0;
-    long long grandTotal_ = 0;
-};
-
-Item MakeItem(int number, const char* code, const char* description, const char* tax,
-              long long quantity, long long unitPrice, bool cancelled = false) {
-    Item item;
-    item.number = number;
-    item.code = code;
-    item.description = description;
-    item.tax = tax;
-    item.quantity = quantity;
-    item.unitPrice = unitPrice;
-    item.cancelled = cancelled;
-    return item;
-}
-
-}  // namespace
-
-bool KnownDocKind(int kind) {
+int DocumentCode(DocKind kind) {
     switch (kind) {
-        case kCupomFiscal:
-        case kReducaoZ:
-        case kLeituraX:
-        case kCupomCancelamento:
-        case kRelatorioGerencial:
-        case kComprovanteCredito:
-        case kNaoFiscal:
-            return true;
-        default:
-            return false;
+        case DocKind::CupomFiscal:
+            return 0;
+        case DocKind::ReducaoZ:
+            return 5;
+        case DocKind::LeituraX:
+            return 6;
+        case DocKind::LeituraMf:
+            return 8;
+        case DocKind::CupomCancelamento:
+            return 14;
+        case DocKind::EstornoPagamento:
+            return 74;
+        case DocKind::Gerencial:
+            return 83;
+        case DocKind::Ccd:
+        case DocKind::EstornoCcd:
+            return 179;
+        case DocKind::IntervencaoEntrada:
+            return 181;
+        case DocKind::IntervencaoSaida:
+            return 182;
+        case DocKind::NaoFiscal:
+        case DocKind::NaoFiscalCancel:
+            return 240;
     }
+    return -1;
 }
 
-long long Document::Total() const {
-    if (kind != kCupomFiscal) return amount;
-    long long total = 0;
-    for (const Item& item : items) total += item.Total();
-    return total;
+Identity::Identity() {
+    brand = "QUORVANE";
+    model = "QR510FI";
+    serial = "QV051000000000012345";
+    swVersion = "01.03.02";
+    swDate = "02012025";
+    swTime = "090000";
+    ecfNumber = "003";
+    storeNumber = "0001";
+    cnpj = "23456789000155";
+    ie = "220033445566";
+    im = "4455667";
+    userName = "PADARIA MODELO LTDA";
+    userAddress = "RUA DO TRIGO, 55 - CENTRO";
 }
 
 int FamilyOfModel(const std::string& model) {
@@ -145,230 +62,187 @@ int FamilyOfModel(const std::string& model) {
     return 2;
 }
 
+namespace {
+
+// A rule the default history follows refused: the history itself is wrong.
+void Must(int result) {
+    if (result != fiscal::kRuleOk) throw std::logic_error("default history refused");
+}
+
+// Builds the default history, document by document, at the times it was made.
+class Day {
+public:
+    Day(fiscal::History& h, const std::string& date) : h_(h), date_(date) {}
+    void At(const char* time) { h_.clock = date_ + time; }
+    void Coupon(const char* time, std::vector<fiscal::Item> items,
+                std::vector<fiscal::Payment> payments) {
+        At(time);
+        Must(fiscal::Begin(h_, DocKind::CupomFiscal, ""));
+        fiscal::Document& coupon = *fiscal::OpenDocument(h_);
+        coupon.items = std::move(items);
+        coupon.payments = std::move(payments);
+        Must(fiscal::CloseOpen(h_, DocKind::CupomFiscal));
+    }
+    void Voucher(const char* time, const char* payment, long long amount) {
+        At(time);
+        const int coupon = h_.coo;
+        Must(fiscal::Begin(h_, DocKind::Ccd, payment));
+        fiscal::Document& voucher = *fiscal::OpenDocument(h_);
+        voucher.amount = amount;
+        voucher.refCoo = coupon;
+        Must(fiscal::CloseOpen(h_, DocKind::Ccd));
+    }
+    void Reduce() {
+        At("180000");
+        Must(fiscal::ReduceZ(h_, false));
+    }
+
+private:
+    fiscal::History& h_;
+    std::string date_;
+};
+
+}  // namespace
+
 PrinterState DefaultState() {
     PrinterState state;
-    History history(state);
+    const Identity& id = state.identity;
+    fiscal::History& h = state.history;
+    h.taxRates = {"T1800", "T0700", "T1200"};
+    h.payments = {{"Dinheiro", false}, {"Cartao Debito", true}, {"Cartao Credito", true}};
+    h.nonFiscal = {"SUPRIMENTO", "SANGRIA"};
+    h.reports = {"ABERTURA CAIXA"};
+    h.users = {{id.userNumber, id.cnpj, id.ie, id.im, "SP", 1, 0, id.swDate, id.swTime}};
+    h.swVersions = {{id.swVersion, 1, 0, id.swDate, id.swTime}};
+    h.mfdDevices = {{"QVMFD000000000012345", 1, 0, id.swDate, id.swTime}};
 
-    history.Add(kLeituraX, "03062025", "075800", "LEITURA X");
-    Document* doc = &history.Coupon("03062025", "081005");
-    doc->items = {MakeItem(1, "7891000100103", "PAO FRANCES KG", "T0700", 1250, 1490),
-                  MakeItem(2, "7894900011517", "REFRIGERANTE 2L", "T1800", 1000, 899)};
-    doc->payments = {{"Dinheiro", 3000}};
-    doc = &history.Coupon("03062025", "092540");
-    doc->items = {MakeItem(1, "7896004000015", "LEITE INTEGRAL 1L", "F1", 2000, 529),
-                  MakeItem(2, "7891910000197", "CAFE 500G", "T1800", 1000, 1745, true)};
-    doc->payments = {{"Cartao Debito", 1058}};
-    history.Add(kComprovanteCredito, "03062025", "092610", "Cartao Debito").amount = 1058;
-    history.Reduce("03062025");
+    Day first(h, "03062025");
+    first.At("075800");
+    Must(fiscal::Emit(h, DocKind::LeituraX, "", 0));
+    first.Coupon("081005",
+                 {fiscal::SoldItem("7891000100103", "PAO FRANCES KG", "02T0700", 1250, 1490, "KG"),
+                  fiscal::SoldItem("7894900011517", "REFRIGERANTE 2L", "01T1800", 1000, 899)},
+                 {fiscal::PaidWith("Dinheiro", 3000)});
+    fiscal::Item coffee = fiscal::SoldItem("7891910000197", "CAFE 500G", "01T1800", 1000, 1745);
+    coffee.cancelledQuantity = 1000;
+    first.Coupon("092540",
+                 {fiscal::SoldItem("7896004000015", "LEITE INTEGRAL 1L", "F1", 2000, 529), coffee},
+                 {fiscal::PaidWith("Cartao Debito", 1058, true)});
+    first.Voucher("092610", "Cartao Debito", 1058);
+    first.Reduce();
 
-    history.Add(kNaoFiscal, "04062025", "080500", "SUPRIMENTO").amount = 10000;
-    doc = &history.Coupon("04062025", "101230");
-    doc->items = {MakeItem(1, "7891000053508", "ACUCAR 1KG", "I1", 1000, 459),
-                  MakeItem(2, "7891149103102", "ARROZ 5KG", "T0700", 1000, 2390)};
-    doc->payments = {{"Dinheiro", 3000}};
-    doc = &history.Coupon("04062025", "104000");
-    doc->items = {MakeItem(1, "7894321711263", "BISCOITO 200G", "T1800", 3000, 275)};
-    doc->payments = {{"Dinheiro", 825}};
-    doc->cancelled = true;
-    history.Add(kCupomCancelamento, "04062025", "104115", "CANCELAMENTO CCF 000004").amount = 825;
-    history.Reduce("04062025");
+    Day second(h, "04062025");
+    second.At("080500");
+    Must(fiscal::Emit(h, DocKind::NaoFiscal, "SUPRIMENTO", 10000));
+    second.Coupon("101230",
+                  {fiscal::SoldItem("7891000053508", "ACUCAR 1KG", "I1", 1000, 459),
+                   fiscal::SoldItem("7891149103102", "ARROZ 5KG", "02T0700", 1000, 2390)},
+                  {fiscal::PaidWith("Dinheiro", 3000)});
+    second.Coupon("104000",
+                  {fiscal::SoldItem("7894321711263", "BISCOITO 200G", "01T1800", 3000, 275)},
+                  {fiscal::PaidWith("Dinheiro", 825)});
+    second.At("104115");
+    Must(fiscal::CancelDocument(h, DocKind::CupomFiscal));
+    Must(fiscal::IssueCouponCancellation(h));
+    second.Reduce();
 
-    history.Add(kRelatorioGerencial, "05062025", "080000", "ABERTURA CAIXA");
-    doc = &history.Coupon("05062025", "113020");
-    doc->items = {MakeItem(1, "7896036090244", "MANTEIGA 200G", "T1200", 2000, 1150),
-                  MakeItem(2, "7891024134702", "SABONETE", "N1", 4000, 199)};
-    doc->payments = {{"Dinheiro", 2000}, {"Cartao Credito", 1096}};
-    history.Add(kComprovanteCredito, "05062025", "113100", "Cartao Credito").amount = 1096;
-    history.Reduce("05062025");
+    Day third(h, "05062025");
+    third.At("080000");
+    Must(fiscal::Begin(h, DocKind::Gerencial, "ABERTURA CAIXA"));
+    Must(fiscal::CloseOpen(h, DocKind::Gerencial));
+    third.Coupon(
+        "113020",
+        {fiscal::SoldItem("7896036090244", "MANTEIGA 200G", "03T1200", 2000, 1150),
+         fiscal::SoldItem("7891024134702", "SABONETE", "N1", 4000, 199)},
+        {fiscal::PaidWith("Dinheiro", 2000), fiscal::PaidWith("Cartao Credito", 1096, true)});
+    third.Voucher("113100", "Cartao Credito", 1096);
+    third.Reduce();
+    h.clock = "06062025080000";
     return state;
 }
 
-Counters CountersOf(const PrinterState& state) {
+void UseSampleHistory(PrinterState& state) {
+    state.history = fiscal::SampleHistory(FamilyOfModel(state.identity.model) == 3);
+}
+
+Counters CountersOf(const fiscal::History& h) {
     Counters counters;
-    counters.cro = state.cro;
-    counters.cbp = state.cbp;
-    counters.cfd = static_cast<int>(state.prints.size());
-    for (const Document& doc : state.documents) {
-        if (doc.coo > counters.coo) counters.coo = doc.coo;
-        if (doc.kind == kReducaoZ) ++counters.crz;
-        if (doc.ccf) ++counters.ccf;
-        if (doc.gnf) ++counters.gnf;
-        if (doc.grg) ++counters.grg;
-        if (doc.cdc) ++counters.cdc;
-        if (doc.kind == kCupomFiscal && !doc.cancelled) counters.grandTotal += doc.Total();
-    }
+    counters.crz = h.crz;
+    counters.cro = h.cro;
+    counters.coo = h.coo;
+    counters.gnf = h.gnf;
+    counters.ccf = h.ccf;
+    counters.grg = h.grg;
+    counters.cfd = h.cfd;
+    counters.cbp = h.cbp;
+    counters.cdc = h.cdc;
+    counters.grandTotal = h.grandTotal;
     return counters;
 }
 
-std::string EncodeIdentity(const Identity& id) {
-    return Join({"ID", id.maker, id.model, id.serial, id.kind, id.software, id.cnpj, id.ie,
-                 id.company, std::to_string(id.user), std::to_string(id.cashRegister),
-                 std::to_string(id.printerKind), id.mode});
-}
+namespace {
 
-bool DecodeIdentity(const std::vector<std::string>& f, Identity& id) {
-    if (f.size() != 13 || f[0] != "ID") return false;
-    id.maker = f[1];
-    id.model = f[2];
-    id.serial = f[3];
-    id.kind = f[4];
-    id.software = f[5];
-    id.cnpj = f[6];
-    id.ie = f[7];
-    id.company = f[8];
-    id.mode = f[12];
-    return Int(f[9], id.user) && Int(f[10], id.cashRegister) && Int(f[11], id.printerKind);
-}
+bool IsDate(const std::string& text) { return simcommon::ValidDate(text); }
+bool IsTime(const std::string& text) { return simcommon::ValidTime(text); }
 
-std::string EncodeDocuments(const std::vector<const Document*>& documents) {
-    std::string text;
-    for (const Document* doc : documents) {
-        text += Join({"D", std::to_string(doc->kind), std::to_string(doc->coo),
-                      std::to_string(doc->ccf), std::to_string(doc->gnf), std::to_string(doc->grg),
-                      std::to_string(doc->cdc), std::to_string(doc->crz),
-                      std::to_string(doc->user), doc->date, doc->time,
-                      doc->cancelled ? "1" : "0", std::to_string(doc->amount), doc->title});
-        for (const Item& item : doc->items)
-            text += Join({"I", std::to_string(item.number), item.code, item.description, item.tax,
-                          std::to_string(item.quantity), std::to_string(item.unitPrice),
-                          item.cancelled ? "1" : "0"});
-        for (const Payment& payment : doc->payments)
-            text += Join({"P", payment.method, std::to_string(payment.amount)});
-        if (doc->kind == kReducaoZ)
-            text += Join({"Z", std::to_string(doc->z.grossSale), std::to_string(doc->z.cancellations),
-                          std::to_string(doc->z.grandTotal)});
-    }
-    return text;
-}
+const fiscal::StateKeys<Identity> kIdentityKeys = {
+    {{"maker", &Identity::brand, nullptr},
+     {"model", &Identity::model, nullptr},
+     {"serial", &Identity::serial, nullptr},
+     {"mf", &Identity::mf, nullptr},
+     {"kind", &Identity::kind, nullptr},
+     {"sw_version", &Identity::swVersion, nullptr},
+     {"sw_date", &Identity::swDate, IsDate},
+     {"sw_time", &Identity::swTime, IsTime},
+     {"ecf_number", &Identity::ecfNumber, nullptr},
+     {"store_number", &Identity::storeNumber, nullptr},
+     {"cnpj", &Identity::cnpj, nullptr},
+     {"ie", &Identity::ie, nullptr},
+     {"im", &Identity::im, nullptr},
+     {"company", &Identity::userName, nullptr},
+     {"address", &Identity::userAddress, nullptr},
+     {"mode", &Identity::mode, nullptr}},
+    {{"user_number", &Identity::userNumber, 0, 99},
+     {"cash_register", &Identity::cashRegister, 0, 9999},
+     {"printer_kind", &Identity::printerKind, 0, 99}},
+    {},
+};
 
-bool RecordReader::Line(const std::vector<std::string>& f) {
-    constexpr long long kMoney = 999999999999999LL;  // what an 18-digit total field holds
-    if (f[0] == "D") {
-        Document doc;
-        if (f.size() != 14 || !Int(f[1], doc.kind) || !KnownDocKind(doc.kind) ||
-            !Int(f[2], doc.coo) || !Int(f[3], doc.ccf) || !Int(f[4], doc.gnf) ||
-            !Int(f[5], doc.grg) || !Int(f[6], doc.cdc) || !Int(f[7], doc.crz) ||
-            !Int(f[8], doc.user) || !simcommon::ValidDate(f[9]) || f[10].size() != 6 ||
-            !AllDigits(f[10]) || !Flag(f[11], doc.cancelled) || !Number(f[12], kMoney, doc.amount))
-            return false;
-        // Documents come in COO order.
-        if (!documents_.empty() && doc.coo <= documents_.back().coo) return false;
-        doc.date = f[9];
-        doc.time = f[10];
-        doc.title = f[13];
-        documents_.push_back(doc);
-        return true;
-    }
-    if (documents_.empty()) return false;
-    Document& doc = documents_.back();
-    if (f[0] == "I" && doc.kind == kCupomFiscal) {
-        Item item;
-        if (f.size() != 8 || !Int(f[1], item.number) || !Number(f[5], 99999999, item.quantity) ||
-            !Number(f[6], 9999999999LL, item.unitPrice) || !Flag(f[7], item.cancelled))
-            return false;
-        item.code = f[2];
-        item.description = f[3];
-        item.tax = f[4];
-        doc.items.push_back(item);
-        return true;
-    }
-    if (f[0] == "P") {
-        Payment payment;
-        if (f.size() != 3 || !Number(f[2], kMoney, payment.amount)) return false;
-        payment.method = f[1];
-        doc.payments.push_back(payment);
-        return true;
-    }
-    if (f[0] == "Z" && doc.kind == kReducaoZ) {
-        return f.size() == 4 && Number(f[1], kMoney, doc.z.grossSale) &&
-               Number(f[2], kMoney, doc.z.cancellations) && Number(f[3], kMoney, doc.z.grandTotal);
-    }
-    return false;
-}
+}  // namespace
 
 std::string SerializeState(const PrinterState& state) {
-    std::string text = std::string(kStateMagic) + "\r\n";
-    text += EncodeIdentity(state.identity);
-    text += Join({"ST", std::to_string(state.cro), std::to_string(state.cbp), state.clock,
-                  state.keySeed});
-    std::vector<const Document*> documents;
-    for (const Document& doc : state.documents) documents.push_back(&doc);
-    text += EncodeDocuments(documents);
-    for (const TapePrint& print : state.prints)
-        text += Join({"TP", print.kind, print.start, print.end, print.user, print.clock});
-    return text;
+    return fiscal::SealStateText(kIdentityKeys.Lines(state.identity) +
+                                 "key_seed=" + fiscal::EscapeValue(state.keySeed) + "\n" +
+                                 fiscal::HistoryText(state.history));
 }
 
-bool ParseState(const std::string& text, PrinterState& state) {
-    const std::vector<std::string> lines = Split(text, '\n');
-    PrinterState parsed;
-    parsed.documents.clear();
-    RecordReader reader(parsed.documents);
-    bool sawIdentity = false, sawStatus = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (i == 0) {
-            if (line != kStateMagic) return false;
-            continue;
-        }
-        if (line.empty()) {
-            if (i + 1 == lines.size()) break;
-            return false;
-        }
-        const std::vector<std::string> f = Split(line, '|');
-        if (f[0] == "ID") {
-            if (sawIdentity || !DecodeIdentity(f, parsed.identity)) return false;
-            sawIdentity = true;
-        } else if (f[0] == "ST") {
-            if (sawStatus || f.size() != 5 || !Int(f[1], parsed.cro) || !Int(f[2], parsed.cbp) ||
-                !ValidClock(f[3]))
-                return false;
-            parsed.clock = f[3];
-            parsed.keySeed = f[4];
-            sawStatus = true;
-        } else if (f[0] == "TP") {
-            if (f.size() != 6) return false;
-            parsed.prints.push_back({f[1], f[2], f[3], f[4], f[5]});
-        } else if (!reader.Line(f)) {
-            return false;
-        }
+bool ApplyStateLine(PrinterState& state, const std::string& key, const std::string& raw) {
+    if (key == "history") {
+        if (raw != "sample") return false;
+        UseSampleHistory(state);
+        return true;
     }
-    if (!sawIdentity || !sawStatus) return false;
-    state = parsed;
-    return true;
+    if (key == "key_seed") {
+        const std::optional<std::string> value = fiscal::UnescapeValue(raw);
+        if (!value) return false;
+        state.keySeed = *value;
+        return true;
+    }
+    if (const std::optional<bool> applied = kIdentityKeys.Apply(state.identity, key, raw))
+        return *applied;
+    return fiscal::ApplyHistoryLine(state.history, key, raw).value_or(false);
 }
 
-bool ApplySeed(PrinterState& state, const std::string& key, const std::string& value) {
-    Identity& id = state.identity;
-    const std::string name = simcommon::Lower(key);
-    const std::string text = Clean(value);
-    if (name == "model") {
-        id.model = text;
-    } else if (name == "serial") {
-        id.serial = text;
-    } else if (name == "mode") {
-        id.mode = text;
-    } else if (name == "key_seed") {
-        state.keySeed = text;
-    } else if (name == "clock") {
-        if (!ValidClock(text)) return false;
-        state.clock = text;
-    } else {
-        int number = 0;
-        if (!Int(text, number)) return false;
-        if (name == "printer_kind")
-            id.printerKind = number;
-        else if (name == "cash_register")
-            id.cashRegister = number;
-        else if (name == "cro")
-            state.cro = number;
-        else if (name == "cbp")
-            state.cbp = number;
-        else
-            return false;
-    }
-    return true;
+std::optional<fiscal::StateFault> ParseState(const std::string& text, PrinterState& state,
+                                             bool withCheck) {
+    if (const std::optional<fiscal::StateFault> fault = fiscal::ApplyStateText(
+            text, withCheck, [&](const std::string& key, const std::string& raw) {
+                return ApplyStateLine(state, key, raw);
+            }))
+        return fault;
+    if (const std::optional<std::string> broken = fiscal::MemoryFault(state.history))
+        return fiscal::StateFault{0, *broken};
+    return std::nullopt;
 }
 
 }  // namespace quorsim

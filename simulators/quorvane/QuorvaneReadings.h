@@ -12,6 +12,6 @@ namespace quorsim {
 std::string LeituraXText(const PrinterState& state);
 // The reading of the given Z reductions.
 std::string FiscalMemoryText(const PrinterState& state,
-                             const std::vector<const Document*>& reductions);
+                             const std::vector<const fiscal::ZReduction*>& reductions);
 
 }  // namespace quorsim

@@ -5,13 +5,23 @@
 // tests write them and read the journal through SimFolder.
 //
 // State folder: the environment variable QUORVANE_SIM_DIR, else the DLL's own folder.
-//   quorvane_state.txt     the printer: identity, documents, tape prints, key seed
-//                          (created from defaults and the "state" seeds on first use;
-//                          a state file that cannot be read makes the calls fail)
+//   quorvane_state.txt     the printer: its identity, key seed and fiscal history
+//                          (created from defaults and the "state" seeds on first use)
 //   quorvane_control.txt   switches, one per line
 //   quorvane_journal.txt   one line per call, written when the call enters the DLL
-//   quorvane_release.txt   releases granted to blocked calls (one export name a line)
-//   quorvane_released.txt  releases used up (written by the DLL)
+//   quorvane_release.txt   releases and cancels granted to waiting calls (one a line)
+//   quorvane_released.txt  releases and cancels used up (written by the DLL)
+//
+// The state file: lines "key=value" (QuorvaneModel.h: maker, model, serial,
+// kind, sw_version, sw_date, sw_time, ecf_number, store_number, cnpj, ie, im,
+// company, address, user_number, cash_register, printer_kind, mode, key_seed;
+// then the history's keys of HistoryCodec.h) and a last line "check=" with a
+// checksum of the lines before it. A state file that cannot be read, out of
+// shape, with a wrong checksum or with a history that does not add up, and a
+// "state" seed that cannot be applied, are not mended nor replaced: the call
+// fails (-1 in QUORFI32, 7 in the QuorMFD DLLs) and the journal gets a line
+// "# quorvane_state.txt: <what> in <export>" after the call's own, <what> such
+// as "checksum (line 132)" or "seed state.cro refused".
 //
 // Switch lines are "<target>.<switch>=<value>"; blank lines and lines starting
 // with '#' are ignored. The environment variable QUORVANE_SIM_CONTROL holds more
@@ -22,34 +32,45 @@
 //     result=N        the call does nothing else and returns N
 //     fail_on=N[,M..] the N-th call of that export since the journal was cleared
 //                     does nothing else and returns fail_code
-//     fail_code=N     result of fail_on (default -1 in QUORFI32, 7 in the QuorMFD DLLs)
+//     fail_code=N     result of fail_on, fail_at, partial and a cancel (default -1 in
+//                     QUORFI32, 7 in the QuorMFD DLLs)
 //     delay=MS        sleeps MS milliseconds before doing anything
-//     progress_ms=MS  the downloads spread their progress lines over MS (default 200)
-//     block=1         waits until a release is granted for the export (SimFolder::Release)
-//                     or the switch is removed
-//     partial=P       the downloads (MFD, TDM, MF, SB) write the first P percent of
-//                     their image to the target after their progress, then return
-//                     fail_code (default -1)
+//     block=1         waits until a release is granted for the export (SimFolder::Release;
+//                     SimFolder::Cancel makes it return fail_code) or the switch is removed
 //     omit=LIST       the call succeeds but leaves the listed outputs out: argument
 //                     positions (1-based) of output buffers or target files,
 //                     "progresso.txt", "retorno.txt", or "*" for every output
+//   The long calls (the QUORFI32 downloads, the QuorMFD generating exports)
+//   write "progresso.txt" in the folder of their output, one line
+//   "<what>: NN%" rewritten as they go ("Download da Memória Fiscal", "Gerando
+//   arquivo" ...), under these switches alike (SimProgress.h):
+//     progress_ms=MS  the progress takes MS (default 200)
+//     fail_at=P       the progress stops at P% and the call returns fail_code, writing nothing
+//     partial=P       the progress stops at P%; a download writes the first P percent of
+//                     its image to its target, then the call returns fail_code
+//     block_at=P      the progress stops at P% until the call is released (it goes on)
+//                     or cancelled (it returns fail_code, writing nothing)
+//   A call that fails never shows 100%; one that succeeds shows it once its output is written.
 //   Order inside a call: journal, delay, block, result / fail_on, then the work.
 //
 //   printer (the hardware, applied at every call):
 //     port=NAME (default COM1; "USB" or "COMn")  connected=0|1
 //
 //   state (seeds applied once, when a fresh state is created, i.e. by the first
-//     call after SimFolder::Reset): model=QR570FIII (its family decides the TDM
-//     download and the "ProtocoloUnico" the printer speaks), serial=TEXT, mode=TEXT
-//     (what Quorvane_FI_VerificaModoOperacao gives; "0" allows the tape print),
-//     printer_kind=N, cash_register=N, cro=N, cbp=N, clock=DDMMAAAAHHMMSS,
-//     key_seed=TEXT (the signing key follows from it; default: the serial number)
+//     call after SimFolder::Reset): any key of the state file, e.g. model=QR570FIII
+//     (its family decides the TDM download, the "ProtocoloUnico" the printer speaks
+//     and whether the sample history has CF-e receipts), serial=TEXT, mode=TEXT (what
+//     Quorvane_FI_VerificaModoOperacao gives; "0" allows the tape print),
+//     printer_kind=N, cash_register=N, user_number=N, cro=N, cbp=N,
+//     clock=DDMMAAAAHHMMSS, key_seed=TEXT (the printer's file key follows from it;
+//     default: the serial number); and history=sample, the sample history of
+//     every document kind (SampleHistory.h: 10 and 11 March 2025, COO 1 to 24).
 //
 // The fresh printer: QUORVANE QR510FI (family 1), serial QV051000000000012345, on
 // COM1; three fiscal days, 3 to 5 June 2025, closed by CRZ 1 to 3 (COO 1 to 14:
 // coupons with items and payments, a cancelled item, a cancelled coupon, a
 // Leitura X, a non-fiscal operation, a management report, credit vouchers),
-// grand total 97,64; clock 06/06/2025 08:00:00.
+// grand total 123,34 (it grows by each day's gross sale); clock 06/06/2025 08:00:00.
 //
 // QUORFI32.DLL reads "quorfi32.ini" section "Sistema" from the program's folder
 // after Quorvane_FI_SelecionaIniLocal (when the file is there), else from the
@@ -59,32 +80,40 @@
 // printer on that port 0; a printer that is off (printer.connected=0) or that
 // speaks another "ProtocoloUnico" ("1" for family 3, "0" or missing for the
 // others) -13. Readings go to "retorno.txt" in the folder of "Path" (default C:).
-// Downloads write "progresso.txt" in the folder of their target, one line
-// "<what>: NN%" rewritten from 0% to 100%. Images: QuorvaneImage.h. EAD records
-// and file signatures: RSA-1024 (exponent 3) over SHA-256, QuorvaneCrypto.h;
-// Quorvane_FI_CheckEADSignatureEECFC gives 1 for a valid record, 0 for a file
-// without one or with a wrong one, -2 for a malformed key, -1 for a file that
-// cannot be read.
+// Images: QuorvaneImage.h (the MFD in the scanner's layout, the TDM, MF, RZ,
+// RFD and SB images in the container of MemoryImage.h); every export reads
+// them through its one reader. Signatures: RSA-1024 (exponent 3) over
+// SHA-256, QuorvaneCrypto.h. Each printer signs its images and answers
+// Quorvane_FI_RetornaChavePublicaAssinaturaArquivos with its own key; the
+// files' EAD records are signed with the maker's key, whose public half is
+// printer-api/QuorvaneEadKey.h. Quorvane_FI_CheckEADSignatureEECFC gives 1
+// for a valid record, 0 for a file without one or with a wrong one, -2 for a
+// malformed key, -1 for a file that cannot be read.
 //
 // The QuorMFD DLLs check their arguments (source image missing or not an
 // image 1, no serial number 2, dates 3, no text output named 4, no database
-// output named 5, nothing in the source 6, other parameters 9) and then, until the
-// generation they stand for is built, write nothing and return 7 ("Comando não
-// executado."). These generating exports are such stubs now:
+// output named 5, nothing in the source 6, other parameters 9; the dates
+// "dd/mm/yyyy", but "ddmmyy" for the day of QuorGeraRegistrosTipoE_CAT52 and
+// _CAT52_V2; family 3's Tipo E from "MF" needs its MF file, 1 without it). A
+// generating export then reads its image, shows its progress and, until the
+// generation it stands for is built, writes nothing and returns 7 ("Comando
+// não executado."): no export answers success without its file. The files'
+// builders are those of FiscalFiles.h. These generating exports are such
+// stubs now:
 //   QuorMFD.dll, QuorMFD2.dll: QuorGeraTxtTotal, QuorGeraTxtPorData, QuorGeraTxtPorCOO,
 //     QuorGeraRtfTotal, QuorGeraRtfPorData, QuorGeraRtfPorCOO, QuorGeraMdbTotal,
 //     QuorGeraMdbPorData, QuorGeraMdbPorCOO, QuorGeraXmlTotal, QuorGeraXmlPorData,
 //     QuorGeraXmlPorCOO, QuorRelatorioMFTxt, QuorRelatorioMFRtf, QuorGeraSintegra,
 //     QuorGeraRegistrosTipoE, QuorGeraRegistrosTipoE_V2, QuorGeraRegistrosTipoE_CAT52,
-//     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF,
-//     QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd
-//   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe, QuorGeraXmlCfePorData,
-//     QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData, QuorGeraTxtPorCOO,
-//     QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData, QuorGeraSqliteDBPorCOO,
-//     QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra, the four
-//     QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
+//     QuorGeraRegistrosTipoE_CAT52_V2, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF
+//     (and, without progress, QuorOpenPdf417ToMfd, QuorAddBmpFile, QuorClosePdf417ToMfd)
+//   QuorMFD3.dll: every export (QuorValidate, QuorValidaCFe without progress;
+//     QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO, QuorGeraTxtTotal, QuorGeraTxtPorData,
+//     QuorGeraTxtPorCOO, QuorGeraSqliteDBTotal, QuorGeraSqliteDBPorData,
+//     QuorGeraSqliteDBPorCOO, QuorGeraTxtMFPorData, QuorGeraTxtMFPorCRZ, QuorGeraSintegra,
+//     the four QuorGeraRegistrosTipoE*, QuorGeraSpedFiscalCompleto, QuorGeraSpedFiscalECF)
 // QuorDLLGeraRegistroEAD is whole: it appends (or replaces) the EAD record of a
-// text file, signed with the printer's key; 4 when the file cannot be read or written.
+// text file, signed with the maker's key; 4 when the file cannot be read or written.
 //
 // Journal lines look like: Quorvane_FI_DownloadMFD("m.mfd", "0", "0", "0", "1").
 // Texts are quoted with the escapes \" \\ and \xHH (bytes below 0x20); NULL is a

@@ -10,8 +10,8 @@
 //                       whose change cannot be written fails with 5 and keeps nothing.
 //   tirel_control.txt   switches, one per line
 //   tirel_journal.txt   one line per call, written when the call enters the DLL
-//   tirel_release.txt   releases granted to blocked calls (one export name a line)
-//   tirel_released.txt  releases used up (written by the DLL)
+//   tirel_release.txt   releases and cancels granted to waiting calls (one a line)
+//   tirel_released.txt  releases and cancels used up (written by the DLL)
 //
 // Switch lines are "<target>.<switch>=<value>"; blank lines and lines starting
 // with '#' are ignored. The environment variable TIREL_SIM_CONTROL holds more
@@ -22,11 +22,12 @@
 //     result=N        the call does nothing else and returns N
 //     fail_on=N[,M..] the N-th call of that export since the journal was cleared
 //                     does nothing else and returns fail_code
-//     fail_code=N     result of fail_on (default kTirelErrSimulated, 8)
+//     fail_code=N     result of fail_on, fail_at, partial and a cancel (default
+//                     kTirelErrSimulated, 8)
 //     delay=MS        sleeps MS milliseconds before doing anything
 //     progress_ms=MS  progress exports spread "0".."10000" over MS (default 200)
-//     block=1         waits until a release is granted for the export (SimFolder::Release)
-//                     or the switch is removed
+//     block=1         waits until a release is granted for the export (SimFolder::Release;
+//                     SimFolder::Cancel makes it return fail_code) or the switch is removed
 //     omit=LIST       the call succeeds but leaves the listed outputs out: argument
 //                     positions (1-based) of output buffers or target files, output
 //                     suffixes ("_CTP.TXT", "_ESP.TXT", "_SIN.TXT", "_SPED.TXT",
@@ -34,9 +35,14 @@
 //     fail_at=P       the readings, dumps, reports to files and the Ato COTEPE split
 //                     show their progress up to P percent (P * 100 in a progress
 //                     text), then write nothing and return fail_code
-//     partial=P       the same exports write the first P percent of their first
-//                     output straight to its name (no temporary file), then return
-//                     fail_code
+//     partial=P       the same exports stop their progress at P percent and write the
+//                     first P percent of their first output straight to its name (no
+//                     temporary file), then return fail_code
+//     block_at=P      the same exports stop their progress at P percent until the call
+//                     is released (it goes on) or cancelled (it returns fail_code,
+//                     writing nothing)
+//   A call that fails never shows "10000"; one that succeeds shows it once its
+//   outputs are written (SimProgress.h).
 //   Order inside a call: journal, delay, block, result / fail_on, then the work.
 //
 //   printer (the hardware, applied at every call):

@@ -94,10 +94,9 @@ constexpr size_t kMaxStateFile = 256u << 20;
 void JournalStateFault(const std::string& folder, const StateFault& fault) {
     if (t_param && t_param->stateFaultJournalled) return;
     if (t_param) t_param->stateFaultJournalled = true;
-    std::string note = std::string("# ") + kStateFile + ": " + fault.reason;
-    if (fault.line) note += " (line " + std::to_string(fault.line) + ")";
-    if (t_param) note += std::string(" in ") + t_param->name;
-    simcommon::AppendLine(InFolder(folder, kJournalFile), note);
+    simcommon::AppendLine(InFolder(folder, kJournalFile),
+                          simcommon::StateFaultNote(kStateFile, fault.line, fault.reason,
+                                                    t_param ? t_param->name : ""));
 }
 
 // The state in the folder, or a fresh printer from the seeds when there is none.

@@ -185,8 +185,6 @@ bool DayTakes(const PrinterState& state, DocKind kind, long long more) {
     return kind == DocKind::CupomFiscal ? DayCanTake(state, more, 0) : DayCanTake(state, 0, more);
 }
 
-std::string ClockDate(const PrinterState& state) { return state.clock.substr(0, 8); }
-
 Document* OpenOf(PrinterState& state, std::initializer_list<DocKind> kinds) {
     Document* document = OpenDocument(state);
     if (!document) return nullptr;
@@ -273,6 +271,7 @@ int Consumer(DocKind kind, const char* id, const char* name, const char* address
         Document& document = *OpenDocument(state);
         document.consumerId = digits;
         document.consumerName = name;
+        document.consumerAddress = address;
         if (*address) document.lines.push_back(address);
         if (*line2) document.lines.push_back(line2);
         return static_cast<int>(kTirelOk);
@@ -303,7 +302,9 @@ int SellItem(const char* code, const char* description, const char* taxCode, con
     if (*discount)
         if (const int r = Adjustment(discount, 8, discountKind == 1, kMaxItemAdjustment, off))
             return r;
-    item.discount = discountKind == 1 ? item.Gross() * off / 10000 : off;
+    item.discount =
+        discountKind == 1 ? fiscal::PercentOf(item.Gross(), static_cast<int>(off)) : off;
+    item.discountPercent = discountKind == 1 ? static_cast<int>(off) : 0;
     if (item.discount > item.Gross()) return Fault(kParamBadValue, 8);
     return Printer([&](PrinterState& state, const Hardware&) {
         const std::optional<std::string> tax = ResolveTax(state, taxCode);
@@ -384,13 +385,16 @@ int AdjustItem(DocKind kind, long long number, int numberField, const char* valu
             return static_cast<int>(kTirelErrState);
         Item* item = ItemOf(*document, number);
         if (!item) return Fault(kParamBadValue, numberField);
-        const long long amount = percent ? item->Gross() * off / 10000 : off;
+        const long long amount =
+            percent ? fiscal::PercentOf(item->Gross(), static_cast<int>(off)) : off;
         long long& adjustment = surcharge ? item->surcharge : item->discount;
         if (item->Net() == 0 || amount > kMaxItemAdjustment ||
             (!surcharge && (amount > item->Net() + adjustment || !TakesDiscount(state, *item))) ||
             (surcharge && !DayTakes(state, kind, std::max(0LL, amount - adjustment))))
             return static_cast<int>(kTirelErrState);
         adjustment = amount;
+        (surcharge ? item->surchargePercent : item->discountPercent) =
+            percent ? static_cast<int>(off) : 0;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -404,7 +408,8 @@ int AdjustSubtotal(DocKind kind, const char* value, bool surcharge, bool percent
         Document* document = OpenOf(state, {kind});
         if (!document || document->items.empty() || !document->payments.empty())
             return static_cast<int>(kTirelErrState);
-        const long long amount = percent ? document->Subtotal() * off / 10000 : off;
+        const long long amount =
+            percent ? fiscal::PercentOf(document->Subtotal(), static_cast<int>(off)) : off;
         long long& adjustment = surcharge ? document->surcharge : document->discount;
         if (surcharge && !DayTakes(state, kind, std::max(0LL, amount - adjustment)))
             return static_cast<int>(kTirelErrState);
@@ -415,6 +420,11 @@ int AdjustSubtotal(DocKind kind, const char* value, bool surcharge, bool percent
             Apportion(*document, IssDiscountAllowed(state));
             return static_cast<int>(kTirelErrState);
         }
+        (surcharge ? document->surchargePercent : document->discountPercent) =
+            percent ? static_cast<int>(off) : 0;
+        // The order the two were given in, while only one of them stands.
+        if ((surcharge ? document->discount : document->surcharge) == 0)
+            document->surchargeFirst = surcharge;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -430,6 +440,7 @@ int CancelItemAdjust(DocKind kind, long long number, int numberField, bool surch
         long long& adjustment = surcharge ? item->surcharge : item->discount;
         if (adjustment == 0) return static_cast<int>(kTirelErrState);
         adjustment = 0;
+        (surcharge ? item->surchargePercent : item->discountPercent) = 0;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -441,6 +452,7 @@ int CancelSubtotalAdjust(DocKind kind, bool surcharge) {
         long long& adjustment = surcharge ? document->surcharge : document->discount;
         if (adjustment == 0 || !document->payments.empty()) return static_cast<int>(kTirelErrState);
         adjustment = 0;
+        (surcharge ? document->surchargePercent : document->discountPercent) = 0;
         Apportion(*document, IssDiscountAllowed(state));
         return static_cast<int>(kTirelOk);
     });
@@ -602,9 +614,10 @@ void WriteStart(const Output& output, int percent) {
 
 // How every long export ends: its progress moves from 0 towards 10000 (over
 // progress_ms when there is a progress text to show), then each output
-// replaces its target. Under fail_at the progress stops at its share and the
-// call fails; under partial the start of the first output lands on its name
-// and the call fails.
+// replaces its target and the progress shows 10000. Under fail_at, or a cancel
+// while block_at holds it, the progress stops and the call fails writing
+// nothing; under partial the progress stops at its share, the start of the
+// first output lands on its name and the call fails (SimProgress.h).
 int FinishLongExport(const std::vector<Output>& outputs, char* progress, int progressField) {
     const ExportSwitches& switches = CurrentSwitches();
     const int failCode = switches.failCode.value_or(kTirelErrSimulated);
@@ -612,18 +625,11 @@ int FinishLongExport(const std::vector<Output>& outputs, char* progress, int pro
     auto show = [&](int value) {
         if (shown) CopyBounded(progress, kProgress, std::to_string(value));
     };
-    const int stop = switches.failAt ? *switches.failAt * 100 : 10001;
-    for (int step = 0; step < kProgressSteps; ++step) {
-        const int value = step * 10000 / kProgressSteps;
-        if (value >= stop) break;
-        show(value);
-        if (progress) Pause(switches.progressMs / kProgressSteps);
-    }
-    if (stop <= 10000) {
-        show(stop);
-        return failCode;
-    }
-    if (switches.partial) {
+    // Without a progress text the work takes no time.
+    const simcommon::ProgressOutcome outcome =
+        simcommon::RunProgress(kProgressSteps, progress != nullptr, show);
+    if (outcome == simcommon::ProgressOutcome::Fail) return failCode;
+    if (outcome == simcommon::ProgressOutcome::Partial) {
         for (const Output& output : outputs)
             if (!output.omitted) {
                 WriteStart(output, *switches.partial);
@@ -793,7 +799,7 @@ int ReduceDay(const char* date, const char* time, char* reply) {
     if (*time && !ValidTime(time)) return Fault(kParamTimeOrEmpty, 2);
     int crz = 0;
     const int result = Printer([&](PrinterState& state, const Hardware&) {
-        const int r = ReduceZ(state);
+        const int r = ReduceZ(state, IssDiscountAllowed(state));
         crz = state.crz;
         return r;
     });
@@ -863,7 +869,7 @@ int PrintCheque(const char* bank, const char* amount, const char* payee, const c
     if (const int r = Amount(amount, 2, cents)) return r;
     if (*date && !ValidDate(date)) return Fault(kParamDateOrEmpty, 6);
     return Printer([&](PrinterState& state, const Hardware&) {
-        if (OpenDocument(state) || state.chequeInProgress) return static_cast<int>(kTirelErrState);
+        if (OpenDocument(state) || state.stationBusy) return static_cast<int>(kTirelErrState);
         StoreSetting(state.options, "last_cheque",
                      Join({bank, Digits(cents, 14), payee, city, date}));
         return static_cast<int>(kTirelOk);
@@ -879,9 +885,9 @@ int Endorse(std::initializer_list<const char*> lines, bool eject) {
         text += (field++ > 1 ? "|" : "") + std::string(line);
     }
     return Printer([&](PrinterState& state, const Hardware&) {
-        if (!state.chequeInProgress) return static_cast<int>(kTirelErrState);
+        if (!state.stationBusy) return static_cast<int>(kTirelErrState);
         StoreSetting(state.options, "endorsement", text);
-        if (eject) state.chequeInProgress = false;
+        if (eject) state.stationBusy = false;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -1131,18 +1137,31 @@ int TIREL_NaoFiscal_Abrir_CCD(const char* payment, const char* amount, int insta
         if (index == 0 || !state.payments[index - 1].flag) return static_cast<int>(kTirelErrRange);
         const std::string name = state.payments[index - 1].name;
         // The voucher belongs to a coupon of the open day paid with that means.
-        const Document* coupon = nullptr;
-        for (const Document& document : state.documents)
-            if (document.kind == DocKind::CupomFiscal && !document.cancelled &&
-                document.crz == state.crz + 1 && (!*coo || document.coo == Counter(coo)))
-                for (const Payment& paid : document.payments)
-                    if (paid.name == name && paid.amount >= cents) coupon = &document;
-        if (!coupon) return static_cast<int>(kTirelErrRange);
+        size_t coupon = 0, paid = 0;
+        bool found = false;
+        for (size_t d = 0; d < state.documents.size(); ++d) {
+            const Document& document = state.documents[d];
+            if (document.kind != DocKind::CupomFiscal || document.cancelled ||
+                document.crz != state.crz + 1 || (*coo && document.coo != Counter(coo)))
+                continue;
+            for (size_t p = 0; p < document.payments.size(); ++p)
+                if (document.payments[p].name == name && document.payments[p].amount >= cents) {
+                    coupon = d;
+                    paid = p;
+                    found = true;
+                }
+        }
+        if (!found) return static_cast<int>(kTirelErrRange);
         if (!DayCanTake(state, 0, cents)) return static_cast<int>(kTirelErrState);
-        const int couponCoo = coupon->coo;
+        const int couponCoo = state.documents[coupon].coo;
         if (const int r = Begin(state, DocKind::Ccd, name)) return r;
+        // The voucher tells that the payment was a card's, in that many installments.
+        Payment& card = state.documents[coupon].payments[paid];
+        card.tef = true;
+        card.installments = std::min(std::max(installments, 1), fiscal::kMaxInstallments);
         Document& voucher = *OpenDocument(state);
         voucher.amount = cents;
+        voucher.refCoo = couponCoo;
         voucher.lines = {"CUPOM FISCAL COO:" + Digits(couponCoo, 6),
                          "PARCELA 1/" + std::to_string(std::max(installments, 1))};
         return static_cast<int>(kTirelOk);
@@ -1954,8 +1973,8 @@ int TIREL_Cheque_ImprimirEX(const char* bank, const char* amount, int, const cha
 
 int TIREL_Cheque_Preparar_Endosso() {
     return Printer([](PrinterState& state, const Hardware&) {
-        if (OpenDocument(state) || state.chequeInProgress) return static_cast<int>(kTirelErrState);
-        state.chequeInProgress = true;
+        if (OpenDocument(state) || state.stationBusy) return static_cast<int>(kTirelErrState);
+        state.stationBusy = true;
         return static_cast<int>(kTirelOk);
     });
 }
@@ -1967,16 +1986,16 @@ int TIREL_Cheque_Imprimir_Endosso(const char* text) { return Endorse({text}, tru
 
 int TIREL_Cheque_Ejetar_Endosso() {
     return Printer([](PrinterState& state, const Hardware&) {
-        if (!state.chequeInProgress) return kTirelErrState;
-        state.chequeInProgress = false;
+        if (!state.stationBusy) return kTirelErrState;
+        state.stationBusy = false;
         return kTirelOk;
     });
 }
 
 int TIREL_Cheque_Cancelar_Impressao() {
     return Printer([](PrinterState& state, const Hardware&) {
-        if (!state.chequeInProgress) return kTirelErrState;
-        state.chequeInProgress = false;
+        if (!state.stationBusy) return kTirelErrState;
+        state.stationBusy = false;
         return kTirelOk;
     });
 }
@@ -1990,7 +2009,7 @@ int TIREL_Cheque_Endosso_EstacaoEX(const char* line1, const char* line2, int, co
 // The code line of the cheque in the station.
 int TIREL_Cheque_Ler_MICR(char* micr) {
     return Query({{micr, kValue, 1}}, [](const PrinterState& s, const Hardware&, Texts& texts) {
-        if (!s.chequeInProgress) return static_cast<int>(kTirelErrState);
+        if (!s.stationBusy) return static_cast<int>(kTirelErrState);
         texts = {"<00112345<0001000123>123456789012:"};
         return static_cast<int>(kTirelOk);
     });

@@ -1,10 +1,11 @@
 // Binary images of the printer's memories: what the dump exports write and the
-// readings from files take back. An image is a 128-byte header (maker, model,
-// serial, memory kind, the range it holds, counts, the records' length and a
-// CRC-32 over header and records), the records in binary, little-endian, and
-// erased flash (0xFF) up to a whole 4 KiB block. The fiscal memory holds the
-// identity and the Z reductions; the detail tape also every document.
-// Pure logic.
+// readings from files take back. An image is the shared container of
+// MemoryImage.h with the magic "TIRELMEM" (a 128-byte header with maker,
+// model, serial, memory kind, the range it holds, counts, the body's length
+// and a CRC-32; the body; erased flash up to a whole 4 KiB block), whose body
+// is the printer's identity and its history in HistoryCodec.h's binary form.
+// The fiscal memory holds the identity and the Z reductions; the detail tape
+// also every document. Pure logic.
 #pragma once
 
 #include <optional>
@@ -15,9 +16,6 @@
 namespace tirelsim {
 
 enum class MemoryKind : unsigned char { Fiscal = 1, DetailTape = 2 };
-
-constexpr size_t kDumpHeaderSize = 128;
-constexpr size_t kDumpBlock = 4096;
 
 struct DumpHeader {
     MemoryKind kind = MemoryKind::Fiscal;
@@ -35,7 +33,5 @@ std::string MemoryDump(const PrinterState& state, const std::string& model, Memo
 // anything is wrong; memory is then left as it was.
 std::optional<DumpHeader> ReadMemoryDump(const std::string& bytes, MemoryKind kind,
                                          PrinterState& memory);
-
-uint32_t Crc32(const std::string& data);
 
 }  // namespace tirelsim

@@ -1,60 +1,41 @@
-// The fixed-width records of the files the simulated printer writes: Ato
-// COTEPE/ICMS 17/04 (E-records), PAF-ECF (R-records) and SINTEGRA, Convênio
-// 57/95 (type 10, 11, 60 and 75 records). Records are built and read by
-// field name, so a layout change cannot shift the other fields. Pure logic.
+// The record layouts of the files, under the names the Tirel simulator's
+// users (its tests and Orvix's) know them by; they are the shared ones of
+// FiscalRecords.h.
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
+#include "FiscalRecords.h"
 
 namespace tirelsim {
 
-struct FieldLayout {
-    const char* name;
-    size_t width;
-    bool numeric;  // "N": digits right-aligned with zeros; otherwise "X": text with blanks
-};
-
-struct RecordLayout {
-    std::string type;  // the record's first characters: "E15", "R05", "60M", "10"
-    std::vector<FieldLayout> fields;
-
-    // Characters of a record, without its CR LF.
-    size_t Length() const;
-    const FieldLayout* Find(const std::string& name) const;
-    // Position (from 0) of a field in the record; npos when the layout has none of that name.
-    size_t Offset(const std::string& name) const;
-};
-
-using FieldValues = std::vector<std::pair<const char*, std::string>>;
-
-// One record and its CR LF. Numbers are right-aligned with zeros, and a
-// negative value keeps its "-" in front; texts are left-aligned with blanks;
-// what does not fit is cut. Fields not named are zeros or blanks. A name the
-// layout does not have is a fault of the caller: std::invalid_argument.
-std::string BuildRecord(const RecordLayout& layout, const FieldValues& values);
-
-// The text of a field (texts without their trailing blanks); nullopt when the
-// line is too short for it or the layout has no such field.
-std::optional<std::string> ReadField(const RecordLayout& layout, const std::string& line,
-                                     const std::string& name);
-// A numeric field as a number; nullopt unless it holds digits (after an optional "-").
-std::optional<long long> ReadNumber(const RecordLayout& layout, const std::string& line,
-                                    const std::string& name);
-
-// Ato COTEPE/ICMS 17/04, version 01.00.00.
-extern const RecordLayout kE01, kE02, kE12, kE13, kE14, kE15, kE16, kE21;
-// PAF-ECF records: R02 to R04 and R07 share the E layouts; R05 adds the
-// production indicator (IPPT) to E15, and R06 has no CRZ.
-extern const RecordLayout kR01, kR02, kR03, kR04, kR05, kR06, kR07;
-// SINTEGRA, 126 characters each.
-extern const RecordLayout kS10, kS11, kS60M, kS60A, kS60D, kS60I, kS60R, kS75;
-
-// The layout whose type begins the line, among the given ones (longest type first).
-const RecordLayout* LayoutOf(const std::string& line,
-                             const std::vector<const RecordLayout*>& layouts);
+using fiscal::BuildRecord;
+using fiscal::FieldLayout;
+using fiscal::FieldValues;
+using fiscal::LayoutOf;
+using fiscal::ReadField;
+using fiscal::ReadNumber;
+using fiscal::RecordLayout;
+using fiscal::kE01;
+using fiscal::kE02;
+using fiscal::kE12;
+using fiscal::kE13;
+using fiscal::kE14;
+using fiscal::kE15;
+using fiscal::kE16;
+using fiscal::kE21;
+using fiscal::kR01;
+using fiscal::kR02;
+using fiscal::kR03;
+using fiscal::kR04;
+using fiscal::kR05;
+using fiscal::kR06;
+using fiscal::kR07;
+using fiscal::kS10;
+using fiscal::kS11;
+using fiscal::kS60A;
+using fiscal::kS60D;
+using fiscal::kS60I;
+using fiscal::kS60M;
+using fiscal::kS60R;
+using fiscal::kS75;
 
 }  // namespace tirelsim

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "TirelFiscalFiles.h"
 #include "TirelRecords.h"
 #include "TirelText.h"
 
@@ -32,33 +31,6 @@ bool CheckRange(const Range& range, ParamFault& fault, int startField, int typeF
                                            : Counter(range.end) < Counter(range.start);
     if (backwards) return fail(kParamBadValue, startField + 1);
     return true;
-}
-
-namespace {
-
-bool Within(const Range& range, const std::string& date, int crz, int coo) {
-    switch (range.type) {
-        case 0:
-            return DateKey(date) >= DateKey(range.start) && DateKey(date) <= DateKey(range.end);
-        case 1:
-            return crz >= Counter(range.start) && crz <= Counter(range.end);
-        case 2:
-            return coo >= Counter(range.start) && coo <= Counter(range.end);
-        default:
-            return true;
-    }
-}
-
-}  // namespace
-
-Selection Select(const PrinterState& memory, const Range& range) {
-    Selection selection;
-    for (const Document& document : memory.documents)
-        if (!document.open && Within(range, document.date, document.crz, document.coo))
-            selection.documents.push_back(&document);
-    for (const ZReduction& z : memory.reductions)
-        if (Within(range, z.movementDate, z.crz, z.coo)) selection.reductions.push_back(&z);
-    return selection;
 }
 
 namespace {
@@ -185,7 +157,11 @@ std::string DocumentMirror(const PrinterState& memory, const Hardware& hardware,
         case DocKind::NaoFiscalCancel:
         case DocKind::Ccd:
         case DocKind::EstornoCcd:
+        case DocKind::CupomCancelamento:
             mirror.Pair(document.title, Money(document.amount));
+            break;
+        case DocKind::EstornoPagamento:
+            mirror.Pair(document.title + " > " + document.target, Money(document.amount));
             break;
         case DocKind::LeituraX:
             ReadingXBody(mirror, memory, document);
@@ -204,6 +180,8 @@ std::string DocumentMirror(const PrinterState& memory, const Hardware& hardware,
             mirror.Line(Centre(document.title, kMirrorWidth));
             break;
         case DocKind::LeituraMf:
+        case DocKind::IntervencaoEntrada:
+        case DocKind::IntervencaoSaida:
             break;
     }
     for (const std::string& line : document.lines) mirror.Line(line);
@@ -243,17 +221,24 @@ std::string FiscalMemoryMirror(const PrinterState& memory, const Hardware& hardw
 
 // ---------------------------------------------------------------- readings
 
-namespace {
-
-std::string MirrorFile(const ReadingContext& c) {
-    std::string out;
-    for (const Document* d : c.selection.documents)
-        if (MirrorFlag(d->kind) & c.request.documentFlags)
-            out += DocumentMirror(c.memory, c.hardware, *d);
-    return out;
+fiscal::Identity IdentityOf(const PrinterState& memory, const Hardware& hardware) {
+    fiscal::Identity id;
+    id.serial = memory.serial;
+    id.brand = memory.brand;
+    id.model = ModelName(hardware);
+    id.swVersion = memory.swVersion;
+    id.swDate = memory.swDate;
+    id.swTime = memory.swTime;
+    id.ecfNumber = memory.ecfNumber;
+    id.storeNumber = memory.storeNumber;
+    id.cnpj = memory.cnpj;
+    id.ie = memory.ie;
+    id.im = memory.im;
+    id.userName = memory.userName;
+    id.userAddress = memory.userAddress;
+    id.userNumber = memory.userNumber;
+    return id;
 }
-
-}  // namespace
 
 bool RequestsOutput(const ReadingRequest& request) {
     return request.documentFlags != 0 || (request.memoryFlags & 0x0B) != 0 ||
@@ -269,13 +254,32 @@ int BuildReading(const PrinterState& memory, const Hardware& hardware,
                  const ReadingRequest& request, std::vector<OutputFile>& files) {
     const Selection selection = Select(memory, request.range);
     if (selection.documents.empty() && selection.reductions.empty()) return kTirelErrRange;
-    const ReadingContext context{memory, hardware, request, selection};
+    const fiscal::Identity identity = IdentityOf(memory, hardware);
+    const fiscal::FileSource source{identity, memory, request.range};
+    // The signature switch is the DLL's: every file but the mirror carries it.
+    auto sign = [&](const std::string& text) { return memory.ead ? text + EadRecord(text) : text; };
     files.clear();
-    if (request.documentFlags) files.push_back({"_ESP.TXT", MirrorFile(context)});
-    if (request.memoryFlags & 3) files.push_back({"_CTP.TXT", CotepeFile(context)});
-    if (request.memoryFlags & 8) files.push_back({"_PAF.TXT", PafFile(context)});
-    if (request.fileFlags & 0x7F) files.push_back({"_SIN.TXT", SintegraFile(context)});
-    if (request.fileFlags & 0xFF00) files.push_back({"_SPED.TXT", SpedFile(context)});
+    if (request.documentFlags) {
+        std::string mirror;
+        for (const Document* d : selection.documents)
+            if (MirrorFlag(d->kind) & request.documentFlags)
+                mirror += DocumentMirror(memory, hardware, *d);
+        files.push_back({"_ESP.TXT", mirror});
+    }
+    if (request.memoryFlags & 3) {
+        const int memories = request.memoryFlags & 3;
+        const fiscal::CotepeCommand command = memories == 1   ? fiscal::CotepeCommand::MF
+                                              : memories == 2 ? fiscal::CotepeCommand::MFD
+                                                              : fiscal::CotepeCommand::TDM;
+        files.push_back({"_CTP.TXT", sign(fiscal::BuildCotepe(source, {command}))});
+    }
+    if (request.memoryFlags & 8)
+        files.push_back({"_PAF.TXT", sign(fiscal::BuildPaf(source, {memory.pafEcf}))});
+    if (request.fileFlags & 0x7F)
+        files.push_back(
+            {"_SIN.TXT", fiscal::BuildSintegra(source, {request.fileFlags, memory.sintegra})});
+    if (request.fileFlags & 0xFF00)
+        files.push_back({"_SPED.TXT", fiscal::BuildSped(source, {fiscal::TirelSpedProfile(request.fileFlags), memory.sped})});
     return kTirelOk;
 }
 

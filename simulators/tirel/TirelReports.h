@@ -1,21 +1,16 @@
 // Readings of the simulated printer: ranges, document mirrors (fixed 58-byte
 // lines), the Leitura X and fiscal-memory mirrors, the files of one reading
-// (the fiscal ones are in TirelFiscalFiles) and the per-day split of an Ato
+// (the fiscal ones are the shared FiscalFiles) and the per-day split of an Ato
 // COTEPE file. Pure logic.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "FiscalFiles.h"
 #include "TirelModel.h"
 
 namespace tirelsim {
-
-// A reading range: type 0 by date (DDMMAAAA), 1 by CRZ, 2 by COO, 3 everything.
-struct Range {
-    int type = 3;
-    std::string start, end;
-};
 
 struct ParamFault {
     int code = kParamOk;
@@ -26,12 +21,6 @@ struct ParamFault {
 // (startField, startField + 1 for the end, typeField) and returns false.
 bool CheckRange(const Range& range, ParamFault& fault, int startField, int typeField);
 
-struct Selection {
-    std::vector<const Document*> documents;
-    std::vector<const ZReduction*> reductions;
-};
-Selection Select(const PrinterState& memory, const Range& range);
-
 // Width of a mirror line without its CR LF.
 constexpr size_t kMirrorWidth = 56;
 
@@ -41,6 +30,9 @@ struct ReadingRequest {
     int memoryFlags = 0;
     int fileFlags = 0;
 };
+
+// The printer and its user as the fiscal files name them.
+fiscal::Identity IdentityOf(const PrinterState& memory, const Hardware& hardware);
 
 // True when the request asks for at least one file.
 bool RequestsOutput(const ReadingRequest& request);

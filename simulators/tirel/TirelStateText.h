@@ -1,22 +1,21 @@
 // The printer state as the text of the state file: lines "key=value", values
-// escaped (\\ \p \n \r), composite values joined by "|", and a last line
-// "check=" with a checksum of everything before it. The file is the printer's
-// memory, so reading it is strict: a damaged file is reported, never taken for
-// a fresh printer or mended in silence. Pure logic.
+// escaped (\\ \p \n \r), composite values joined by "|" (the history's lines
+// are those of HistoryCodec.h), and a last line "check=" with a checksum of
+// everything before it. The file is the printer's memory, so reading it is
+// strict: a damaged file is reported, never taken for a fresh printer or
+// mended in silence. Pure logic.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
+#include "HistoryCodec.h"
 #include "TirelModel.h"
 
 namespace tirelsim {
 
-struct StateFault {
-    size_t line = 0;  // 1-based; 0 when the fault is the file as a whole
-    std::string reason;
-};
+using fiscal::StateFault;
 
 std::string SerializeState(const PrinterState& state);
 

@@ -82,7 +82,7 @@ void TApplication::ProcessMessages() {
 void TApplication::Dispatch(MSG& msg) {
     if (HWND find = winui::OpenFindDialog(); find && ::IsDialogMessageA(find, &msg)) return;
     if (TForm* root = TForm::FromHandle(::GetAncestor(msg.hwnd, GA_ROOT)); root && root->TranslateShortCut(msg)) return;
-    if (TForm* form = TForm::FromHandle(msg.hwnd); form && form->IsDialogKey(msg)) return;
+    if (TForm* form = TForm::FromHandle(msg.hwnd); form && (form->KeyMessage(msg) || form->IsDialogKey(msg))) return;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
 }

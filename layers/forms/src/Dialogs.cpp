@@ -1,9 +1,12 @@
 #include "forms/Dialogs.h"
 
+#include <shlobj.h>
 #include <winui/CommonDialogSeam.h>
 #include <winui/FileDialogSeam.h>
 
 #include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/Printers.h"
 
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     struct Kind {
@@ -31,6 +34,7 @@ bool TOpenDialog::Execute() {
     request.filterIndex = FilterIndex;
     request.title = Title;
     request.initialDir = InitialDir;
+    request.preview = preview_;
     for (;;) {
         request.initialName = FileName;
         const winui::FileDialogResult result = winui::ShowFileDialog(request);
@@ -59,8 +63,13 @@ bool TPrinterSetupDialog::Execute() {
     winui::CommonDialogRequest request;
     request.kind = winui::CommonDialogKind::PrinterSetup;
     request.owner = Application->ActiveOwner();
+    request.devNames = Printer().DevNames();
+    request.devMode = Printer().DevMode();
     bool accepted = false;
-    winui::ShowCommonDialog(request, [&](const winui::CommonDialogAnswer& answer) { accepted = answer.accepted; });
+    winui::ShowCommonDialog(request, [&](const winui::CommonDialogAnswer& answer) {
+        accepted = answer.accepted;
+        if (accepted) Printer().SetDevice(answer.devNames, answer.devMode);
+    });
     return accepted;
 }
 
@@ -75,4 +84,31 @@ bool SelectDirectory(const std::string& caption, std::string& directory) {
         if (accepted) directory = answer.text;
     });
     return accepted;
+}
+
+bool SelectDirectory(std::string& directory) {
+    winui::CommonDialogRequest request;
+    request.kind = winui::CommonDialogKind::Folder;
+    request.owner = Application->ActiveOwner();
+    request.text = directory;
+    request.newFolder = true;
+    std::string chosen;
+    winui::ShowCommonDialog(request, [&](const winui::CommonDialogAnswer& answer) {
+        if (answer.accepted) chosen = answer.text;
+    });
+    if (chosen.empty()) return false;
+    const DWORD attributes = ::GetFileAttributesA(chosen.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (MessageDlg("A pasta \"" + chosen + "\" não existe. Deseja criá-la?", mtConfirmation, mbYesNo) != mrYes)
+            return false;
+        if (::SHCreateDirectoryExA(nullptr, chosen.c_str(), nullptr) != ERROR_SUCCESS) {
+            MessageDlg("Não foi possível criar a pasta \"" + chosen + "\".", mtError, mbOK);
+            return false;
+        }
+    } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        MessageDlg("\"" + chosen + "\" não é uma pasta.", mtError, mbOK);
+        return false;
+    }
+    directory = chosen;
+    return true;
 }

@@ -19,6 +19,8 @@ const char kFormProperty[] = "FormsForm";
 const char kPanelProperty[] = "FormsPanel";
 const UINT kFirstMDIChildId = 0xFF00;
 const int kMDIClientId = 0xCAC;
+// How wide a hint grows before it wraps, in pixels.
+const int kHintWidth = 320;
 // Window styles a dialog template gives that a form's own window does not take.
 const DWORD kTemplateOnlyStyles = 0xFFFF | WS_VISIBLE | WS_CHILD | WS_DISABLED;
 
@@ -90,6 +92,7 @@ TForm::~TForm() {
         else
             ::DestroyWindow(hwnd);
     }
+    if (tooltip_) ::DestroyWindow(tooltip_);
     for (HGDIOBJ object : objects_) ::DeleteObject(object);
 }
 
@@ -149,8 +152,11 @@ void TForm::Create() {
         ::SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    for (const auto& setup : controlSetups_) setup();
+    controlSetups_.clear();
     Layout();
     Application->Guard([this] { FormCreate(); });
+    created_ = true;
 }
 
 HWND TForm::CreatePanel(int templateId, HWND parent, bool visible) {
@@ -179,6 +185,7 @@ void TForm::Show() {
         Application->Guard([this] { FormShow(); });
         if (style_ != fsMDIChild) PlaceOnShow();
         ::ShowWindow(handle_, WindowState == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+        ShowFrontPages();
     }
     if (style_ == fsMDIChild)
         ::SendMessageA(::GetParent(handle_), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(handle_), 0);
@@ -292,6 +299,58 @@ HBRUSH TForm::ControlColors(HWND control, HDC dc) const {
 
 void TForm::AddLayoutStep(std::function<void()> step) { layoutSteps_.push_back(std::move(step)); }
 
+void TForm::AddControlSetup(std::function<void()> setup) {
+    if (client_)
+        setup();
+    else
+        controlSetups_.push_back(std::move(setup));
+}
+
+void TForm::AddPageControl(HWND tabs) { pageControls_.push_back(tabs); }
+
+void TForm::ShowFrontPages() {
+    for (HWND tabs : pageControls_) {
+        if (HWND page = TPageControl::ActivePage(tabs)) RunEvent(::GetDlgCtrlID(page), evShow);
+    }
+}
+
+void TForm::SetControlHint(HWND control, const std::string& text, bool show) {
+    if (!control) return;
+    auto entry = std::find_if(hints_.begin(), hints_.end(), [control](const auto& h) { return h.control == control; });
+    if (entry == hints_.end()) entry = hints_.insert(hints_.end(), ControlHintEntry{control, std::string(), true});
+    entry->text = text;
+    entry->show = show;
+    if (!tooltip_) {
+        tooltip_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
+                                     Instance(), nullptr);
+        // Long hints wrap instead of running across the screen.
+        ::SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, kHintWidth);
+    }
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = ::GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    ::SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!show || text.empty()) return;
+    std::string shown = text;
+    tool.lpszText = shown.data();
+    ::SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string TForm::ControlHint(HWND control) const {
+    for (const auto& hint : hints_)
+        if (hint.control == control) return hint.text;
+    return std::string();
+}
+
+bool TForm::ControlShowsHint(HWND control) const {
+    for (const auto& hint : hints_)
+        if (hint.control == control) return hint.show;
+    return true;
+}
+
 void TForm::SetMenu(TMainMenu* menu, TMenuItem* windowMenu) {
     menu_ = menu;
     windowMenu_ = windowMenu;
@@ -309,18 +368,22 @@ const TEventTable& TForm::Events() const {
 }
 
 void TForm::RunEvent(int id, TEventKind kind) {
-    for (const TEventEntry& entry : Events()) {
-        if (entry.id != id || entry.kind != kind) continue;
-        Application->Guard([this, &entry] { (this->*entry.handler)(); });
-        return;
-    }
+    const TEventEntry* entry = FindEvent(id, kind);
+    if (entry && entry->handler) Application->Guard([this, entry] { (this->*entry->handler)(); });
 }
 
-bool TForm::HasEvent(int id, TEventKind kind) const {
-    for (const TEventEntry& entry : Events())
-        if (entry.id == id && entry.kind == kind) return true;
-    return false;
+void TForm::RunKeyEvent(int id, TEventKind kind, WORD& key) {
+    const TEventEntry* entry = FindEvent(id, kind);
+    if (entry && entry->keyHandler) Application->Guard([this, entry, &key] { (this->*entry->keyHandler)(key); });
 }
+
+const TEventEntry* TForm::FindEvent(int id, TEventKind kind) const {
+    for (const TEventEntry& entry : Events())
+        if (entry.id == id && entry.kind == kind) return &entry;
+    return nullptr;
+}
+
+bool TForm::HasEvent(int id, TEventKind kind) const { return FindEvent(id, kind) != nullptr; }
 
 TForm* TForm::ActiveMDIChild() const {
     if (!mdiClient_) return nullptr;
@@ -362,6 +425,41 @@ TForm* TForm::FromHandle(HWND hwnd) {
 bool TForm::TranslateShortCut(MSG& msg) {
     if (menu_ && menu_->Accelerators() && ::TranslateAcceleratorA(handle_, menu_->Accelerators(), &msg)) return true;
     return mdiClient_ && ::TranslateMDISysAccel(mdiClient_, &msg);
+}
+
+bool TForm::PreviewsKeysOf(HWND target) const { return KeyPreview || target == handle_ || target == client_; }
+
+bool TForm::KeyMessage(MSG& msg) {
+    if (msg.message == WM_KEYUP) {
+        // The control of a panel the key was released in (an edit inside a combo box counts as the combo box).
+        HWND control = msg.hwnd;
+        while (control && !::GetPropA(::GetParent(control), kPanelProperty)) control = ::GetParent(control);
+        const int id = control ? ::GetDlgCtrlID(control) : 0;
+        if (!HasEvent(id, evKeyUp)) return false;
+        WORD key = static_cast<WORD>(msg.wParam);
+        RunKeyEvent(id, evKeyUp, key);
+        msg.wParam = key;
+        return key == 0;
+    }
+    if (msg.message == WM_CHAR && PreviewsKeysOf(msg.hwnd)) {
+        char key = static_cast<char>(msg.wParam);
+        Application->Guard([this, &key] { FormKeyPress(key); });
+        msg.wParam = static_cast<unsigned char>(key);
+        return key == 0;
+    }
+    if (msg.message != WM_KEYDOWN || !PreviewsKeysOf(msg.hwnd)) return false;
+    WORD key = static_cast<WORD>(msg.wParam);
+    Application->Guard([this, &key] { FormKeyDown(key); });
+    msg.wParam = key;
+    if (key == 0) return true;
+    // The dialog manager turns Esc and Enter into commands, so no character
+    // follows them unless the control asks for those keys: the form sees it now.
+    if (key != VK_ESCAPE && key != VK_RETURN) return false;
+    const LRESULT wants = ::SendMessageA(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg));
+    if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+    char typed = key == VK_ESCAPE ? 27 : 13;
+    Application->Guard([this, &typed] { FormKeyPress(typed); });
+    return typed == 0;
 }
 
 bool TForm::IsDialogKey(MSG& msg) { return client_ && ::IsDialogMessageA(client_, &msg); }
@@ -434,7 +532,9 @@ bool TForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
             return true;
         case WM_SIZE:
             result = DefaultProc(msg, wParam, lParam);
-            if (wParam != SIZE_MINIMIZED) Layout();
+            if (wParam == SIZE_MINIMIZED) return true;
+            Layout();
+            if (created_) Application->Guard([this] { FormResize(); });
             return true;
         case WM_COMMAND:
             // Menu items and shortcuts; the controls report to their panel.
@@ -502,9 +602,13 @@ INT_PTR CALLBACK TForm::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     auto* form = static_cast<TForm*>(::GetPropA(hwnd, kPanelProperty));
     if (!form) return FALSE;
     switch (msg) {
-        case WM_COMMAND:
-            form->ControlCommand(LOWORD(wParam), HIWORD(wParam));
+        case WM_COMMAND: {
+            // A radio group's buttons report as their group.
+            HWND control = reinterpret_cast<HWND>(lParam);
+            HWND group = static_cast<HWND>(::GetPropA(control, forms_internal::kRadioGroupProperty));
+            form->ControlCommand(group ? ::GetDlgCtrlID(group) : LOWORD(wParam), HIWORD(wParam));
             return TRUE;
+        }
         case WM_NOTIFY:
             form->ControlNotify(reinterpret_cast<const NMHDR*>(lParam));
             return FALSE;

@@ -1,5 +1,5 @@
 #pragma once
-// Messages the form library posts to its own windows.
+// Messages the form library posts to its own windows, and what it keeps on them.
 #include <windows.h>
 
 namespace forms_internal {
@@ -10,5 +10,10 @@ constexpr UINT kReleaseMessage = WM_APP + 0x3F00;
 constexpr UINT kExitMessage = WM_APP + 0x3F01;
 // To the application's helper window: run the queued call in lParam.
 constexpr UINT kQueueMessage = WM_APP + 0x3F02;
+
+// Window properties. On a radio group's button: the group box it belongs to.
+constexpr char kRadioGroupProperty[] = "FormsRadioGroup";
+// On a canvas image's control: the bitmap it shows.
+constexpr char kCanvasProperty[] = "FormsCanvas";
 
 }  // namespace forms_internal

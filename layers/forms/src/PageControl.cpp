@@ -32,13 +32,17 @@ int TPageControl::AddPage(const std::string& caption, int templateId) {
     HWND tabs = Handle();
     const int index = PageCount();
     HWND page = form_->CreatePanel(templateId, ::GetParent(tabs), index == 0);
+    ::SetWindowLongPtrA(page, GWLP_ID, templateId);  // the page's events name it by its template
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_PARAM;
     std::string text = caption;
     item.pszText = text.data();
     item.lParam = reinterpret_cast<LPARAM>(page);
     ::SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    if (index == 0) form_->AddLayoutStep([tabs] { PlacePages(tabs); });
+    if (index == 0) {
+        form_->AddLayoutStep([tabs] { PlacePages(tabs); });
+        form_->AddPageControl(tabs);
+    }
     PlacePages(tabs);
     return index;
 }
@@ -54,7 +58,18 @@ void TPageControl::SetActivePageIndex(int index) const {
 }
 
 void TPageControl::ShowActivePage(HWND tabs) {
-    const int active = static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+    HWND active = ActivePage(tabs);
+    const bool cameToFront = active && !::IsWindowVisible(active);
     const int count = static_cast<int>(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) ::ShowWindow(PageOf(tabs, i), i == active ? SW_SHOWNA : SW_HIDE);
+    for (int i = 0; i < count; ++i) {
+        HWND page = PageOf(tabs, i);
+        ::ShowWindow(page, page == active ? SW_SHOWNA : SW_HIDE);
+    }
+    // Shown only when the form is (IsWindowVisible counts the parents).
+    if (cameToFront && ::IsWindowVisible(active))
+        if (TForm* form = TForm::FromHandle(tabs)) form->RunEvent(::GetDlgCtrlID(active), evShow);
+}
+
+HWND TPageControl::ActivePage(HWND tabs) {
+    return PageOf(tabs, static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
 }

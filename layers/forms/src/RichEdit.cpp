@@ -2,12 +2,12 @@
 
 #include <commdlg.h>
 #include <richedit.h>
-#include <winspool.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "forms/Printers.h"
 #include "forms/SysUtils.h"
 
 namespace {
@@ -76,14 +76,11 @@ void TRichEdit::SaveToFile(const std::string& path) const {
 }
 
 void TRichEdit::Print(const std::string& title) const {
-    char printer[512] = {};
-    DWORD size = sizeof(printer);
-    if (!::GetDefaultPrinterA(printer, &size)) throw Exception("Não há impressora padrão configurada");
-    HDC dc = ::CreateDCA("WINSPOOL", printer, nullptr, nullptr);
+    HDC dc = Printer().CreatePrinterDC();
     DOCINFOA document = {sizeof(document), title.c_str(), nullptr, nullptr, 0};
-    if (!dc || ::StartDocA(dc, &document) <= 0) {
-        if (dc) ::DeleteDC(dc);
-        throw Exception("Não foi possível imprimir na impressora \"" + std::string(printer) + "\"");
+    if (::StartDocA(dc, &document) <= 0) {
+        ::DeleteDC(dc);
+        throw Exception("Não foi possível imprimir na impressora \"" + Printer().PrinterName() + "\"");
     }
     // The printable area in twips, one page after another until the text is out.
     FORMATRANGE range = {};

@@ -1,6 +1,8 @@
 #include "FormsTestKit.h"
 
+#include <commctrl.h>
 #include <forms/Application.h>
+#include <forms/DateTime.h>
 
 namespace formstest {
 
@@ -24,6 +26,22 @@ std::vector<std::string> MenuTexts(HMENU menu) {
     std::vector<std::string> texts;
     for (int i = 0; i < ::GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, i));
     return texts;
+}
+
+void SetPickerDate(HWND picker, const TDateTime& value) {
+    NMDATETIMECHANGE change = {};
+    change.nmhdr.hwndFrom = picker;
+    change.nmhdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(picker));
+    change.nmhdr.code = DTN_DATETIMECHANGE;
+    change.dwFlags = GDT_VALID;
+    change.st.wYear = static_cast<WORD>(value.Year);
+    change.st.wMonth = static_cast<WORD>(value.Month);
+    change.st.wDay = static_cast<WORD>(value.Day);
+    change.st.wHour = static_cast<WORD>(value.Hour);
+    change.st.wMinute = static_cast<WORD>(value.Minute);
+    change.st.wSecond = static_cast<WORD>(value.Second);
+    ::SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&change.st));
+    ::SendMessageA(::GetParent(picker), WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(&change));
 }
 
 }  // namespace formstest

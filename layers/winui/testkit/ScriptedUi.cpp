@@ -130,14 +130,26 @@ ScriptedCommonDialogs::~ScriptedCommonDialogs() {
 }
 
 ScriptedCommonDialogs& ScriptedCommonDialogs::Accept(const std::string& text, DWORD flags) {
-    std::lock_guard<std::mutex> guard(lock_);
-    answers_.push_back(CommonDialogAnswer{true, text, flags});
-    return *this;
+    CommonDialogAnswer answer;
+    answer.accepted = true;
+    answer.text = text;
+    answer.flags = flags;
+    return Queue(std::move(answer));
 }
 
-ScriptedCommonDialogs& ScriptedCommonDialogs::Cancel() {
+ScriptedCommonDialogs& ScriptedCommonDialogs::AcceptPrinter(std::vector<BYTE> devNames, std::vector<BYTE> devMode) {
+    CommonDialogAnswer answer;
+    answer.accepted = true;
+    answer.devNames = std::move(devNames);
+    answer.devMode = std::move(devMode);
+    return Queue(std::move(answer));
+}
+
+ScriptedCommonDialogs& ScriptedCommonDialogs::Cancel() { return Queue(CommonDialogAnswer()); }
+
+ScriptedCommonDialogs& ScriptedCommonDialogs::Queue(CommonDialogAnswer answer) {
     std::lock_guard<std::mutex> guard(lock_);
-    answers_.push_back(CommonDialogAnswer{});
+    answers_.push_back(std::move(answer));
     return *this;
 }
 

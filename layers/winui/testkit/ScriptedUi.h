@@ -76,10 +76,13 @@ public:
 
     // The user accepts with this text (folder, or text to find) and these FR_* options.
     ScriptedCommonDialogs& Accept(const std::string& text = std::string(), DWORD flags = 0);
+    // The user picks a printer and its settings (DEVNAMES, DEVMODE) in the printer set-up.
+    ScriptedCommonDialogs& AcceptPrinter(std::vector<BYTE> devNames, std::vector<BYTE> devMode);
     ScriptedCommonDialogs& Cancel();
     std::vector<CommonDialogRequest> Requests() const;
 
 private:
+    ScriptedCommonDialogs& Queue(CommonDialogAnswer answer);
     void OnDialog(const CommonDialogRequest& request, const CommonDialogCallback& onAnswer);
     mutable std::mutex lock_;
     std::deque<CommonDialogAnswer> answers_;

@@ -16,6 +16,7 @@
 
 #include "QuorvaneBinding.h"
 #include "QuorvaneCrypto.h"
+#include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneSimControl.h"
 
@@ -130,14 +131,14 @@ protected:
     }
 
     static quorsim::Image ImageOf(const std::string& path) {
-        quorsim::Image image;
-        EXPECT_TRUE(quorsim::ParseImage(Read(path), image)) << path;
-        return image;
+        const std::optional<quorsim::Image> image = quorsim::ReadImage(Read(path));
+        EXPECT_TRUE(image.has_value()) << path;
+        return image.value_or(quorsim::Image());
     }
 
     static std::vector<int> CoosOf(const quorsim::Image& image) {
         std::vector<int> coos;
-        for (const quorsim::Document& doc : image.documents) coos.push_back(doc.coo);
+        for (const fiscal::Document& doc : image.history.documents) coos.push_back(doc.coo);
         return coos;
     }
 
@@ -271,18 +272,18 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
     struct Case {
         const char* what;
         const char* file;
-        const char* memory;
+        char kind;  // the container's byte 10
         const char* line;
         std::function<int(const char*)> call;
     };
     const std::vector<Case> cases = {
-        {"MFD", "mfd\\fita.mfd", "MFD", "Download da MFD: ",
+        {"MFD", "mfd\\fita.mfd", 1, "Download da MFD: ",
          [](const char* f) { return Quorvane_FI_DownloadMFD(f, "0", "0", "0", "1"); }},
-        {"TDM", "mfd\\fita.tdm", "TDM", "Download da TDM: ",
+        {"TDM", "mfd\\fita.tdm", 2, "Download da TDM: ",
          [](const char* f) { return Quorvane_FI_DownloadTDM(f, "0", "0", "0", "1"); }},
-        {"MF", "memoria.mf", "MF", "Download da Memória Fiscal: ",
+        {"MF", "memoria.mf", 3, "Download da Memória Fiscal: ",
          [](const char* f) { return Quorvane_FI_DownloadMF(f); }},
-        {"SB", "sb.bin", "SB", "Download do Software Básico: ",
+        {"SB", "sb.bin", 6, "Download do Software Básico: ",
          [](const char* f) { return Quorvane_FI_DownloadSB(f); }},
     };
     sim_.Set("*", "progress_ms", "600");
@@ -301,8 +302,15 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
         EXPECT_GE(seen.size(), 3u) << c.what << ": the line changes while the download runs";
         for (const std::string& line : seen) EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
 
+        // The MFD in the scanner's layout around its container, the others bare.
         const std::string image = Read(target);
-        EXPECT_EQ(image.rfind("QVIMG|1|" + std::string(c.memory) + "\r\n", 0), 0u) << c.what;
+        const std::optional<std::string> data = fiscal::MfdData(image);
+        EXPECT_EQ(data.has_value(), c.kind == 1) << c.what;
+        const std::string container = data.value_or(image);
+        ASSERT_GE(container.size(), fiscal::kImageHeaderSize) << c.what;
+        EXPECT_EQ(container.substr(0, 8), std::string("QVIMAGE\0", 8)) << c.what;
+        EXPECT_EQ(container[10], c.kind) << c.what;
+        EXPECT_EQ(container.substr(48, 20), "QV051000000000012345") << c.what;
         Blanks model(26), serial(26);
         ASSERT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(target.c_str(), model.data(),
                                                                serial.data()),
@@ -312,9 +320,14 @@ TEST_F(QuorvaneSimulator, DownloadsWriteTheirImageAndProgressLines) {
         EXPECT_EQ(serial.Text(), "QV051000000000012345      ");
     }
     const quorsim::Image mf = ImageOf(InFolder("memoria.mf"));
-    EXPECT_EQ(CoosOf(mf), (std::vector<int>{5, 10, 14})) << "the Z reductions only";
-    EXPECT_EQ(ImageOf(InFolder("mfd\\fita.mfd")).documents.size(), 14u);
-    EXPECT_EQ(ImageOf(InFolder("sb.bin")).software, "01.03.02");
+    EXPECT_TRUE(mf.history.documents.empty()) << "the Z reductions only";
+    std::vector<int> reductions;
+    for (const fiscal::ZReduction& z : mf.history.reductions) reductions.push_back(z.coo);
+    EXPECT_EQ(reductions, (std::vector<int>{5, 10, 14}));
+    EXPECT_EQ(ImageOf(InFolder("mfd\\fita.mfd")).history.documents.size(), 14u);
+    const quorsim::Image sb = ImageOf(InFolder("sb.bin"));
+    EXPECT_EQ(sb.identity.swVersion, "01.03.02");
+    EXPECT_EQ(sb.software.size(), 8u);
 
     // Not an image: no model or serial.
     Write(InFolder("other.txt"), "texto qualquer\r\n");
@@ -382,7 +395,7 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
         const char* expected;
         long long fromImage;
     };
-    const quorsim::Counters& ct = image.counters;
+    const quorsim::Counters ct = quorsim::CountersOf(image.history);
     const std::vector<Case> cases = {
         {"CRZ", 4, Quorvane_FI_NumeroReducoes, "0003", ct.crz},
         {"CRO", 4, Quorvane_FI_NumeroIntervencoes, "0001", ct.cro},
@@ -391,7 +404,8 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
         {"CCF", 6, Quorvane_FI_ContadorCupomFiscalMFD, "000005", ct.ccf},
         {"GRG", 6, Quorvane_FI_ContadorRelatoriosGerenciaisMFD, "000001", ct.grg},
         {"CFD", 6, Quorvane_FI_ContadorFitaDetalheMFD, "000000", ct.cfd},
-        {"GT", 18, Quorvane_FI_GrandeTotal, "000000000000009764", ct.grandTotal},
+        // The grand total grew by each day's gross sale, the cancelled included.
+        {"GT", 18, Quorvane_FI_GrandeTotal, "000000000000012334", ct.grandTotal},
         {"CBP", 6, Quorvane_FI_ContadorBilhetePassagem, "000000", ct.cbp},
     };
     for (const Case& c : cases) {
@@ -402,15 +416,15 @@ TEST_F(QuorvaneSimulator, CountersAgreeWithTheImage) {
     }
     // The documents say the same: the last COO, one Z reduction per CRZ, the
     // coupons, and the grand total of the last reduction.
-    EXPECT_EQ(image.documents.back().coo, 14);
+    EXPECT_EQ(image.history.documents.back().coo, 14);
     int reductions = 0, coupons = 0;
-    for (const quorsim::Document& doc : image.documents) {
-        reductions += doc.kind == 5;
-        coupons += doc.kind == 0;
+    for (const fiscal::Document& doc : image.history.documents) {
+        reductions += quorsim::DocumentCode(doc.kind) == 5;
+        coupons += quorsim::DocumentCode(doc.kind) == 0;
     }
     EXPECT_EQ(reductions, 3);
     EXPECT_EQ(coupons, 5);
-    EXPECT_EQ(image.documents.back().z.grandTotal, 9764);
+    EXPECT_EQ(image.history.reductions.back().grandTotal, 12334);
 
     Blanks cash(4);
     ASSERT_EQ(Quorvane_FI_NumeroCaixa(cash.data()), 1);
@@ -435,9 +449,10 @@ TEST_F(QuorvaneSimulator, TapePrintIsRecordedWhenTheModeAllowsIt) {
     Blanks cfd(6);
     ASSERT_EQ(Quorvane_FI_ContadorFitaDetalheMFD(cfd.data()), 1);
     EXPECT_EQ(cfd.Text(), "000002");
+    // Each print in the history with the COO it held and when it was made.
     const std::string state = Read(InFolder("quorvane_state.txt"));
-    EXPECT_NE(state.find("\r\nTP|2|3|5|1|06062025080000\r\n"), std::string::npos);
-    EXPECT_NE(state.find("\r\nTP|1|040625|050625| |06062025080000\r\n"), std::string::npos);
+    EXPECT_NE(state.find("\ntapeprint=1|06062025|080000|3|5\n"), std::string::npos);
+    EXPECT_NE(state.find("\ntapeprint=2|06062025|080000|6|14\n"), std::string::npos);
 
     SetUp();
     sim_.Set("state", "mode", "1");
@@ -458,7 +473,7 @@ TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
     std::string text = Read(retorno);
     EXPECT_NE(text.find("LEITURA X\r\n"), std::string::npos);
     EXPECT_NE(text.find("COO: 000014  CRZ: 0003"), std::string::npos);
-    EXPECT_NE(text.find("GRANDE TOTAL: 97,64"), std::string::npos);
+    EXPECT_NE(text.find("GRANDE TOTAL: 123,34"), std::string::npos);
 
     struct Case {
         bool byCrz;
@@ -492,7 +507,20 @@ TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
     EXPECT_EQ(Quorvane_FI_LeituraXSerial(), -8);
 }
 
-TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
+// The EAD record is the maker's: the key the programs carry checks it, and
+// no printer's own file key does.
+TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithTheMakersPublicKey) {
+    const std::string modulus = std::string(kQuorvaneEadModulusFirst) + kQuorvaneEadModulusSecond;
+    const std::string exponent = kQuorvaneEadExponent;
+    // The key the programs carry is the simulator's: the constants in
+    // printer-api/QuorvaneEadKey.h are the public half of its pair.
+    const quorsim::PublicKey maker = quorsim::MakerEadKey();
+    ASSERT_EQ(modulus, maker.modulus) << "the halves:\n    \"" << maker.modulus.substr(0, 64)
+                                      << "\"\n    \"" << maker.modulus.substr(64, 64)
+                                      << "\"\n    \"" << maker.modulus.substr(128, 64)
+                                      << "\"\n    \"" << maker.modulus.substr(192, 64) << "\"";
+    ASSERT_EQ(exponent, maker.exponent);
+
     const std::string file = InFolder("registros.txt");
     const std::string content = "E01QV051000000000012345\r\nE02PADARIA MODELO LTDA\r\n";
     Write(file, content);
@@ -501,14 +529,6 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
     ASSERT_EQ(signedFile.size(), content.size() + 3 + 256 + 2);
     EXPECT_EQ(signedFile.compare(0, content.size(), content), 0);
     EXPECT_EQ(signedFile.compare(content.size(), 3, "EAD"), 0);
-
-    Blanks key(1025);
-    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
-    const std::string text = key.Text();
-    const size_t bar = text.find('|');
-    ASSERT_EQ(bar, 256u);
-    const std::string modulus = text.substr(0, bar), exponent = text.substr(bar + 1);
-    EXPECT_EQ(exponent, "03");
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(), exponent.c_str()), 1);
 
     // Signing again replaces the record.
@@ -536,23 +556,35 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithThePrintersPublicKey) {
                                                  exponent.c_str()),
               -1);
 
-    // Another printer's key does not check it, and a download carries a
-    // signature that the exported key verifies.
-    SetUp();
-    Write(file, signedFile);
-    sim_.Set("state", "key_seed", "outra impressora");
+    // The printer's own file key is another: it does not check the record,
+    // and it is what signs the printer's images.
+    Blanks key(1025);
     ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
-    const std::string other = key.Text().substr(0, 256);
-    EXPECT_NE(other, modulus);
-    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), other.c_str(), "03"), 0);
+    const std::string text = key.Text();
+    const size_t bar = text.find('|');
+    ASSERT_EQ(bar, 256u);
+    const std::string printerKey = text.substr(0, bar);
+    EXPECT_EQ(text.substr(bar + 1), "03");
+    EXPECT_NE(printerKey, modulus);
+    EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), printerKey.c_str(), "03"), 0);
     const std::string image = InFolder("assinada.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
     const quorsim::Image parsed = ImageOf(image);
-    EXPECT_TRUE(quorsim::VerifyHex(parsed.body, other, "03", parsed.signature));
-    EXPECT_FALSE(quorsim::VerifyHex(parsed.body + " ", other, "03", parsed.signature));
+    EXPECT_TRUE(quorsim::VerifyHex(parsed.signedBody, printerKey, "03", parsed.signature));
+    EXPECT_FALSE(quorsim::VerifyHex(parsed.signedBody, modulus, "03", parsed.signature));
+
+    // Another printer has another file key, and the same maker's record.
+    SetUp();
+    sim_.Set("state", "key_seed", "outra impressora");
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    EXPECT_NE(key.Text().substr(0, 256), printerKey);
+    Write(file, content);
+    ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(file.c_str()), 0);
+    EXPECT_EQ(Read(file), signedFile);
 }
 
 TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) {
+    sim_.Set("*", "progress_ms", "0");
     const std::string image = InFolder("fita.mfd");
     ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
     Write(InFolder("texto.txt"), "nao e uma imagem\r\n");
@@ -585,7 +617,11 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"SINTEGRA", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 6, " ", " ", 12, " ", " ", " ", " ", " ", " ", " ", 63); }, 7},
         {"SINTEGRA month", [&] { return f1_.QuorGeraSintegra(src, dst, 2025, 13, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1); }, 9},
         {"Tipo E", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "03/06/2025", "05/06/2025", "PADARIA", "RUA", nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
-        {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "03/06/2025", "03/06/2025", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
+        {"Tipo E command", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52_V2(src, dst, "030625", "030625", nullptr, nullptr, nullptr, "9", nullptr, nullptr, nullptr, nullptr, nullptr, "000000", nullptr, nullptr, "000000", nullptr, nullptr, nullptr, nullptr); }, 9},
+        // The CAT 52 files are made day by day: the day "ddmmyy" twice.
+        {"CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 7},
+        {"CAT 52 day as a Tipo E date", [&] { return f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "04/06/2025", "04/06/2025", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
+        {"Tipo E day as a CAT 52 day", [&] { return f1_.QuorGeraRegistrosTipoE(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, 3},
         {"SPED profile", [&] { return f1_.QuorGeraSpedFiscalECF(src, dst, "03/06/2025", "05/06/2025", "Z", "5929", " ", " ", " "); }, 9},
         {"PDF417 open", [&] { return f1_.QuorOpenPdf417ToMfd(dst); }, 7},
         {"3: text with key", [&] { return f3_.QuorGeraTxtTotal(src, dst, "|"); }, 7},
@@ -593,6 +629,10 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
         {"3: SQLite without MF", [&] { return f3_.QuorGeraSqliteDBPorCOO(src, nullptr, dst, 1, 14); }, 7},
         {"3: SQLite, MF missing", [&] { return f3_.QuorGeraSqliteDBTotal(src, none.c_str(), dst); }, 1},
         {"3: Tipo E token", [&] { return f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "RZ", nullptr); }, 9},
+        // From the fiscal memory the MF file is the source: none is a missing file.
+        {"3: Tipo E from MF without its file", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, nullptr, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 1},
+        {"3: Tipo E from MF", [&] { return f3_.QuorGeraRegistrosTipoE(nullptr, src, dst, "03/06/2025", "05/06/2025", "MF", nullptr); }, 7},
+        {"3: CAT 52 day", [&] { return f3_.QuorGeraRegistrosTipoE_CAT52_V2(src, nullptr, dst, "050625", "050625", "MFD", nullptr); }, 7},
         {"3: SPED", [&] { return f3_.QuorGeraSpedFiscalCompleto(src, dst, "03/06/2025", "05/06/2025", "T", "5929", " ", "00,00", "00,00", "PADARIA", "3550308", nullptr); }, 7},
         {"3: CF-e by COO", [&] { return f3_.QuorGeraXmlCfePorCOO(src, kFolder, -1, -1, nullptr); }, 9},
         {"3: validate without key", [&] { return f3_.QuorValidate(src, nullptr); }, 9},
@@ -600,6 +640,74 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsAndReportWhatIsNotBuilt) 
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
     EXPECT_FALSE(Exists(destination)) << "nothing is generated yet";
+}
+
+// An MFD image rebuilt as the scanner reader rebuilds it, block by block in
+// any order onto the blank template, is the downloaded image, and a QuorMFD
+// export reads it; every other memory is read from its own container, and
+// nothing else passes for an image.
+TEST_F(QuorvaneSimulator, AScannedImageIsReadLikeADownloadedOne) {
+    const std::string downloaded = InFolder("baixada.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(downloaded.c_str(), "0", "0", "0", "1"), 1);
+    const std::string image = Read(downloaded);
+    const std::optional<std::string> data = fiscal::MfdData(image);
+    ASSERT_TRUE(data.has_value());
+    // The template's records: a byte, "PDF-417", zeros, the CRC-16/KERMIT of the rest.
+    EXPECT_EQ(image.substr(0, fiscal::kMfdBlankSize), std::string(fiscal::kMfdBlankSize, '\xFF'));
+    for (size_t record = 0; record < 6; ++record) {
+        const std::string r = image.substr(fiscal::kMfdBlankSize + record * 256, 256);
+        EXPECT_EQ(r[0], record < 3 ? '\0' : '\1');
+        EXPECT_EQ(r.substr(1, 7), "PDF-417");
+        const uint16_t crc = fiscal::Crc16Kermit(r.substr(0, 254));
+        EXPECT_EQ(static_cast<unsigned char>(r[254]) | static_cast<unsigned char>(r[255]) << 8, crc);
+    }
+    EXPECT_EQ(fiscal::Crc16Kermit("123456789"), 0x2189);
+    // The data's blocks arrive last first, then the others.
+    const std::string payload = data->substr(0, data->size() - fiscal::kScannerTail);
+    const size_t blocks = (payload.size() + fiscal::kScannerBlock - 1) / fiscal::kScannerBlock;
+    std::string scanned;
+    for (size_t i = 0; i < blocks; ++i) {
+        const size_t block = (blocks - 1 + i) % blocks;
+        const size_t at = block * fiscal::kScannerBlock;
+        fiscal::PlaceScannedBlock(scanned, at, payload.substr(at, fiscal::kScannerBlock),
+                                  block == blocks - 1);
+    }
+    EXPECT_EQ(scanned, image);
+    const std::string rebuilt = InFolder("PDF417.mfd");
+    Write(rebuilt, scanned);
+    const std::string destination = InFolder("relatorio.txt");
+    EXPECT_EQ(f1_.QuorGeraTxtTotal(rebuilt.c_str(), destination.c_str()), 7) << "read, not built yet";
+    Blanks model(26), serial(26);
+    EXPECT_EQ(Quorvane_FI_ModeloNumeroSerieArquivoDownload(rebuilt.c_str(), model.data(),
+                                                           serial.data()),
+              1);
+
+    // The RZ and RFD images in their containers, of the printer's own records.
+    quorsim::PrinterState state = quorsim::DefaultState();
+    quorsim::DownloadRange day;
+    ASSERT_TRUE(quorsim::ParseDownloadRange("1", "040625", "040625", "", false, day));
+    for (quorsim::Memory memory : {quorsim::Memory::Rz, quorsim::Memory::Rfd}) {
+        const std::string file = InFolder(std::string("dia.") + quorsim::MemoryName(memory));
+        Write(file, quorsim::ImageFile(state, memory, day, quorsim::SignedBody(state, memory, day),
+                                       std::string(256, 'A')));
+        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 7)
+            << quorsim::MemoryName(memory);
+    }
+    // Not images: the container of an MFD without its template, a template record
+    // that does not check, a cut image.
+    std::string damaged = image;
+    damaged[fiscal::kMfdBlankSize + 300] ^= 1;
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"an MFD container alone", *data},
+        {"a damaged template record", damaged},
+        {"a cut image", image.substr(0, image.size() - 5000)},
+    };
+    for (const auto& [what, bytes] : refused) {
+        const std::string file = InFolder("recusada.mfd");
+        Write(file, bytes);
+        EXPECT_EQ(f1_.QuorGeraTxtTotal(file.c_str(), destination.c_str()), 1) << what;
+    }
+    EXPECT_FALSE(Exists(destination));
 }
 
 TEST_F(QuorvaneSimulator, ForcedResultsAndNthCallFailuresSkipTheWork) {
@@ -668,6 +776,161 @@ TEST_F(QuorvaneSimulator, APartialDownloadLeavesTheStartOfItsImageAndFails) {
     const std::string image = Read(whole), start = Read(half);
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(start, image.substr(0, image.size() / 2));
+}
+
+// A long call run aside: the distinct progress lines of its folder while it
+// runs, and an action once a line that begins so shows.
+struct Watched {
+    int result = 0;
+    std::vector<std::string> lines;
+};
+
+Watched Watch(const std::string& progress, const std::function<int()>& call,
+              const std::string& when = "", const std::function<void()>& then = nullptr) {
+    ::DeleteFileA(progress.c_str());
+    Watched watched;
+    bool acted = false;
+    auto run = std::async(std::launch::async, call);
+    auto see = [&]() {
+        std::string line = Read(progress);
+        if (line.size() >= 2) line.resize(line.size() - 2);
+        if (!line.empty() && (watched.lines.empty() || watched.lines.back() != line))
+            watched.lines.push_back(line);
+        if (!acted && then && !line.empty() && line.rfind(when, 0) == 0) {
+            acted = true;
+            then();
+        }
+    };
+    while (run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) see();
+    see();
+    watched.result = run.get();
+    return watched;
+}
+
+// The switches act alike in a QUORFI32 download and a QuorMFD generation:
+// fail_at shows the progress up to its share, then fails writing nothing;
+// partial stops there too, the start of the output on its name; block_at
+// holds the call there until it is released (it goes on) or cancelled (it
+// fails, writing nothing); none of them lets a failing call show 100%.
+TEST_F(QuorvaneSimulator, LongCallsFailStopAndHoldWhereTheirSwitchesSay) {
+    const std::string source = InFolder("fonte.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(source.c_str(), "0", "0", "0", "1"), 1);
+    ::CreateDirectoryA(InFolder("saida").c_str(), nullptr);
+    const std::string output = InFolder("saida\\memoria.mf");
+    const std::string report = InFolder("saida\\relatorio.txt");
+    const std::string progress = InFolder("saida\\progresso.txt");
+    Write(output, "antigo");
+    const std::string whole = [&] {
+        const std::string other = InFolder("inteira.mf");
+        EXPECT_EQ(Quorvane_FI_DownloadMF(other.c_str()), 1);
+        return Read(other);
+    }();
+    struct Call {
+        const char* name;
+        const char* line;  // what its progress lines begin with
+        int failed;        // its default fail_code
+        int done;          // what it answers when nothing stops it
+        std::function<int()> call;
+    };
+    const std::vector<Call> calls = {
+        {"Quorvane_FI_DownloadMF", "Download da Memória Fiscal: ", -1, 1,
+         [&] { return Quorvane_FI_DownloadMF(output.c_str()); }},
+        {"QuorGeraTxtTotal", "Gerando arquivo: ", 7, 7,
+         [&] { return f1_.QuorGeraTxtTotal(source.c_str(), report.c_str()); }},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.name);
+        const std::string line = c.line;
+        sim_.ClearSwitches();
+        sim_.Set("*", "progress_ms", "500");
+
+        // Left out, the progress file is never written; the call goes on.
+        sim_.Set(c.name, "omit", "progresso.txt");
+        Watched run = Watch(progress, c.call);
+        EXPECT_EQ(run.result, c.done);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_FALSE(Exists(progress));
+        Write(output, "antigo");
+
+        sim_.Set(c.name, "omit", "");
+        sim_.Set(c.name, "fail_at", "40");
+        run = Watch(progress, c.call);
+        EXPECT_EQ(run.result, c.failed);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), line + "40%");
+        EXPECT_GE(run.lines.size(), 3u) << "the progress showed before the failure";
+        EXPECT_EQ(Read(output), "antigo");
+
+        sim_.ClearSwitches();
+        sim_.Set(c.name, "partial", "50");
+        sim_.Set(c.name, "fail_code", "-27");
+        run = Watch(progress, c.call);
+        EXPECT_EQ(run.result, -27);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), line + "50%");
+        for (const std::string& seen : run.lines) EXPECT_NE(seen, line + "100%");
+        if (c.done == 1) {
+            EXPECT_EQ(Read(output), whole.substr(0, whole.size() / 2));
+            Write(output, "antigo");
+        }
+
+        for (bool release : {true, false}) {
+            SCOPED_TRACE(release ? "released" : "cancelled");
+            sim_.ClearSwitches();
+            sim_.Set(c.name, "block_at", "30");
+            bool heldThere = false;
+            run = Watch(progress, c.call, line + "30%", [&] {
+                // Held: still there a moment later, the call not back.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                heldThere = Read(progress) == line + "30%\r\n";
+                if (release)
+                    sim_.Release(c.name);
+                else
+                    sim_.Cancel(c.name);
+            });
+            EXPECT_TRUE(heldThere);
+            EXPECT_EQ(run.result, release ? c.done : c.failed);
+            ASSERT_FALSE(run.lines.empty());
+            if (!release) {
+                EXPECT_EQ(run.lines.back(), line + "30%");
+            }
+            if (release && c.done == 1) {
+                EXPECT_EQ(run.lines.back(), line + "100%");
+            }
+            EXPECT_EQ(Read(output), release && c.done == 1 ? whole : "antigo");
+            Write(output, "antigo");
+        }
+    }
+    EXPECT_FALSE(Exists(report)) << "a generation not built writes nothing";
+}
+
+// A seed or a state file that cannot be the printer's is said in the journal
+// and fails the call, never dropped nor taken for a fresh printer.
+TEST_F(QuorvaneSimulator, MalformedSeedsAndCorruptStatesAreReportedAndKept) {
+    sim_.Set("state", "cro", "muitos");
+    sim_.ClearJournal();
+    EXPECT_EQ(Coo(), "failed");
+    std::vector<std::string> journal = sim_.JournalLines();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[1], "# quorvane_state.txt: seed state.cro refused in Quorvane_FI_NumeroCupom");
+    EXPECT_FALSE(Exists(InFolder("quorvane_state.txt")));
+
+    SetUp();
+    ASSERT_EQ(Coo(), "000014");
+    const std::string path = InFolder("quorvane_state.txt");
+    std::string state = Read(path);
+    const size_t coo = state.find("\ncoo=14\n");
+    ASSERT_NE(coo, std::string::npos);
+    state.replace(coo, 9, "\ncoo=15\n");
+    Write(path, state);
+    sim_.ClearJournal();
+    EXPECT_EQ(Answer(), -1);
+    journal = sim_.JournalLines();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[1], "# quorvane_state.txt: checksum (line " +
+                              std::to_string(simcommon::SplitLines(state).size()) +
+                              ") in Quorvane_FI_NumeroCupom");
+    EXPECT_EQ(Read(path), state) << "the damaged file is kept as it is";
 }
 
 TEST_F(QuorvaneSimulator, BlockedCallWaitsForItsReleaseAndDelayHoldsIt) {

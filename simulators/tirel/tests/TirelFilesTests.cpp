@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TirelFileCheck.h"
+#include "FiscalCheck.h"
 #include "TirelRecords.h"
 #include "TirelSimFixture.h"
 #include "TirelText.h"
@@ -28,25 +28,32 @@ Outputs ReadOutputs() {
             read("_SPED.TXT")};
 }
 
-std::string Joined(const tirelsim::Faults& faults) {
+std::string Joined(const fiscal::Faults& faults) {
     std::string text;
     for (const std::string& fault : faults) text += "\n  " + fault;
     return text;
 }
 
-void ExpectAddsUp(const Outputs& files, const std::string& what) {
-    EXPECT_EQ(Joined(tirelsim::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
-    EXPECT_EQ(Joined(tirelsim::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
-    EXPECT_EQ(Joined(tirelsim::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
-    EXPECT_EQ(Joined(tirelsim::CheckSped(files.sped)), "") << what << " SPED";
+void ExpectAddsUp(const Outputs& files, const std::string& what,
+                  const fiscal::SpedProfileRule& profile = {}) {
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
+    EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
+    EXPECT_EQ(Joined(fiscal::CheckSped(files.sped, profile)), "") << what << " SPED";
 }
 // ---------------------------------------------------------------- totals
 
 TEST_F(TirelSimulator, EveryTotalAddsUpForEveryDocumentKind) {
     SellRichDay();
-    for (int sped : {0x100, 0x200, 0x400}) {
+    // Each profile as Orvix's windows name it to the user.
+    const std::pair<int, const char*> profiles[] = {
+        {0x100, "Perfil A: C400, C405, C410, C420, C460, C470, C490, C495 (se UF for Bahia)"},
+        {0x200, "Perfil B: C400, C405, C410, C420, C425, C490 "},
+        {0x300, "Prefil C: C400, C405, C420, C490"},
+        {0x400, "Todos Registros"}};
+    for (const auto& [sped, text] : profiles) {
         ASSERT_EQ(ReadAll(0xFFFF, 11, 0x7F | sped), 0);
-        ExpectAddsUp(ReadOutputs(), "SPED profile " + std::to_string(sped));
+        ExpectAddsUp(ReadOutputs(), text, {text, "SP"});
     }
     ASSERT_EQ(ReadDays("15032024", "15032024", 0, 11, 0x47F), 0);
     ExpectAddsUp(ReadOutputs(), "15 March");
@@ -61,20 +68,20 @@ TEST_F(TirelSimulator, TheCheckerFindsTotalsThatDoNotAddUp) {
         const std::string* file;
         const char* record;
         const char* field;
-        std::function<tirelsim::Faults(const std::string&)> check;
+        std::function<fiscal::Faults(const std::string&)> check;
     };
     const Case cases[] = {
         {&files.cotepe, "E12", "gross",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c); }},
+         [](const std::string& c) { return fiscal::CheckCotepe(c); }},
         {&files.cotepe, "E14", "total",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c); }},
+         [](const std::string& c) { return fiscal::CheckCotepe(c); }},
         {&files.cotepe, "E15", "total",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c); }},
+         [](const std::string& c) { return fiscal::CheckCotepe(c); }},
         {&files.paf, "R03", "amount",
-         [](const std::string& c) { return tirelsim::CheckCotepe(c, true); }},
-        {&files.sintegra, "60M", "gross", tirelsim::CheckSintegra},
-        {&files.sintegra, "60I", "amount", tirelsim::CheckSintegra},
-        {&files.sintegra, "60D", "base", tirelsim::CheckSintegra},
+         [](const std::string& c) { return fiscal::CheckCotepe(c, true); }},
+        {&files.sintegra, "60M", "gross", fiscal::CheckSintegra},
+        {&files.sintegra, "60I", "amount", fiscal::CheckSintegra},
+        {&files.sintegra, "60D", "base", fiscal::CheckSintegra},
     };
     const std::vector<const tirelsim::RecordLayout*> layouts = {
         &tirelsim::kE12,  &tirelsim::kE14,  &tirelsim::kE15, &tirelsim::kR03,
@@ -103,7 +110,7 @@ TEST_F(TirelSimulator, TheCheckerFindsTotalsThatDoNotAddUp) {
     const size_t c470 = sped.find("|C470|");
     ASSERT_NE(c470, std::string::npos);
     sped.insert(sped.find("|UN|", c470) + 4, "1");  // the item's value gains a leading digit
-    EXPECT_FALSE(tirelsim::CheckSped(sped).empty());
+    EXPECT_FALSE(fiscal::CheckSped(sped).empty());
 }
 
 // The day's coupons, item by item, as the files must tell them.
@@ -145,8 +152,9 @@ TEST_F(TirelSimulator, DiscountsSurchargesAndCancelsLandInTheirTotalizers) {
 // ---------------------------------------------------------------- layouts
 
 // The published layouts, field by field: width and kind ('N' digits, 'X' text),
-// the record type first. Ato COTEPE/ICMS 17/04 version 01.00.00, the PAF-ECF
-// records, and Convênio 57/95 (SINTEGRA).
+// the record type first. Ato COTEPE/ICMS 17/04 version 01.00.00 (its list of
+// records by its own text; the widths of E04 to E11 and E17 to E20 are this
+// simulator's reading of it), the PAF-ECF records, and Convênio 57/95 (SINTEGRA).
 struct PublishedField {
     int width;
     char kind;
@@ -185,6 +193,18 @@ const std::map<std::string, std::vector<PublishedField>> kPublished = {
       {6, 'N'},
       {18, 'N'},
       {2, 'N'}}},
+    {"E04", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {14, 'N'}, {14, 'X'}, {6, 'N'},
+             {18, 'N'}, {8, 'N'}, {6, 'N'}}},
+    {"E05", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {10, 'X'}, {8, 'N'},
+             {6, 'N'}}},
+    {"E07", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {10, 'X'}, {8, 'N'}, {6, 'N'}}},
+    {"E08", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {20, 'X'}, {8, 'N'}, {6, 'N'}}},
+    {"E09", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {6, 'N'}, {8, 'N'}, {6, 'N'}, {1, 'X'}}},
+    {"E10", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {6, 'N'}, {8, 'N'}, {6, 'N'}, {6, 'N'},
+             {6, 'N'}}},
+    {"E11", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'},
+             {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {6, 'N'}, {4, 'N'}, {18, 'N'},
+             {8, 'N'}, {6, 'N'}}},
     {"E12",
      {{3, 'X'},
       {20, 'X'},
@@ -237,6 +257,13 @@ const std::map<std::string, std::vector<PublishedField>> kPublished = {
       {2, 'X'},
       {8, 'N'},
       {6, 'N'}}},
+    {"E17", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {15, 'X'}, {13, 'N'}}},
+    {"E18", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {15, 'X'}, {13, 'N'}}},
+    {"E19", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {6, 'N'}, {8, 'N'},
+             {14, 'N'}, {13, 'N'}, {1, 'X'}, {13, 'N'}, {1, 'X'}, {14, 'N'}, {1, 'X'}, {13, 'N'},
+             {1, 'X'}, {40, 'X'}, {14, 'N'}}},
+    {"E20", {{3, 'X'}, {20, 'X'}, {1, 'X'}, {20, 'X'}, {2, 'N'}, {6, 'N'}, {6, 'N'}, {3, 'N'},
+             {4, 'N'}, {15, 'X'}, {13, 'N'}, {13, 'N'}, {13, 'N'}, {13, 'N'}, {1, 'X'}, {13, 'N'}}},
     {"E21",
      {{3, 'X'},
       {20, 'X'},
@@ -420,7 +447,8 @@ TEST_F(TirelSimulator, EveryRecordFollowsItsPublishedLayout) {
         }
     }
     for (const char* type :
-         {"E01", "E02", "E12", "E13", "E14", "E15", "E16", "E21", "R01", "R02", "R03", "R04",
+         {"E01", "E02", "E07", "E08", "E11", "E12", "E13", "E14", "E15", "E16", "E17", "E18",
+          "E19", "E20", "E21", "R01", "R02", "R03", "R04",
           "R05", "R06", "R07", "10",  "11",  "60M", "60A", "60D", "60I", "60R", "75",  "90"})
         EXPECT_GT(seen[type], 0) << type << " never written";
 }
@@ -559,8 +587,8 @@ TEST_F(TirelSimulator, AmountsBeyondThePrinterFieldsAreRefusedAtTheInput) {
                                   "1800"
                                   "999999890000"),
               std::string::npos);
-    EXPECT_EQ(Joined(tirelsim::CheckCotepe(files.cotepe)), "");
-    EXPECT_EQ(Joined(tirelsim::CheckSintegra(files.sintegra)), "");
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "");
+    EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "");
 }
 
 TEST_F(TirelSimulator, NegativeAmountsKeepTheirSign) {

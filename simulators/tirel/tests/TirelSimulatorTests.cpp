@@ -536,12 +536,62 @@ TEST_F(TirelSimulator, LongExportsFailHalfWayUnderTheirSwitches) {
         sim_.ClearSwitches();
         sim_.Set(c.name, "partial", "50");
         sim_.Set(c.name, "fail_code", "1");
+        std::memset(progress, 0, sizeof(progress));
         EXPECT_EQ(c.call(progress), 1);
+        if (c.progress) {
+            EXPECT_STREQ(progress, "5000");
+        }
         const std::string part = Read(c.output);
         // The Leitura X is a new document each time: the same length, its own numbers.
         EXPECT_EQ(part.size(), full.size() / 2);
         EXPECT_EQ(part.substr(0, 56), full.substr(0, 56));
         sim_.ClearSwitches();
+    }
+}
+
+// block_at holds a long export at its share of the progress until the test
+// releases it (the export goes on and writes its files) or cancels it (the
+// export fails with fail_code and the old files stay).
+TEST_F(TirelSimulator, BlockAtHoldsALongExportUntilReleasedOrCancelled) {
+    const std::string cotepe = std::string(kPrefix) + "_CTP.TXT";
+    const char* name = "TIREL_Obter_Dados_MF_MFD_Progresso";
+    for (bool release : {true, false}) {
+        SCOPED_TRACE(release ? "released" : "cancelled");
+        SetUp();
+        ASSERT_EQ(Open(), 0);
+        Write(cotepe, "antigo");
+        sim_.Set(name, "block_at", "50");
+        sim_.Set(name, "progress_ms", "200");
+        char progress[11] = {};
+        auto run = std::async(std::launch::async, [&] {
+            return t_.TIREL_Obter_Dados_MF_MFD_Progresso("11032024", "14032024", 0, 0, 3, 0,
+                                                         kPrefix, progress);
+        });
+        auto shown = [&] {
+            char copy[11];
+            std::memcpy(copy, progress, sizeof(copy));
+            copy[10] = '\0';
+            return std::string(copy);
+        };
+        while (shown() != "5000" &&
+               run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        }
+        ASSERT_EQ(shown(), "5000");
+        // Held there: the call stays out while the progress stands still.
+        EXPECT_EQ(run.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        EXPECT_EQ(shown(), "5000");
+        EXPECT_EQ(Read(cotepe), "antigo");
+        if (release)
+            sim_.Release(name);
+        else
+            sim_.Cancel(name);
+        EXPECT_EQ(run.get(), release ? 0 : 8);
+        EXPECT_EQ(shown(), release ? "10000" : "5000");
+        if (release) {
+            EXPECT_NE(Read(cotepe).find("E01"), std::string::npos);
+        } else {
+            EXPECT_EQ(Read(cotepe), "antigo");
+        }
     }
 }
 

@@ -46,7 +46,7 @@ public:
     bool Terminated() const { return terminated_; }
     // Handles the messages waiting now, then returns.
     void ProcessMessages();
-    // Handles one message as the loops do: shortcuts and dialog keys first.
+    // Handles one message as the loops do: shortcuts, the forms' own keys and dialog keys first.
     void Dispatch(MSG& msg);
     // Handles the messages that arrive, without shortcuts or dialog keys, until
     // `object` is signalled. A quit that arrives meanwhile is kept for the outer loop.
@@ -69,6 +69,8 @@ public:
     // Runs `call` on the interface thread: at once when called there, else
     // from the message loop (what another thread may not do to windows).
     void Queue(std::function<void()> call);
+    // The calling thread is the one that runs the interface.
+    bool OnInterfaceThread() const { return ::GetCurrentThreadId() == interfaceThread_; }
 
 private:
     void Take(TForm* form, bool mayBeMain);

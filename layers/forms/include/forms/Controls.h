@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/DateTime.h"
 
@@ -30,6 +31,12 @@ public:
     void SetColors(COLORREF text, COLORREF background) const;
     // The mouse pointer over the control: a system cursor (IDC_HAND ...).
     void SetCursor(LPCSTR systemCursor) const;
+    // The hint shown while the mouse rests on the control (long ones wrap);
+    // with ShowHint false the text is kept but not shown.
+    void SetHint(const std::string& text) const;
+    std::string Hint() const;
+    void SetShowHint(bool show) const;
+    bool ShowHint() const;
 
 protected:
     TForm* form_;
@@ -53,6 +60,28 @@ public:
     void SetKeyFilter(TKeyFilter filter) const;
 };
 
+// An edit with up and down arrows beside it (made by the form from the edit of
+// its template) that step its number; typed text keeps to digits. While
+// MinValue equals MaxValue the number has no bounds; otherwise it keeps within them.
+class TSpinEdit : public TEdit {
+public:
+    TSpinEdit(TForm* form, int id);
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    void SetBounds(int minValue, int maxValue);
+    // The number typed, brought within the bounds; MinValue when the text is no number.
+    int Value() const;
+    void SetValue(int value) const;
+    // The arrows follow the edit.
+    void SetEnabled(bool enabled) const;
+    void SetVisible(bool visible) const;
+    HWND Arrows() const;
+
+private:
+    int Bounded(int value) const;
+    int min_ = 0, max_ = 0;
+};
+
 class TCheckBox : public TControl {
 public:
     using TControl::TControl;
@@ -65,6 +94,30 @@ public:
     using TCheckBox::TCheckBox;
     // Checking a radio button unchecks the others of its group and runs its click event.
     void SetChecked(bool checked) const;
+};
+
+// A group box of the template whose items are radio buttons the form makes in
+// it, one per line. The user's choice, or the program's through
+// SetItemIndex, runs the group's click event.
+class TRadioGroup : public TControl {
+public:
+    using TControl::TControl;
+    // Replaces the items; none is chosen.
+    void SetItems(const std::vector<std::string>& items) const;
+    int Count() const;
+    std::string Item(int index) const;
+    // The chosen item, -1 when none.
+    int ItemIndex() const;
+    void SetItemIndex(int index) const;
+    // An item's radio button (null when there is no such item).
+    HWND ItemHandle(int index) const;
+    // The group and its items together.
+    void SetEnabled(bool enabled) const;
+    void SetVisible(bool visible) const;
+    void SetHint(const std::string& text) const;
+
+private:
+    std::vector<HWND> ItemHandles() const;
 };
 
 // The items of a combo box or list box.

@@ -35,11 +35,18 @@ public:
 
 protected:
     bool open_ = true;
+    bool preview_ = false;
 };
 
 class TSaveDialog : public TOpenDialog {
 public:
     TSaveDialog() { open_ = false; }
+};
+
+// The open dialog that shows, below its list, the bitmap (BMP) picked in it.
+class TOpenPictureDialog : public TOpenDialog {
+public:
+    TOpenPictureDialog() { preview_ = true; }
 };
 
 // The modeless find dialog: each time the user asks to find, FindText and the
@@ -55,6 +62,8 @@ public:
     void Execute();
 };
 
+// The printer set-up: it opens on the program's printer (Printer()), and the
+// printer and settings the user accepts become the program's.
 class TPrinterSetupDialog {
 public:
     bool Execute();
@@ -62,3 +71,8 @@ public:
 
 // The folder chooser; true with the folder in `directory` when one was chosen.
 bool SelectDirectory(const std::string& caption, std::string& directory);
+// The folder chooser with a "new folder" button and a field where a folder's
+// name may be typed, opening on `directory`. A folder typed that does not
+// exist is made (with the folders it needs) once the user confirms; true
+// with the folder, which exists, in `directory`.
+bool SelectDirectory(std::string& directory);

@@ -32,15 +32,21 @@ constexpr int mrCancel = IDCANCEL;
 constexpr int mrYes = IDYES;
 constexpr int mrNo = IDNO;
 
-// Events of controls: a click (buttons, radio and check boxes, labels with
-// SS_NOTIFY), a change (edit text, list choice, date, page) and leaving an edit.
-enum TEventKind { evClick, evChange, evExit };
+// Events of controls: a click (buttons, radio and check boxes, radio groups,
+// labels with SS_NOTIFY), a change (edit text, list choice, date, page),
+// leaving an edit, a key released in a control (its handler takes the key;
+// setting it to 0 keeps it from the control), and a page of a page control
+// shown (the page named by the id of its template), as the user turns to it,
+// as the program does, or as the form shows with it in front.
+enum TEventKind { evClick, evChange, evExit, evKeyUp, evShow };
 
 using TNotifyEvent = void (TForm::*)();
+using TKeyEvent = void (TForm::*)(WORD& key);
 struct TEventEntry {
     int id;
     TEventKind kind;
     TNotifyEvent handler;
+    TKeyEvent keyHandler;
 };
 using TEventTable = std::vector<TEventEntry>;
 
@@ -53,7 +59,13 @@ void EnableTaskWindows(const std::vector<HWND>& windows);
 template <class F>
 TEventEntry On(int id, TEventKind kind, void (F::*handler)()) {
     static_assert(std::is_base_of_v<TForm, F>, "handlers are members of a form");
-    return TEventEntry{id, kind, static_cast<TNotifyEvent>(handler)};
+    return TEventEntry{id, kind, static_cast<TNotifyEvent>(handler), nullptr};
+}
+// A key event: On(IDC_ED_FILTRO, evKeyUp, &TFormX::EdFiltroKeyUp), the handler taking `WORD& key`.
+template <class F>
+TEventEntry On(int id, TEventKind kind, void (F::*handler)(WORD&)) {
+    static_assert(std::is_base_of_v<TForm, F>, "handlers are members of a form");
+    return TEventEntry{id, kind, nullptr, static_cast<TKeyEvent>(handler)};
 }
 
 class TForm {
@@ -95,8 +107,21 @@ public:
     HWND CreatePanel(int templateId, HWND parent, bool visible);
     // Runs after the form's controls were aligned to a new size.
     void AddLayoutStep(std::function<void()> step);
+    // Runs once the controls of the form's own template exist, before
+    // FormCreate (at once when they already do): for controls that make
+    // windows of their own (a spin edit's arrows, a picture's drawing).
+    void AddControlSetup(std::function<void()> setup);
+    // A page control whose front page runs its show event when the form shows.
+    void AddPageControl(HWND tabs);
     // Runs the handler the event table names for the event, if any.
     void RunEvent(int id, TEventKind kind);
+    // The same for a key event; the handler may change the key.
+    void RunKeyEvent(int id, TEventKind kind, WORD& key);
+    // The hint (tooltip) shown while the mouse rests on a control of the form,
+    // kept while not shown; an empty text shows none.
+    void SetControlHint(HWND control, const std::string& text, bool show);
+    std::string ControlHint(HWND control) const;
+    bool ControlShowsHint(HWND control) const;
 
     // MDI parent.
     HWND ClientHandle() const { return mdiClient_; }
@@ -111,6 +136,9 @@ public:
     // The message loop's first look at a message for a window of this form:
     // its menu shortcuts and MDI keys (the form at the root), dialog keys.
     bool TranslateShortCut(MSG& msg);
+    // Then the keys: the form's own look at them (KeyPreview) and the
+    // controls' key-up events. True when the message is not to go further.
+    bool KeyMessage(MSG& msg);
     bool IsDialogKey(MSG& msg);
 
 protected:
@@ -120,6 +148,9 @@ protected:
 
     TPosition Position = poDefault;
     TWindowState WindowState = wsNormal;
+    // The form sees the keys meant for its controls first (FormKeyDown,
+    // FormKeyPress); without it, only those meant for the form itself.
+    bool KeyPreview = false;
     // The main menu; set before Create. windowMenu: the MDI parent's window list goes there.
     void SetMenu(TMainMenu* menu, TMenuItem* windowMenu = nullptr);
     void SetAlign(int controlId, TAlign align);
@@ -127,6 +158,12 @@ protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}
     virtual void FormClose(TCloseAction& action) { (void)action; }
+    // After the form took a new size (not when minimised) and aligned its controls.
+    virtual void FormResize() {}
+    // A key pressed (virtual-key code) and the character it types (Esc is 27,
+    // Enter 13); a handler that sets it to 0 keeps it from the control.
+    virtual void FormKeyDown(WORD& key) { (void)key; }
+    virtual void FormKeyPress(char& key) { (void)key; }
     virtual const TEventTable& Events() const;
 
 private:
@@ -137,6 +174,9 @@ private:
     void ControlCommand(int id, int code);
     void ControlNotify(const NMHDR* header);
     bool HasEvent(int id, TEventKind kind) const;
+    const TEventEntry* FindEvent(int id, TEventKind kind) const;
+    bool PreviewsKeysOf(HWND target) const;
+    void ShowFrontPages();
     HBRUSH ControlColors(HWND control, HDC dc) const;
     void Layout();
     void PlaceOnShow();
@@ -153,8 +193,18 @@ private:
     TMainMenu* menu_ = nullptr;
     TMenuItem* windowMenu_ = nullptr;
     bool modal_ = false;
+    bool created_ = false;
     std::vector<std::pair<int, TAlign>> aligns_;
     std::vector<std::function<void()>> layoutSteps_;
+    std::vector<std::function<void()>> controlSetups_;
+    std::vector<HWND> pageControls_;
+    HWND tooltip_ = nullptr;
+    struct ControlHintEntry {
+        HWND control;
+        std::string text;
+        bool show;
+    };
+    std::vector<ControlHintEntry> hints_;
     std::vector<HGDIOBJ> objects_;
     struct ControlColor {
         int id;

@@ -14,7 +14,9 @@ public:
     // Writes the contents as rich text. The target is replaced only once the
     // whole text is written; a failure raises an exception.
     void SaveToFile(const std::string& path) const;
-    // Prints the contents on the default printer, the title naming the print job.
+    // Prints the contents on the program's printer (Printer(): the one chosen
+    // in the printer set-up, with its settings, else the default one), the
+    // title naming the print job.
     void Print(const std::string& title) const;
     void SetMaxLength(int length) const;
 

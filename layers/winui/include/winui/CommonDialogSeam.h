@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace winui {
 
@@ -15,14 +16,24 @@ struct CommonDialogRequest {
     CommonDialogKind kind = CommonDialogKind::Folder;
     HWND owner = nullptr;
     std::string title;  // folder chooser: the text above the tree
-    std::string text;   // find: the text shown at first
+    std::string text;   // find: the text shown at first; folder chooser: the folder shown at first
     DWORD flags = 0;    // find: FR_* flags shown at first (FR_DOWN, FR_MATCHCASE)
+    // Folder chooser: a "new folder" button, and a field where a folder's name
+    // may be typed (one that does not exist is given back as typed, made whole).
+    bool newFolder = false;
+    // Printer set-up: the printer shown at first and its settings, as DEVNAMES
+    // and DEVMODE (empty: the system's default printer).
+    std::vector<BYTE> devNames;
+    std::vector<BYTE> devMode;
 };
 
 struct CommonDialogAnswer {
     bool accepted = false;
     std::string text;  // folder chooser: the folder; find: the text to find
     DWORD flags = 0;   // find: the FR_* options chosen
+    // Printer set-up: the printer chosen and its settings (DEVNAMES, DEVMODE).
+    std::vector<BYTE> devNames;
+    std::vector<BYTE> devMode;
 };
 
 using CommonDialogCallback = std::function<void(const CommonDialogAnswer&)>;

@@ -15,6 +15,7 @@ struct FileDialogRequest {
     int filterIndex = 1;      // filter shown at first, counted from 1
     std::string title;
     std::string initialDir;
+    bool preview = false;     // open chooser: shows the bitmap (BMP) picked, below the list
 };
 
 struct FileDialogResult {

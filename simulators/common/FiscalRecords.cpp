@@ -1,12 +1,15 @@
-#include "TirelRecords.h"
+#include "FiscalRecords.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "TirelText.h"
+#include "SimText.h"
 
-namespace tirelsim {
+namespace fiscal {
+
+using simcommon::AllDigits;
+using simcommon::Field;
 
 size_t RecordLayout::Length() const {
     size_t length = type.size();
@@ -99,6 +102,14 @@ std::vector<FieldLayout> WithPrefix(std::vector<FieldLayout> own) {
     return fields;
 }
 
+// Serial, additional memory and model open the lists of the ECF itself.
+std::vector<FieldLayout> WithEcf(std::vector<FieldLayout> own) {
+    std::vector<FieldLayout> fields = {
+        {"serial", 20, false}, {"mf", 1, false}, {"model", 20, false}};
+    fields.insert(fields.end(), own.begin(), own.end());
+    return fields;
+}
+
 RecordLayout Renamed(RecordLayout layout, const char* type) {
     layout.type = type;
     return layout;
@@ -156,6 +167,41 @@ const RecordLayout kE02 = {"E02",
                             {"cro", 6, true},
                             {"gt", 18, true},
                             {"user", 2, true}}};
+const RecordLayout kE04 = {"E04", WithPrefix({{"cnpj", 14, true},
+                                              {"ie", 14, false},
+                                              {"cro", 6, true},
+                                              {"gt", 18, true},
+                                              {"date", 8, true},
+                                              {"time", 6, true}})};
+const RecordLayout kE05 = {
+    "E05",
+    WithPrefix({{"cro", 6, true}, {"coding", 10, false}, {"date", 8, true}, {"time", 6, true}})};
+const RecordLayout kE07 = {"E07",
+                           WithEcf({{"version", 10, false}, {"date", 8, true}, {"time", 6, true}})};
+const RecordLayout kE08 = {"E08",
+                           WithEcf({{"device", 20, false}, {"date", 8, true}, {"time", 6, true}})};
+const RecordLayout kE09 = {
+    "E09",
+    WithEcf({{"cro", 6, true}, {"date", 8, true}, {"time", 6, true}, {"memoryLost", 1, false}})};
+const RecordLayout kE10 = {"E10", WithEcf({{"cfd", 6, true},
+                                           {"date", 8, true},
+                                           {"time", 6, true},
+                                           {"cooFirst", 6, true},
+                                           {"cooLast", 6, true}})};
+const RecordLayout kE11 = {"E11", WithEcf({{"crz", 6, true},
+                                           {"cro", 6, true},
+                                           {"coo", 6, true},
+                                           {"gnf", 6, true},
+                                           {"ccf", 6, true},
+                                           {"cvc", 6, true},
+                                           {"cbp", 6, true},
+                                           {"grg", 6, true},
+                                           {"cmv", 6, true},
+                                           {"cfd", 6, true},
+                                           {"cdc", 4, true},
+                                           {"gt", 18, true},
+                                           {"date", 8, true},
+                                           {"time", 6, true}})};
 const RecordLayout kE12 = {"E12", WithPrefix({{"crz", 6, true},
                                               {"coo", 6, true},
                                               {"cro", 6, true},
@@ -207,6 +253,35 @@ const RecordLayout kE16 = {"E16", WithPrefix({{"coo", 6, true},
                                               {"denomination", 2, false},
                                               {"date", 8, true},
                                               {"time", 6, true}})};
+const RecordLayout kE17 = {
+    "E17", WithPrefix({{"crz", 6, true}, {"totalizer", 15, false}, {"amount", 13, true}})};
+const RecordLayout kE18 = {
+    "E18", WithPrefix({{"crz", 6, true}, {"payment", 15, false}, {"amount", 13, true}})};
+const RecordLayout kE19 = {"E19", WithPrefix({{"coo", 6, true},
+                                              {"gnf", 6, true},
+                                              {"date", 8, true},
+                                              {"subtotal", 14, true},
+                                              {"discount", 13, true},
+                                              {"discountKind", 1, false},
+                                              {"surcharge", 13, true},
+                                              {"surchargeKind", 1, false},
+                                              {"total", 14, true},
+                                              {"cancelled", 1, false},
+                                              {"surchargeCancelled", 13, true},
+                                              {"order", 1, false},
+                                              {"buyer", 40, false},
+                                              {"buyerId", 14, true}})};
+const RecordLayout kE20 = {"E20", WithPrefix({{"coo", 6, true},
+                                              {"gnf", 6, true},
+                                              {"item", 3, true},
+                                              {"con", 4, true},
+                                              {"totalizer", 15, false},
+                                              {"amount", 13, true},
+                                              {"discount", 13, true},
+                                              {"surcharge", 13, true},
+                                              {"total", 13, true},
+                                              {"cancelled", 1, false},
+                                              {"surchargeCancelled", 13, true}})};
 const RecordLayout kE21 = {"E21", WithPrefix({{"coo", 6, true},
                                               {"ccf", 6, true},
                                               {"gnf", 6, true},
@@ -324,4 +399,4 @@ const RecordLayout kS75 = {"75",
                             {"reduction", 5, true},
                             {"stBase", 13, true}}};
 
-}  // namespace tirelsim
+}  // namespace fiscal

@@ -1,15 +1,21 @@
-#include "TirelFileCheck.h"
+#include "FiscalCheck.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 
-#include "TirelModel.h"
-#include "TirelRecords.h"
-#include "TirelText.h"
+#include "FiscalRecords.h"
+#include "SimSwitches.h"
+#include "SimText.h"
 
-namespace tirelsim {
+namespace fiscal {
+
+using simcommon::AllDigits;
+using simcommon::Counter;
+using simcommon::Split;
+using simcommon::SplitLines;
 
 Faults CheckLineEnds(const std::string& content) {
     Faults faults;
@@ -87,19 +93,68 @@ std::string Equation(const std::string& what, long long left, long long right) {
     return what + ": " + S(left) + " != " + S(right);
 }
 
-struct CouponRecord {
+// What the published tables call the totalizers, read here on their own:
+// "01T1800" an ICMS rate, "04S0500" an ISSQN rate, "F1", "I1", "N1" the ICMS
+// ones without a rate, "FS1", "IS1", "NS1" the ISSQN ones.
+bool IsSaleTotalizer(const std::string& code) {
+    if (code.size() == 7 && AllDigits(code.substr(0, 2)) && (code[2] == 'T' || code[2] == 'S') &&
+        AllDigits(code.substr(3)))
+        return true;
+    const size_t letters = code.size() >= 2 && code[1] == 'S' ? 2 : 1;
+    return code.size() > letters && (code[0] == 'F' || code[0] == 'I' || code[0] == 'N') &&
+           AllDigits(code.substr(letters));
+}
+
+// A sale's record (E14, E19): its adjustments as values, whatever way they were given.
+struct SaleHead {
     long long coo = 0, subtotal = 0, discount = 0, surcharge = 0, total = 0;
     std::string date;
     bool cancelled = false;
-    // From its items.
+};
+
+// A sale and what its items (E15) or operations (E20) add up to.
+struct SaleRecord {
+    SaleHead head;
     long long itemTotals = 0, itemDiscounts = 0, liveSurcharges = 0, itemCancels = 0;
     bool hasItems = false;
 };
+
+// Reads the fields a coupon and a voucher share, checking each adjustment's
+// indicator: "V" a value, "P" a percentage (hundredths) of the subtotal.
+SaleHead ReadSale(const RecordLayout& layout, const Fields& f, Faults& faults) {
+    SaleHead sale;
+    sale.coo = f.N("coo");
+    sale.date = f.X("date");
+    sale.subtotal = f.N("subtotal");
+    sale.total = f.N("total");
+    sale.cancelled = f.X("cancelled") == "S";
+    const std::string what = layout.type + " COO " + S(sale.coo);
+    auto adjustment = [&](const char* field, const char* kind) {
+        const long long given = f.N(field);
+        const std::string indicator = f.X(kind);
+        if (indicator == "V") return given;
+        Expect(faults, indicator == "P", what + " " + kind + " is neither V nor P: " + indicator);
+        Expect(faults, given <= 10000, what + " " + field + " over 100 %: " + S(given));
+        return sale.subtotal * given / 10000;
+    };
+    sale.discount = adjustment("discount", "discountKind");
+    sale.surcharge = adjustment("surcharge", "surchargeKind");
+    Expect(faults, f.X("cancelled") == "S" || f.X("cancelled") == "N", what + " cancel indicator");
+    Expect(faults, f.X("order") == "D" || f.X("order") == "A", what + " order of the adjustments");
+    Expect(faults, sale.total == sale.subtotal - sale.discount + sale.surcharge,
+           Equation(what + " total, subtotal - discount + surcharge", sale.total,
+                    sale.subtotal - sale.discount + sale.surcharge));
+    Expect(faults, f.N("surchargeCancelled") == (sale.cancelled ? sale.surcharge : 0),
+           what + " cancelled surcharge");
+    return sale;
+}
 
 struct DayRecord {
     long long crz = 0, coo = 0, gross = 0;
     std::string date;
     std::map<std::string, long long> totals;
+    long long nonFiscal = 0, payments = 0, change = 0;  // E17, E18
+    bool hasNonFiscal = false, hasPayments = false;
     long long Total(std::initializer_list<const char*> codes) const {
         long long sum = 0;
         for (const char* code : codes) {
@@ -111,7 +166,7 @@ struct DayRecord {
     long long TaxTotalizers() const {
         long long sum = 0;
         for (const auto& total : totals)
-            if (IsTaxTotalizer(total.first)) sum += total.second;
+            if (IsSaleTotalizer(total.first)) sum += total.second;
         return sum;
     }
 };
@@ -127,11 +182,13 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
     const RecordLayout& payments = pafEcf ? kR07 : kE21;
     const std::vector<const RecordLayout*> layouts =
         pafEcf ? std::vector<const RecordLayout*>{&kR01, &kR02, &kR03, &kR04, &kR05, &kR06, &kR07}
-               : std::vector<const RecordLayout*>{&kE01, &kE02, &kE12, &kE13,
-                                                  &kE14, &kE15, &kE16, &kE21};
-    std::map<long long, DayRecord> days;        // by CRZ
-    std::map<long long, CouponRecord> coupons;  // by COO
-    std::map<long long, long long> paid;
+               : std::vector<const RecordLayout*>{&kE01, &kE02, &kE04, &kE05, &kE07, &kE08, &kE09,
+                                                  &kE10, &kE11, &kE12, &kE13, &kE14, &kE15, &kE16,
+                                                  &kE17, &kE18, &kE19, &kE20, &kE21};
+    std::map<long long, DayRecord> days;       // by CRZ
+    std::map<long long, SaleRecord> coupons;   // by COO
+    std::map<long long, SaleRecord> vouchers;  // by COO
+    std::map<long long, long long> paid;       // by COO
     for (const auto& record : Records(content, layouts, "EAD", faults)) {
         const RecordLayout& layout = *record.first;
         const Fields f(layout, record.second, faults);
@@ -143,23 +200,11 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             day.date = f.X("movement");
         } else if (&layout == &totalizers) {
             days[f.N("crz")].totals[f.X("totalizer")] += f.N("amount");
-        } else if (&layout == &couponLayout) {
-            CouponRecord& c = coupons[f.N("coo")];
-            c.coo = f.N("coo");
-            c.date = f.X("date");
-            c.subtotal = f.N("subtotal");
-            c.discount = f.N("discount");
-            c.surcharge = f.N("surcharge");
-            c.total = f.N("total");
-            c.cancelled = f.X("cancelled") == "S";
-            const std::string what = layout.type + " COO " + S(c.coo);
-            Expect(faults, c.total == c.subtotal - c.discount + c.surcharge,
-                   Equation(what + " total, subtotal - discount + surcharge", c.total,
-                            c.subtotal - c.discount + c.surcharge));
-            Expect(faults, f.N("surchargeCancelled") == (c.cancelled ? c.surcharge : 0),
-                   what + " cancelled surcharge");
+        } else if (&layout == &couponLayout || &layout == &kE19) {
+            // The items or operations may come before or after their sale.
+            (&layout == &kE19 ? vouchers : coupons)[f.N("coo")].head = ReadSale(layout, f, faults);
         } else if (&layout == &items) {
-            CouponRecord& c = coupons[f.N("coo")];
+            SaleRecord& c = coupons[f.N("coo")];
             const long long gross = f.N("quantity") * f.N("price") / 1000;
             const long long discount = f.N("discount"), surcharge = f.N("surcharge");
             const long long total = f.N("total");
@@ -188,19 +233,58 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             c.itemTotals += total;
             c.itemDiscounts += discount;
             if (cancel != "S") c.liveSurcharges += surcharge;
+        } else if (&layout == &kE20) {
+            SaleRecord& v = vouchers[f.N("coo")];
+            const std::string cancel = f.X("cancelled");
+            const long long surcharge = f.N("surcharge");
+            const long long expected =
+                cancel == "S" ? 0 : f.N("amount") - f.N("discount") + surcharge;
+            const std::string what = "E20 COO " + S(f.N("coo")) + " operation " + S(f.N("item"));
+            Expect(faults, cancel == "S" || cancel == "N", what + " cancel indicator");
+            Expect(faults, f.N("total") == expected,
+                   Equation(what + " total", f.N("total"), expected));
+            Expect(faults, f.N("surchargeCancelled") == (cancel == "S" ? surcharge : 0),
+                   what + " cancelled surcharge");
+            v.hasItems = true;
+            v.itemTotals += f.N("total");
+        } else if (&layout == &kE17) {
+            DayRecord& day = days[f.N("crz")];
+            day.crz = f.N("crz");
+            day.nonFiscal += f.N("amount");
+            day.hasNonFiscal = true;
+        } else if (&layout == &kE18) {
+            DayRecord& day = days[f.N("crz")];
+            day.crz = f.N("crz");
+            (f.X("payment") == "Troco" ? day.change : day.payments) += f.N("amount");
+            day.hasPayments = true;
         } else if (&layout == &payments) {
-            paid[f.N("coo")] += f.N("amount");
+            const long long amount = f.N("amount"), reversed = f.N("reversedAmount");
+            const std::string flag = f.X("reversed");
+            Expect(faults,
+                   (flag == "N" && reversed == 0) ||
+                       (flag == "S" && reversed > 0 && reversed <= amount),
+                   layout.type + " COO " + S(f.N("coo")) + " reversal " + flag + " " + S(reversed));
+            paid[f.N("coo")] += amount;
         }
     }
+    // The Z reduction that closes a document: the first one after it (by COO).
+    auto dayOf = [&](long long coo) -> DayRecord* {
+        DayRecord* found = nullptr;
+        for (auto& d : days)
+            if (d.second.coo > coo && (!found || d.second.coo < found->coo)) found = &d.second;
+        return found;
+    };
     // What the coupons of each CRZ add up to.
     std::map<long long, long long> dayCancels, daySurcharges, dayTotals, dayDiscounts;
+    std::map<long long, long long> dayPaid, dayChange;
     std::set<long long> dayHasCoupons;
     for (const auto& entry : coupons) {
-        const CouponRecord& c = entry.second;
+        const SaleRecord& record = entry.second;
+        const SaleHead& c = record.head;
         const std::string what = couponLayout.type + " COO " + S(c.coo);
-        if (c.hasItems)
-            Expect(faults, c.subtotal == c.itemTotals,
-                   Equation(what + " subtotal, its items", c.subtotal, c.itemTotals));
+        if (record.hasItems)
+            Expect(faults, c.subtotal == record.itemTotals,
+                   Equation(what + " subtotal, its items", c.subtotal, record.itemTotals));
         if (!c.cancelled && !c.date.empty())
             Expect(faults, paid[c.coo] >= c.total, what + " is not paid in full");
         // Its day: the Z reduction of its date that comes after it.
@@ -209,17 +293,73 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             if (!day && d.second.date == c.date && d.second.coo > c.coo) day = &d.second;
         if (!day) continue;
         dayHasCoupons.insert(day->crz);
-        dayDiscounts[day->crz] += c.discount + c.itemDiscounts;
-        dayCancels[day->crz] += c.itemCancels + (c.cancelled ? c.total : 0);
+        dayDiscounts[day->crz] += c.discount + record.itemDiscounts;
+        dayCancels[day->crz] += record.itemCancels + (c.cancelled ? c.total : 0);
         if (!c.cancelled) {
             dayTotals[day->crz] += c.total;
-            daySurcharges[day->crz] += c.surcharge + c.liveSurcharges;
+            daySurcharges[day->crz] += c.surcharge + record.liveSurcharges;
+        }
+    }
+    for (const auto& entry : vouchers) {
+        const SaleHead& v = entry.second.head;
+        const std::string what = "E19 COO " + S(v.coo);
+        if (entry.second.hasItems)
+            Expect(
+                faults, v.subtotal == entry.second.itemTotals,
+                Equation(what + " subtotal, its operations", v.subtotal, entry.second.itemTotals));
+        if (!v.cancelled && paid.count(v.coo))
+            Expect(faults, paid[v.coo] >= v.total, what + " is not paid in full");
+    }
+    // What the live documents paid, and the change they gave, day by day; a
+    // file without its reductions (E12) tells no day: all of it is one.
+    const bool byDay =
+        std::any_of(days.begin(), days.end(), [](const auto& d) { return d.second.coo > 0; });
+    long long allPaid = 0, allChange = 0;
+    for (const auto& entry : paid) {
+        DayRecord* day = dayOf(entry.first);
+        const SaleHead* sale = nullptr;
+        for (const std::map<long long, SaleRecord>* sales : {&coupons, &vouchers})
+            if (sales->count(entry.first)) sale = &sales->at(entry.first).head;
+        if (sale && sale->cancelled) continue;
+        const long long change =
+            sale && entry.second > sale->total ? entry.second - sale->total : 0;
+        allPaid += entry.second;
+        allChange += change;
+        if (!day) continue;
+        dayPaid[day->crz] += entry.second;
+        dayChange[day->crz] += change;
+    }
+    if (!byDay) {
+        long long declared = 0, given = 0;
+        bool any = false;
+        for (const auto& d : days) {
+            declared += d.second.payments;
+            given += d.second.change;
+            any = any || d.second.hasPayments;
+        }
+        if (any) {
+            Expect(faults, declared == allPaid,
+                   Equation("E18 means of payment, E21", declared, allPaid));
+            Expect(faults, given == allChange,
+                   Equation("E18 change, what the documents paid over", given, allChange));
         }
     }
     for (const auto& entry : days) {
         const DayRecord& day = entry.second;
-        if (day.totals.empty()) continue;
         const std::string what = reductions.type + " CRZ " + S(day.crz);
+        if (day.hasNonFiscal && !day.totals.empty())
+            Expect(faults, day.nonFiscal == day.Total({"OPNF"}),
+                   Equation("E17 CRZ " + S(day.crz) + " non-fiscal totalizers, E13 OPNF",
+                            day.nonFiscal, day.Total({"OPNF"})));
+        if (byDay && day.hasPayments && !paid.empty()) {
+            Expect(faults, day.payments == dayPaid[day.crz],
+                   Equation("E18 CRZ " + S(day.crz) + " means of payment, E21", day.payments,
+                            dayPaid[day.crz]));
+            Expect(faults, day.change == dayChange[day.crz],
+                   Equation("E18 CRZ " + S(day.crz) + " change, what the documents paid over",
+                            day.change, dayChange[day.crz]));
+        }
+        if (day.totals.empty()) continue;
         const long long cancels = day.Total({"Can-T", "Can-S"});
         const long long discounts = day.Total({"DT", "DS"});
         Expect(faults, day.gross == day.TaxTotalizers() + cancels + discounts,
@@ -244,6 +384,20 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
 // ---------------------------------------------------------------- SINTEGRA
 
 namespace {
+
+// The grand total grows by each day's gross sale: for CRZ n and n - 1 both in
+// a file, GT(n) - GT(n - 1) = gross(n). crz -> (gross, GT).
+void ExpectGrandTotalGrowth(Faults& faults, const std::string& what,
+                            const std::map<long long, std::pair<long long, long long>>& days) {
+    for (const auto& day : days) {
+        const auto before = days.find(day.first - 1);
+        if (before == days.end()) continue;
+        const long long growth = day.second.second - before->second.second;
+        Expect(faults, growth == day.second.first,
+               Equation(what + " CRZ " + S(day.first) + " GT growth, gross sale", growth,
+                        day.second.first));
+    }
+}
 
 int SintegraRank(const std::string& type) {
     static const char* const order[] = {"10", "11", "60M", "60D", "60I", "60R", "75", "90"};
@@ -271,6 +425,7 @@ Faults CheckSintegra(const std::string& content) {
     std::string masterDate;
     long long masterGross = 0, masterSum = 0;
     bool hasMaster = false, hasAnalytic = false;
+    std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
     auto closeMaster = [&]() {
         if (hasMaster && hasAnalytic)
             Expect(faults, masterGross == masterSum,
@@ -301,6 +456,7 @@ Faults CheckSintegra(const std::string& content) {
             hasMaster = true;
             masterDate = f.X("date");
             masterGross = f.N("gross");
+            grandTotals[f.N("crz")] = {masterGross, f.N("gt")};
         } else if (type == "60A") {
             Expect(faults, hasMaster && f.X("date") == masterDate, "60A without its 60M");
             hasAnalytic = true;
@@ -334,6 +490,7 @@ Faults CheckSintegra(const std::string& content) {
         }
     }
     closeMaster();
+    ExpectGrandTotalGrowth(faults, "60M", grandTotals);
     // Per day and rate: the 60A, the 60D and the 60I tell the same sale.
     auto same = [&](const std::map<DayRate, long long>& a, const std::map<DayRate, long long>& b,
                     const char* what) {
@@ -399,7 +556,47 @@ std::optional<long long> Cents(const std::string& text) {
 
 }  // namespace
 
-Faults CheckSped(const std::string& content) {
+namespace {
+
+// C420's totalizer as the EFD guide's table of the Z reduction's partial
+// totalizers names it: "T1800" (ICMS) or "S0500" (ISSQN) with the
+// totalizer's number ("01") in NR_TOT; "F1", "I1", "N1" (ICMS), "FS1", "IS1",
+// "NS1" (ISSQN), "OPNF", "DT", "DS", "AT", "AS", "Can-T", "Can-S" without one.
+enum class SpedTotal { Icms, Iss, Other, Unknown };
+
+SpedTotal SpedTotalOf(const std::string& code, const std::string& number) {
+    const bool numbered = number.size() == 2 && AllDigits(number);
+    if (code.size() == 5 && (code[0] == 'T' || code[0] == 'S') && AllDigits(code.substr(1)))
+        return !numbered ? SpedTotal::Unknown : code[0] == 'T' ? SpedTotal::Icms : SpedTotal::Iss;
+    if (!number.empty()) return SpedTotal::Unknown;
+    const size_t letters = code.size() >= 2 && code[1] == 'S' ? 2 : 1;
+    if (code.size() > letters && (code[0] == 'F' || code[0] == 'I' || code[0] == 'N') &&
+        AllDigits(code.substr(letters)))
+        return letters == 2 ? SpedTotal::Iss : SpedTotal::Icms;
+    static const std::set<std::string> kOthers = {"OPNF", "DT", "DS", "AT", "AS", "Can-T", "Can-S"};
+    return kOthers.count(code) ? SpedTotal::Other : SpedTotal::Unknown;
+}
+
+// The records a profile's words name ("C400, C405, C410 ..."); every record
+// for "Todos os registros"; nullopt when there is no profile to hold to.
+std::optional<std::set<std::string>> ProfileRecords(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::set<std::string> named = {"C001", "C990"};
+    if (text.find("Todos") != std::string::npos) {
+        for (const char* reg :
+             {"C400", "C405", "C410", "C420", "C425", "C460", "C465", "C470", "C490", "C495"})
+            named.insert(reg);
+        return named;
+    }
+    for (size_t at = text.find('C'); at != std::string::npos; at = text.find('C', at + 1))
+        if (at + 4 <= text.size() && AllDigits(text.substr(at + 1, 3)))
+            named.insert(text.substr(at, 4));
+    return named;
+}
+
+}  // namespace
+
+Faults CheckSped(const std::string& content, const SpedProfileRule& profile) {
     Faults faults = CheckLineEnds(content);
     const std::vector<std::string> lines = Lines(content);
     auto money = [&](const std::vector<std::string>& f, size_t i) {
@@ -409,26 +606,33 @@ Faults CheckSped(const std::string& content) {
         return value.value_or(0);
     };
     static const std::map<std::string, size_t> kFields = {
-        {"C001", 2}, {"C400", 5},  {"C405", 7},  {"C410", 3}, {"C420", 5},
-        {"C425", 7}, {"C460", 10}, {"C470", 11}, {"C490", 8}, {"C990", 2}};
+        {"C001", 2},  {"C400", 5}, {"C405", 7},  {"C410", 3}, {"C420", 5},  {"C425", 7},
+        {"C460", 10}, {"C465", 3}, {"C470", 11}, {"C490", 8}, {"C495", 15}, {"C990", 2}};
+    const std::optional<std::set<std::string>> allowed = ProfileRecords(profile.text);
+    // A profile that names C470 has them under every live C460 with ICMS items.
+    const bool itemsExpected = !allowed || allowed->count("C470");
     struct Day {
         std::string what;
         long long gross = 0, declared = 0, icmsTotals = 0, pis = 0, cofins = 0;
         long long documentPis = 0, documentCofins = 0, summaryPis = 0, summaryCofins = 0;
         long long analytic = 0, itemValues = 0;
-        bool detailed = false, summarised = false;
+        bool contributions = false, detailed = false, itemised = false, summarised = false;
         std::map<std::string, long long> totalizers, summaries;
     };
     std::vector<Day> days;
-    // A C460 and the C470 after it.
+    std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
+    long long periodBase = 0, periodIcms = 0, summaryBase = 0, summaryIcms = 0;
+    bool summaryOfPeriod = false;
+    std::set<std::string> seen;
+    // A C460 and the C465 and C470 after it.
     struct Receipt {
         std::string what;
         long long value = 0, pis = 0, cofins = 0, items = 0, itemPis = 0, itemCofins = 0;
-        bool cancelled = false, open = false;
+        bool cancelled = false, open = false, hasItems = false, hasCfe = false;
     } document;
     auto closeDocument = [&]() {
         if (!document.open) return;
-        if (!document.cancelled) {
+        if (!document.cancelled && (document.hasItems || itemsExpected)) {
             Expect(faults, document.value == document.items,
                    Equation(document.what + " VL_DOC, its C470", document.value, document.items));
             Expect(faults,
@@ -450,26 +654,50 @@ Faults CheckSped(const std::string& content) {
             continue;
         }
         const std::string& reg = f[0];
-        if (reg != "C470") closeDocument();
+        if (allowed && !allowed->count(reg) && seen.insert(reg).second)
+            faults.push_back(reg + " is not in the profile \"" + profile.text + "\"");
+        if (summaryOfPeriod && reg != "C495" && reg != "C990")
+            faults.push_back(reg + " after the C495");
+        if (reg != "C470" && reg != "C465") closeDocument();
         if (reg == "C405") {
             days.push_back(Day());
             days.back().what = "C405 CRZ " + f[3];
             days.back().gross = money(f, 6);
+            grandTotals[Counter(f[3])] = {days.back().gross, money(f, 5)};
+        } else if (reg == "C990") {
+            Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()),
+                   Equation("C990 count", Counter(f[1]), static_cast<long long>(lines.size())));
+        } else if (reg == "C495") {
+            summaryOfPeriod = true;
+            const std::string what = "C495 " + f[2] + " at " + f[1];
+            Expect(faults, simcommon::Trim(profile.uf) == "BA",
+                   what + ": a record of Bahia's, the UF is \"" + profile.uf + "\"");
+            // VL_ITEM - VL_DESC - VL_CANC + VL_ACMO = VL_BC_ICMS + VL_ISEN + VL_NT + VL_ICMS_ST
+            const long long left = money(f, 6) - money(f, 7) - money(f, 8) + money(f, 9);
+            const long long right = money(f, 10) + money(f, 12) + money(f, 13) + money(f, 14);
+            Expect(faults, left == right,
+                   Equation(what + ": item - discount - cancel + surcharge, its destinations", left,
+                            right));
+            summaryBase += money(f, 10);
+            summaryIcms += money(f, 11);
         } else if (days.empty()) {
-            if (reg == "C990")
-                Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()), "C990 count");
             continue;
         } else if (reg == "C410") {
+            days.back().contributions = true;
             days.back().pis = money(f, 1);
             days.back().cofins = money(f, 2);
         } else if (reg == "C420") {
-            lastTotalizer = f[1];
+            const SpedTotal kind = SpedTotalOf(f[1], f[3]);
+            Expect(faults, kind != SpedTotal::Unknown,
+                   "C420 COD_TOT_PAR \"" + f[1] + "\" NR_TOT \"" + f[3] +
+                       "\" is no totalizer of the table");
+            lastTotalizer = f[1] + "/" + f[3];
             const long long amount = money(f, 2);
-            days.back().totalizers[f[1]] += amount;
-            if (IsTaxTotalizer(f[1]) || f[1] == "Can-T" || f[1] == "Can-S" || f[1] == "DT" ||
-                f[1] == "DS")
+            days.back().totalizers[lastTotalizer] += amount;
+            if (kind == SpedTotal::Icms || kind == SpedTotal::Iss || f[1] == "Can-T" ||
+                f[1] == "Can-S" || f[1] == "DT" || f[1] == "DS")
                 days.back().declared += amount;
-            if (IsTaxTotalizer(f[1]) && !IsIss(f[1])) days.back().icmsTotals += amount;
+            if (kind == SpedTotal::Icms) days.back().icmsTotals += amount;
         } else if (reg == "C425") {
             days.back().summarised = true;
             days.back().summaries[lastTotalizer] += money(f, 4);
@@ -492,11 +720,21 @@ Faults CheckSped(const std::string& content) {
             document.cofins = money(f, 7);
             days.back().documentPis += document.pis;
             days.back().documentCofins += document.cofins;
+        } else if (reg == "C465") {
+            const bool under =
+                document.open && !document.cancelled && !document.hasItems && !document.hasCfe;
+            Expect(faults, under, "C465 not right after a live C460");
+            Expect(faults, f[1].size() == 44 && AllDigits(f[1]),
+                   "C465 CHV_CFE is not 44 digits: " + f[1]);
+            Expect(faults, !f[2].empty() && AllDigits(f[2]), "C465 NUM_CCF: " + f[2]);
+            document.hasCfe = true;
         } else if (reg == "C470") {
             if (!document.open || document.cancelled) {
                 faults.push_back("C470 without a live C460 before it");
                 continue;
             }
+            document.hasItems = true;
+            days.back().itemised = true;
             document.items += money(f, 5);
             document.itemPis += money(f, 9);
             document.itemCofins += money(f, 10);
@@ -505,27 +743,33 @@ Faults CheckSped(const std::string& content) {
             days.back().analytic += money(f, 4);
             const long long base = money(f, 5);
             Expect(faults, base == (f[1] == "000" ? money(f, 4) : 0), "C490 CST " + f[1] + " base");
-        } else if (reg == "C990") {
-            Expect(faults, Counter(f[1]) == static_cast<long long>(lines.size()),
-                   Equation("C990 count", Counter(f[1]), static_cast<long long>(lines.size())));
+            periodBase += base;
+            periodIcms += money(f, 6);
         }
     }
     closeDocument();
+    ExpectGrandTotalGrowth(faults, "C405", grandTotals);
+    if (summaryOfPeriod) {
+        Expect(faults, summaryBase == periodBase,
+               Equation("C495 VL_BC_ICMS, the C490", summaryBase, periodBase));
+        Expect(faults, summaryIcms == periodIcms,
+               Equation("C495 VL_ICMS, the C490", summaryIcms, periodIcms));
+    }
     for (const Day& day : days) {
         Expect(faults, day.gross == day.declared,
                Equation(day.what + " VL_BRT, C420 tax totalizers + cancels + discounts", day.gross,
                         day.declared));
         Expect(faults, day.analytic == day.icmsTotals,
                Equation(day.what + " C490, the ICMS tax totalizers", day.analytic, day.icmsTotals));
-        if (day.detailed) {
+        if (day.itemised)
             Expect(faults, day.itemValues == day.analytic,
                    Equation(day.what + " C470 of the day, C490", day.itemValues, day.analytic));
+        if (day.contributions && day.detailed)
             Expect(faults, day.pis == day.documentPis && day.cofins == day.documentCofins,
                    day.what + " C410, the C460 PIS/COFINS");
-        } else if (day.summarised) {
+        else if (day.contributions && day.summarised)
             Expect(faults, day.pis == day.summaryPis && day.cofins == day.summaryCofins,
                    day.what + " C410, the C425 PIS/COFINS");
-        }
         for (const auto& summary : day.summaries)
             Expect(faults, summary.second == day.totalizers.at(summary.first),
                    Equation(day.what + " C425 of " + summary.first, summary.second,
@@ -534,4 +778,4 @@ Faults CheckSped(const std::string& content) {
     return faults;
 }
 
-}  // namespace tirelsim
+}  // namespace fiscal
