@@ -350,6 +350,92 @@ TEST_F(MainFrame, BackgroundComesFromTheCurrentFolderAtEachPaint) {
     ::SetCurrentDirectoryA(start);
 }
 
+// The background pictures below `folder`: the program's own, or the same with
+// every colour turned to its opposite. Either way the files have the size and
+// the time of writing of the program's own, so that only their path tells them apart.
+void PutPictures(const std::string& folder, bool opposite) {
+    ASSERT_TRUE(::CreateDirectoryA((folder + "\\Figuras").c_str(), nullptr));
+    for (const char* name : {"Orvix.BMP", "Orvix_s.BMP", "Orvix_i.BMP"}) {
+        const std::string own = std::string("Figuras\\") + name;
+        std::string picture = orvixtest::ReadFileText(own);
+        ASSERT_GT(picture.size(), 14u);
+        if (opposite) {
+            // The pixels begin where the file header's last field says.
+            size_t pixels = 0;
+            for (int i = 3; i >= 0; --i) pixels = pixels << 8 | static_cast<unsigned char>(picture[10 + i]);
+            for (size_t i = pixels; i < picture.size(); ++i) picture[i] = static_cast<char>(~picture[i]);
+        }
+        const std::string path = folder + "\\Figuras\\" + name;
+        ASSERT_TRUE(orvixtest::WriteFileText(path, picture));
+        WIN32_FILE_ATTRIBUTE_DATA original;
+        ASSERT_TRUE(::GetFileAttributesExA(own.c_str(), GetFileExInfoStandard, &original));
+        HANDLE file = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &original.ftLastWriteTime));
+        ::CloseHandle(file);
+    }
+}
+
+COLORREF Opposite(COLORREF colour) {
+    return RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour));
+}
+
+TEST_F(MainFrame, BackgroundPicturesKeptByPathFollowTheCurrentFolderAndTheirFiles) {
+    ASSERT_NE(OpenFrame(), nullptr);
+    char start[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(sizeof(start), start);
+    orvixtest::TempFolder own("pictures-own"), opposite("pictures-opposite"), none("pictures-none");
+    PutPictures(own.Path(), false);
+    PutPictures(opposite.Path(), true);
+    // The centre of the picture and of the upper band (when the frame's shape gives one).
+    RECT client;
+    frame_->GetClientRect(&client);
+    const BackgroundLayout layout = ComputeBackgroundLayout(client.right, client.bottom, 220);
+    ASSERT_TRUE(layout.draw);
+    auto painted = [&] {
+        ::RedrawWindow(frame_->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(frame_->m_hWnd);
+        const int x = layout.x + layout.width / 2;
+        const std::vector<COLORREF> colours = {::GetPixel(dc, x, layout.y + layout.height / 2),
+                                               layout.bands ? ::GetPixel(dc, x, layout.bandHeight / 2) : CLR_INVALID};
+        ::ReleaseDC(frame_->m_hWnd, dc);
+        return colours;
+    };
+    ::SetCurrentDirectoryA(own.Path().c_str());
+    const std::vector<COLORREF> ownColours = painted();
+    const COLORREF empty = ::GetSysColor(COLOR_APPWORKSPACE);
+    ASSERT_NE(ownColours[0], empty);
+    std::vector<COLORREF> oppositeColours, emptyColours;
+    for (COLORREF colour : ownColours) {
+        oppositeColours.push_back(colour == CLR_INVALID ? colour : Opposite(colour));
+        emptyColours.push_back(colour == CLR_INVALID ? colour : empty);
+    }
+    const std::string ownPicture = own.Path() + "\\Figuras\\Orvix.BMP";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<COLORREF> expected;
+    };
+    const Step steps[] = {
+        {"another folder's pictures", [&] { ::SetCurrentDirectoryA(opposite.Path().c_str()); }, oppositeColours},
+        {"a folder without pictures", [&] { ::SetCurrentDirectoryA(none.Path().c_str()); }, emptyColours},
+        {"the first folder again", [&] { ::SetCurrentDirectoryA(own.Path().c_str()); }, ownColours},
+        {"its picture replaced",
+         [&] {
+             ASSERT_TRUE(orvixtest::WriteFileText(
+                 ownPicture, orvixtest::ReadFileText(opposite.Path() + "\\Figuras\\Orvix.BMP")));
+         },
+         {oppositeColours[0], ownColours[1]}},
+        {"its picture removed", [&] { ASSERT_TRUE(::DeleteFileA(ownPicture.c_str())); }, emptyColours},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(painted(), step.expected);
+    }
+    ::SetCurrentDirectoryA(start);
+}
+
 // The frame's close ends the message loop with this code, or -1 when it did not.
 int QuitCode() {
     MSG quit;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BackgroundLayout.h"
+#include "BackgroundPictures.h"
 #include "COrvix_WizardDlg.h"
 #include "CSaveFM.h"
 #include "Cat52.h"
@@ -62,21 +63,6 @@ const BarGroup kBarGroups[] = {
      {{"Imprimir Leitura X", ID_PRINT_READING_X}, {"Imprimir Leitura Memória Fiscal", ID_PRINT_FISCAL_MEMORY}}},
     {"Comandos", IDI_BAR_COMMANDS, 256, {{"Envio de Comandos", ID_SEND_COMMANDS}}},
 };
-
-// Draws one background picture, loaded from the file stretched to its size.
-bool DrawPictureFile(HDC dc, const std::string& path, int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return false;
-    HBITMAP picture = static_cast<HBITMAP>(
-        ::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, width, height, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (!picture) return false;
-    HDC source = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(source, picture);
-    ::BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
-    ::DeleteObject(picture);
-    return true;
-}
 
 // The fiscal-memory reading, printed (0) or written as a mirror file (1).
 void RunFiscalMemoryPrint(unsigned char mirror) {
@@ -299,26 +285,21 @@ LRESULT CMainFrame::OnPaint(WPARAM, LPARAM) {
     const int bar = m_wndOutlookBar.m_hWnd && ::IsWindowVisible(m_wndOutlookBar.m_hWnd) ? m_wndOutlookBar.GetWidth() : 0;
     const BackgroundLayout layout = ComputeBackgroundLayout(client.right, client.bottom, bar);
     if (client.right > bar && client.bottom > 0) {
-        // Composed off screen, then copied once: no flicker while resizing.
-        HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP canvas = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(memory, canvas);
-        ::FillRect(memory, &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        // The pictures first, then the workspace colour around them: each pixel
+        // is painted once, so nothing flickers while resizing.
         if (layout.draw) {
             char current[MAX_PATH] = {};
             ::GetCurrentDirectoryA(sizeof(current), current);
-            const std::string folder = current;
-            if (DrawPictureFile(memory, folder + "\\Figuras\\Orvix.BMP", layout.x, layout.y, layout.width,
-                                layout.height) &&
+            const std::string figures = std::string(current) + "\\Figuras\\";
+            if (DrawPicture(dc, m_pictures.Find(figures + "Orvix.BMP"), layout.x, layout.y, layout.width,
+                            layout.height) &&
                 layout.bands &&
-                DrawPictureFile(memory, folder + "\\Figuras\\Orvix_s.BMP", bar, 0, layout.width, layout.bandHeight))
-                DrawPictureFile(memory, folder + "\\Figuras\\Orvix_i.BMP", bar, layout.lowerBandY, layout.width,
-                                layout.bandHeight);
+                DrawPicture(dc, m_pictures.Find(figures + "Orvix_s.BMP"), bar, 0, layout.width, layout.bandHeight))
+                DrawPicture(dc, m_pictures.Find(figures + "Orvix_i.BMP"), bar, layout.lowerBandY, layout.width,
+                            layout.bandHeight);
         }
-        ::BitBlt(dc, bar, 0, client.right - bar, client.bottom, memory, bar, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteObject(canvas);
-        ::DeleteDC(memory);
+        const RECT workspace = {bar, 0, client.right, client.bottom};
+        ::FillRect(dc, &workspace, ::GetSysColorBrush(COLOR_APPWORKSPACE));
     }
     ::EndPaint(m_hWnd, &ps);
     return 0;

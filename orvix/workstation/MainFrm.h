@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "BackgroundPictures.h"
 #include "resource.h"
 
 
@@ -95,6 +96,7 @@ private:
     COutlook2Ctrl m_wndOutlookBar;
     BCMenu m_menu;
     std::vector<HICON> m_icons;  // bar and menu icons, freed with the frame
+    BackgroundPictures m_pictures;
     bool m_bClosing = false;     // a close is waiting for the printer DLL
 
 public:

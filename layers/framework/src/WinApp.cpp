@@ -1,8 +1,11 @@
 #include "framework/WinApp.h"
 
-#include <commdlg.h>
 #include <shellapi.h>
+#include <winui/CommonDialogSeam.h>
 #include <winui/MessageBoxSeam.h>
+#include <winui/SystemLibrary.h>
+
+#include <cwctype>
 
 #include "framework/FileDialog.h"
 
@@ -46,6 +49,22 @@ int AfxMessageBox(const char* text, UINT type) {
 }
 
 int AfxMessageBox(UINT promptId, UINT type) { return AfxMessageBox(AfxLoadString(promptId).c_str(), type); }
+
+bool AfxHasCommandLineArguments(const wchar_t* commandLine) {
+    if (!commandLine) return false;
+    const wchar_t* at = commandLine;
+    if (*at == L'"') {
+        for (++at; *at && *at != L'"'; ++at) {
+        }
+        if (*at) ++at;
+    } else {
+        for (; *at && !std::iswspace(*at); ++at) {
+        }
+    }
+    for (; *at == L' ' || *at == L'\t'; ++at) {
+    }
+    return *at != L'\0';
+}
 
 void CWinApp::SetRegistryKey(const char* key) { m_strRegistryKey = key ? key : ""; }
 
@@ -136,9 +155,13 @@ int AfxWinMain(HINSTANCE instance, const char* commandLine, int show) {
 void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate) { m_docTemplate.reset(docTemplate); }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+    // Without arguments there is nothing to split, and the shell is not loaded for it.
+    if (!AfxHasCommandLineArguments(::GetCommandLineW())) return;
+    static const auto split =
+        winui::SystemFunction<decltype(&::CommandLineToArgvW)>("shell32.dll", "CommandLineToArgvW");
     // The first argument that is not a switch names a document to open.
     int count = 0;
-    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    LPWSTR* arguments = split ? split(::GetCommandLineW(), &count) : nullptr;
     for (int i = 1; arguments && i < count; ++i) {
         if (arguments[i][0] == L'-' || arguments[i][0] == L'/') continue;
         char path[MAX_PATH * 4] = {};
@@ -166,12 +189,8 @@ void CWinApp::OnFileOpen() {
 }
 
 void CWinApp::OnFilePrintSetup() {
-    PRINTDLGA setup = {};
-    setup.lStructSize = sizeof(setup);
-    setup.hwndOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
-    setup.Flags = PD_PRINTSETUP;
-    if (::PrintDlgA(&setup)) {
-        if (setup.hDevMode) ::GlobalFree(setup.hDevMode);
-        if (setup.hDevNames) ::GlobalFree(setup.hDevNames);
-    }
+    winui::CommonDialogRequest request;
+    request.kind = winui::CommonDialogKind::PrinterSetup;
+    request.owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    winui::ShowCommonDialog(request, [](const winui::CommonDialogAnswer&) {});
 }

@@ -1,6 +1,10 @@
 #include <framework/Framework.h>
 #include <framework/Thread.h>
 #include <gtest/gtest.h>
+#include <winui/FileDialogSeam.h>
+#include <winui/SystemLibrary.h>
+
+#include <commdlg.h>
 
 #include <atomic>
 
@@ -207,6 +211,34 @@ TEST(Framework, FileDialogSeamAnswersTheChooser) {
     EXPECT_EQ(requests[0].defaultExt, "txt");
 }
 
+TEST(Framework, WithoutAScriptTheSeamShowsTheSystemsChooserBoundWhenFirstShown) {
+    winui::FileDialogRequest request;
+    request.open = false;
+    request.title = "Escolha do arquivo";
+    request.initialName = "Ato_COTEPE.txt";
+    // The guard every test runs under, which refuses choosers, is set aside for this one.
+    const winui::FileDialogHandler guard = winui::SetFileDialogHandler({});
+    UiScript script;
+    script.OnWindow(request.title, [](DialogHandle& d) { d.Click(IDCANCEL); });
+    EXPECT_FALSE(winui::ShowFileDialog(request).accepted);
+    EXPECT_TRUE(script.AllDone());
+    winui::SetFileDialogHandler(guard);
+}
+
+TEST(Framework, SystemFunctionsComeFromTheSystemFolder) {
+    const auto open = winui::SystemFunction<decltype(&::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    ASSERT_NE(open, nullptr);
+    HMODULE library = nullptr;
+    const DWORD byAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    ASSERT_TRUE(::GetModuleHandleExA(byAddress, reinterpret_cast<const char*>(open), &library));
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    ::GetModuleFileNameA(library, path, sizeof(path));
+    ::GetSystemDirectoryA(system, sizeof(system));
+    EXPECT_EQ(_stricmp(path, (std::string(system) + "\\comdlg32.dll").c_str()), 0) << path;
+    EXPECT_EQ(winui::SystemLibraryFunction("comdlg32.dll", "NoSuchFunction"), nullptr);
+    EXPECT_EQ(winui::SystemLibraryFunction("no_such_library.dll", "GetOpenFileNameA"), nullptr);
+}
+
 TEST(Framework, TextExchangeIsBoundedByTheBuffer) {
     CTestDialog dialog;
     UiScript script;
@@ -218,6 +250,28 @@ TEST(Framework, TextExchangeIsBoundedByTheBuffer) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_STREQ(dialog.m_szCode, "0123456");
     EXPECT_EQ(dialog.m_szCode[7], '\0');
+}
+
+TEST(Framework, CommandLineArgumentsAreWhatFollowsTheProgramName) {
+    const struct {
+        const wchar_t* commandLine;
+        bool arguments;
+    } cases[] = {
+        {L"orvix.exe", false},
+        {L"orvix.exe   \t ", false},
+        {L"\"C:\\Program Files\\orvix.exe\"", false},
+        {L"\"C:\\Program Files\\orvix.exe\"  ", false},
+        {L"\"C:\\Program Files\\orvix.exe\"x", true},
+        {L"\"C:\\Program Files\\orvix.exe\" doc.txt", true},
+        {L"orvix.exe 1", true},
+        {L"orvix.exe\t/x", true},
+        {L"\"unclosed quote", false},
+        {L"", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(test.commandLine)));
+        EXPECT_EQ(AfxHasCommandLineArguments(test.commandLine), test.arguments);
+    }
 }
 
 TEST(Framework, ProfileValuesRoundTripThroughTheRegistry) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "winui/SystemLibrary.h"
+
 namespace winui {
 namespace {
 
@@ -71,12 +73,20 @@ void ShowRealFind(const CommonDialogRequest& request, CommonDialogCallback onAns
     session->data.Flags = request.flags & (FR_DOWN | FR_MATCHCASE);
     session->data.lpstrFindWhat = session->text;
     session->data.wFindWhatLen = sizeof(session->text);
-    session->dialog = ::FindTextA(&session->data);
+    static const auto findText = SystemFunction<decltype(&::FindTextA)>("comdlg32.dll", "FindTextA");
+    session->dialog = findText ? findText(&session->data) : nullptr;
     if (!session->dialog) {
         ::DestroyWindow(session->helper);
         return;
     }
     g_find = std::move(session);
+}
+
+// The path of a shell item list; the shell function is bound when first needed.
+bool PathOfList(PCIDLIST_ABSOLUTE list, char (&path)[MAX_PATH]) {
+    static const auto pathFromList =
+        SystemFunction<decltype(&::SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+    return pathFromList && pathFromList(list, path) != FALSE;
 }
 
 // What the folder chooser's callback learns while it is up.
@@ -92,7 +102,7 @@ int CALLBACK FolderCallback(HWND dialog, UINT msg, LPARAM param, LPARAM data) {
         ::SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(browse->initial.c_str()));
     } else if (msg == BFFM_SELCHANGED) {
         char path[MAX_PATH] = {};
-        if (::SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(param), path)) browse->selected = path;
+        if (PathOfList(reinterpret_cast<PCIDLIST_ABSOLUTE>(param), path)) browse->selected = path;
     } else if (msg == BFFM_VALIDATEFAILEDA) {
         browse->typed = reinterpret_cast<const char*>(param);
         return 0;  // the dialog closes; the caller decides about the new folder
@@ -108,7 +118,10 @@ std::string WholeFolder(const std::string& typed, const std::string& selected) {
 }
 
 CommonDialogAnswer ShowRealFolder(const CommonDialogRequest& request) {
+    static const auto browseForFolder =
+        SystemFunction<decltype(&::SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
     CommonDialogAnswer answer;
+    if (!browseForFolder) return answer;
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     FolderBrowse state{request.text, std::string(), std::string()};
     BROWSEINFOA browse = {};
@@ -118,13 +131,13 @@ CommonDialogAnswer ShowRealFolder(const CommonDialogRequest& request) {
     if (request.newFolder) browse.ulFlags |= BIF_NEWDIALOGSTYLE | BIF_EDITBOX | BIF_VALIDATE;
     browse.lpfn = &FolderCallback;
     browse.lParam = reinterpret_cast<LPARAM>(&state);
-    PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&browse);
+    PIDLIST_ABSOLUTE chosen = browseForFolder(&browse);
     if (!state.typed.empty()) {
         answer.accepted = true;
         answer.text = WholeFolder(state.typed, state.selected);
     } else if (chosen) {
         char path[MAX_PATH] = {};
-        answer.accepted = ::SHGetPathFromIDListA(chosen, path) != FALSE;
+        answer.accepted = PathOfList(chosen, path);
         answer.text = path;
     }
     if (chosen) ::CoTaskMemFree(chosen);
@@ -156,6 +169,7 @@ std::vector<BYTE> TakeGlobal(HGLOBAL global) {
 }
 
 CommonDialogAnswer ShowRealPrinterSetup(const CommonDialogRequest& request) {
+    static const auto printDialog = SystemFunction<decltype(&::PrintDlgA)>("comdlg32.dll", "PrintDlgA");
     PRINTDLGA setup = {};
     setup.lStructSize = sizeof(setup);
     setup.hwndOwner = request.owner;
@@ -163,7 +177,7 @@ CommonDialogAnswer ShowRealPrinterSetup(const CommonDialogRequest& request) {
     setup.hDevNames = ToGlobal(request.devNames);
     setup.hDevMode = ToGlobal(request.devMode);
     CommonDialogAnswer answer;
-    answer.accepted = ::PrintDlgA(&setup) != FALSE;
+    answer.accepted = printDialog && printDialog(&setup) != FALSE;
     // The dialog may have put blocks of its own in place of ours: whichever it holds now.
     std::vector<BYTE> devNames = TakeGlobal(setup.hDevNames), devMode = TakeGlobal(setup.hDevMode);
     if (answer.accepted) {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "winui/SystemLibrary.h"
+
 namespace winui {
 namespace {
 std::mutex g_lock;
@@ -112,8 +114,12 @@ FileDialogResult ShowRealDialog(const FileDialogRequest& request) {
         }
     }
 
+    using Chooser = decltype(&::GetOpenFileNameA);
+    static const Chooser open = SystemFunction<Chooser>("comdlg32.dll", "GetOpenFileNameA");
+    static const Chooser save = SystemFunction<Chooser>("comdlg32.dll", "GetSaveFileNameA");
+    const Chooser choose = request.open ? open : save;
     FileDialogResult result;
-    result.accepted = request.open ? ::GetOpenFileNameA(&ofn) != FALSE : ::GetSaveFileNameA(&ofn) != FALSE;
+    result.accepted = choose && choose(&ofn) != FALSE;
     if (result.accepted) {
         result.path = file.data();
         result.filterIndex = static_cast<int>(ofn.nFilterIndex);

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "winui/SystemLibrary.h"
+
 namespace winui {
 namespace {
 std::mutex g_lock;
@@ -23,8 +25,9 @@ bool ShellOpen(HWND owner, const std::string& target) {
     call.verb = "open";
     call.target = target;
     if (handler) return handler(call);
-    const HINSTANCE started =
-        ::ShellExecuteA(owner, call.verb.c_str(), call.target.c_str(), nullptr, nullptr, call.show);
+    static const auto execute = SystemFunction<decltype(&::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    if (!execute) return false;
+    const HINSTANCE started = execute(owner, call.verb.c_str(), call.target.c_str(), nullptr, nullptr, call.show);
     return reinterpret_cast<INT_PTR>(started) > kShellExecuteSucceeded;
 }
 

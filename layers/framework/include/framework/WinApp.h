@@ -58,6 +58,10 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 const char* AfxGetAppName();
 std::string AfxLoadString(UINT id);
+// Whether a command line holds anything after the program's name (which runs
+// to the closing quote when it begins with one, else to the first white space)
+// and the blanks after it: whether CommandLineToArgvW would give arguments.
+bool AfxHasCommandLineArguments(const wchar_t* commandLine);
 // Message box owned by the main window's active popup, captioned with the application's name.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 int AfxMessageBox(UINT promptId, UINT type = MB_OK);
