@@ -10,6 +10,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # A compiler cache (CMAKE_CXX_COMPILER_LAUNCHER=ccache) keys sources by their
 # paths below the tree, so that every clone and worktree of it shares its objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+# The build's progress, a line at each tenth of it, so that a long first build
+# is seen moving; the whole output goes to the build folder's log.
+progress() {
+  awk -v arch="$1" '/^\[[0-9]+\/[0-9]+\]/ {
+    split(substr($1, 2), n, "/"); step = int(10 * n[1] / n[2])
+    if (step > last) { printf "[build] %s %d%%\n", arch, 10 * step > "/dev/stderr"; last = step }
+  }'
+}
 only=()
 while [ "${1:-}" = --target ]; do only+=(--target "$2"); shift 2; done
 archs=${*:-all}
@@ -27,7 +35,7 @@ for arch in $archs; do
                -DORVIX_DEPS_CACHE="$("$root/tools/deps-cache")") ;;
   esac
   if { [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "${config[@]}"; } >"$dir/build.log" 2>&1 &&
-     cmake --build "$dir" "${targets[@]}" >>"$dir/build.log" 2>&1; then
+     cmake --build "$dir" "${targets[@]}" 2>&1 | tee -a "$dir/build.log" | progress "$arch"; then
     continue
   fi
   grep -E 'error|Error|FAILED|warning' "$dir/build.log" | head -40 >&2

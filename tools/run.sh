@@ -6,7 +6,8 @@
 # run.sh --gui starts the desktop program instead (current display, or a private one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/build.sh" x86_64
+# Only what runs here: the programs and the simulated printer DLLs.
+"$root/tools/build.sh" --target programs x86_64
 bin="$root/build/x86_64/bin"
 session=("$root/tools/wine-session.sh" "$root/build/x86_64/wineprefix")
 cd "$bin"

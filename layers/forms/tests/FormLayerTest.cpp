@@ -1550,7 +1550,7 @@ TEST_F(FormLayer, PrinterSetUpOpensOnTheProgramsPrinterAndKeepsTheOneAccepted) {
     {
         UiScript script;
         script.OnWindowWhen(
-            "Print Setup", [&](DialogHandle& d) { return printerList(d) != nullptr; },
+            "Configurações de Impressão", [&](DialogHandle& d) { return printerList(d) != nullptr; },
             [&](DialogHandle& d) {
                 d.SelectComboText(::GetDlgCtrlID(printerList(d)), TestPrinters::kB);
                 d.Click(IDOK);
@@ -1566,7 +1566,7 @@ TEST_F(FormLayer, PrinterSetUpOpensOnTheProgramsPrinterAndKeepsTheOneAccepted) {
     {
         UiScript script;
         script.OnWindowWhen(
-            "Print Setup", [&](DialogHandle& d) { return printerList(d) != nullptr; },
+            "Configurações de Impressão", [&](DialogHandle& d) { return printerList(d) != nullptr; },
             [&](DialogHandle& d) {
                 shownFirst = winui::WindowText(printerList(d));
                 d.Click(IDCANCEL);
