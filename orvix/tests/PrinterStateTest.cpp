@@ -153,6 +153,8 @@ TEST_F(PrinterState, APendingZReductionIsPrintedAndTheStateReadAgain) {
     WithDialog([&](DialogHandle& d) {
         EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock + kOnline + kFiscalised +
                                                      "Período de vendas aberto - Redução Z pendente \r\nNenhum documento aberto \r\n");
+        // Its longest line, and the last, show without scrolling.
+        EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
         EXPECT_TRUE(d.IsEnabled(IDC_PRINTER_INFO_PRINT_Z));
         EXPECT_FALSE(d.IsEnabled(IDC_PRINTER_INFO_CANCEL_DOCUMENT));
         Sim().ClearJournal();
@@ -224,6 +226,8 @@ TEST_F(PrinterState, AnOfflinePrinterIsSaidAndNothingIsRead) {
         d.Click(IDC_PRINTER_INFO_ATUALIZAR);
         EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock + "Impressora(Offline) \r\n" + kOnline +
                                                      kFiscalised + "Período de vendas fechado \r\nNenhum documento aberto \r\n");
+        // The most lines the state has: the last one shows too.
+        EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
     });
     EXPECT_EQ(boxes.Count(), 1u);
 }
