@@ -15,6 +15,7 @@
 #include "DialogDriver.h"
 #include "MainFrm.h"
 #include "PrinterDll.h"
+#include "PrinterStateLines.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "TestFrame.h"
@@ -424,6 +425,24 @@ TEST_F(ConsoleDialog, ARawCommandSendsItsLineAndShowsTheReplyAndTheState) {
     // The captions and the state, the fiscal one's every line, show whole.
     EXPECT_EQ(okCutOff, std::vector<std::string>{});
     EXPECT_EQ(failedCutOff, std::vector<std::string>{});
+}
+
+TEST_F(ConsoleDialog, TheLongestFiscalStateShowsItsEveryLine) {
+    // Every step of the fiscal word that makes the state longer: 8000, 1000, 800, 400, and an estorno open.
+    Sim().Set("printer", "status", orvixtest::Status("0000", "9C03"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);  // what came back
+    std::string fiscal;
+    std::vector<std::string> cutOff;
+    InConsole([&](DialogHandle& d) {
+        d.SelectTreeItem(kTree, kCommunicationTest);
+        Send(d);
+        fiscal = d.Text(kFiscal);
+        cutOff = winui::test::TextsCutOff(d.Hwnd());
+    });
+    EXPECT_EQ(fiscal, "Modo manufatura (Não-Fiscalizado) - Modo de Intervenção Técnica - Erro de leitura/escrita da "
+                      "Memória Fiscal - Período de vendas fechado - Estorno de Comprovante de Crédito ou Débito - ");
+    EXPECT_EQ(cutOff, std::vector<std::string>{});
 }
 
 TEST_F(ConsoleDialog, EveryCommandsFieldLabelsShowWhole) {
