@@ -226,7 +226,15 @@ TEST_F(PrinterState, AnOfflinePrinterIsSaidAndNothingIsRead) {
         d.Click(IDC_PRINTER_INFO_ATUALIZAR);
         EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock + "Impressora(Offline) \r\n" + kOnline +
                                                      kFiscalised + "Período de vendas fechado \r\nNenhum documento aberto \r\n");
-        // The most lines the state has: the last one shows too.
+        EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
+
+        // Offline with its cover open and no paper: the last line shows too.
+        Sim().Set("printer", "status", Status("A008", "C000"));
+        d.Click(IDC_PRINTER_INFO_ATUALIZAR);
+        EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock +
+                                                     "Impressora(Offline) \r\nTampa superior aberta \r\n" + kOnline +
+                                                     "Sem papel \r\n" + kFiscalised +
+                                                     "Período de vendas fechado \r\nNenhum documento aberto \r\n");
         EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
     });
     EXPECT_EQ(boxes.Count(), 1u);
