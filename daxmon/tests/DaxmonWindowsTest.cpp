@@ -15,11 +15,24 @@
 #include "FormsTestKit.h"
 #include "ScriptedUi.h"
 #include "UnitAbout.h"
+#include "UnitAnimacao.h"
+#include "UnitCAT52.h"
+#include "UnitDownloadMFD.h"
+#include "UnitGeraRelatorio.h"
+#include "UnitGeraXmlCfe.h"
+#include "UnitGerarSintegra.h"
+#include "UnitLeituraMemoriaFiscal.h"
 #include "UnitFunctionsUtils.h"
 #include "UnitQuorMFD.h"
+#include "UnitRegistrosE.h"
+#include "UnitRelatorioMF.h"
+#include "UnitSped.h"
 #include "UnitSplash.h"
 #include "UnitTexto.h"
+#include "UnitValidaAssinatura.h"
+#include "UnitValidaEAD.h"
 #include "res/daxmon_test_res.h"
+#include "resource.h"
 
 using formstest::PumpUntil;
 using testsupport::TempFolder;
@@ -97,6 +110,58 @@ protected:
 
 }  // namespace
 
+// Every text of every window shows whole with the font its template gets.
+TEST_F(DaxmonWindows, EveryTemplateShowsItsWholeTexts) {
+    winui::test::ExpectWholeTextsInTemplates(::GetModuleHandleA(nullptr),
+                                             {
+                                                 {"IDD_ABOUT", IDD_ABOUT},
+                                                 {"IDD_ANIMACAO", IDD_ANIMACAO},
+                                                 {"IDD_CAT52", IDD_CAT52},
+                                                 {"IDD_DOWNLOADMFD", IDD_DOWNLOADMFD},
+                                                 {"IDD_FORM_FIXO", IDD_FORM_FIXO},
+                                                 {"IDD_GERARSINTEGRA", IDD_GERARSINTEGRA},
+                                                 {"IDD_GERAXMLCFE", IDD_GERAXMLCFE},
+                                                 {"IDD_LEITURAMF", IDD_LEITURAMF},
+                                                 {"IDD_REGISTROE", IDD_REGISTROE},
+                                                 {"IDD_RELATORIO", IDD_RELATORIO},
+                                                 {"IDD_RELATORIO_MF", IDD_RELATORIO_MF},
+                                                 {"IDD_SPED", IDD_SPED},
+                                                 {"IDD_SPLASH", IDD_SPLASH},
+                                                 {"IDD_TEXTO", IDD_TEXTO},
+                                                 {"IDD_VALIDAASSINATURA", IDD_VALIDAASSINATURA},
+                                                 {"IDD_VALIDAEAD", IDD_VALIDAEAD},
+                                             },
+                                             {IDD_TESTE_CAMPOS});  // this suite's own
+}
+
+// The same for the forms as they are made, with the fonts and the items they give their controls.
+TEST_F(DaxmonWindows, EveryFormShowsItsWholeTexts) {
+    struct Janela {
+        const char* nome;
+        TForm* (*faz)();
+    };
+    const Janela janelas[] = {
+        {"TFormAbout", []() -> TForm* { return new TFormAbout(); }},
+        {"TFormAnimacao", []() -> TForm* { return new TFormAnimacao(); }},
+        {"TFormCAT52", []() -> TForm* { return new TFormCAT52(); }},
+        {"TFormDownloadMFD", []() -> TForm* { return new TFormDownloadMFD(); }},
+        {"TFormGeraXmlCfe", []() -> TForm* { return new TFormGeraXmlCfe(); }},
+        {"TFormGerarSintegra", []() -> TForm* { return new TFormGerarSintegra(); }},
+        {"TFormLeituraMemoriaFiscal", []() -> TForm* { return new TFormLeituraMemoriaFiscal(); }},
+        {"TFormRegistroE", []() -> TForm* { return new TFormRegistroE(); }},
+        {"TFormRelatorio", []() -> TForm* { return new TFormRelatorio(); }},
+        {"TFormRelatorioMF", []() -> TForm* { return new TFormRelatorioMF(); }},
+        {"TFormSped", []() -> TForm* { return new TFormSped(); }},
+        {"TFormSplash", []() -> TForm* { return new TFormSplash(); }},
+        {"TFormValidaAssinatura", []() -> TForm* { return new TFormValidaAssinatura(); }},
+        {"TFormValidaEAD", []() -> TForm* { return new TFormValidaEAD(); }},
+    };
+    for (const Janela& janela : janelas) {
+        TForm& form = Faz(janela.faz());
+        EXPECT_EQ(winui::test::TextsCutOff(form.Handle()), std::vector<std::string>{}) << janela.nome;
+    }
+}
+
 TEST_F(DaxmonWindows, SplashShowsItsPictureAndTheProgramVersionCentredOnTheScreen) {
     TFormSplash& splash = Faz(new TFormSplash());
     EXPECT_EQ(Application->MainForm(), nullptr) << "the splash never becomes the main window";
@@ -143,7 +208,7 @@ TEST_F(DaxmonWindows, AboutShowsTheVersionsOfTheDllsItFindsAtEachShowing) {
     EXPECT_EQ(banner.cx, 383);
     EXPECT_EQ(banner.cy, 89);
 
-    std::vector<std::vector<std::string>> vistos;
+    std::vector<std::vector<std::string>> vistos, cortados;
     auto mostra = [&] {
         UiScript script;
         script.OnWindow(kSobre, [&](DialogHandle& caixa) {
@@ -153,6 +218,7 @@ TEST_F(DaxmonWindows, AboutShowsTheVersionsOfTheDllsItFindsAtEachShowing) {
             vistos.push_back({caixa.Text(IDC_ABOUT_LABEL5), caixa.Text(IDC_ABOUT_VERSAOQUORFI),
                               caixa.Text(IDC_ABOUT_VERSAOQUORMFD), caixa.Text(IDC_ABOUT_VERSAOQUORMFD2),
                               caixa.Text(IDC_ABOUT_VERSAOQUORMFD3)});
+            cortados.push_back(winui::test::TextsCutOff(caixa.Hwnd()));
             caixa.Click(IDOK);
         });
         EXPECT_EQ(about.ShowModal(), mrOk);
@@ -181,6 +247,8 @@ TEST_F(DaxmonWindows, AboutShowsTheVersionsOfTheDllsItFindsAtEachShowing) {
     EXPECT_EQ(vistos[2], (std::vector<std::string>{programaVersao, quorfi, "QuorMFD.dll versão: 1.4.2.11",
                                                    "QuorMFD2.dll versão: ", "QuorMFD3.dll versão: "}));
     EXPECT_EQ(vistos[3][1], "QuorFI32.dll versão: " + std::string(11, ' '));
+    // Each line shows whole, in the fonts the box gives its labels.
+    EXPECT_EQ(cortados, std::vector<std::vector<std::string>>(4));
     const auto versoes = sim_.CallsTo("Quorvane_FI_VersaoDll");
     ASSERT_EQ(versoes.size(), 4u) << "asked at each showing";
     EXPECT_EQ(versoes[0].args, std::vector<std::string>{"OUT"});

@@ -24,7 +24,7 @@
 
 using orvixtest::AsShown;
 using orvixtest::PumpUntil;
-using orvixtest::TextFits;
+using winui::test::TextFits;
 using winui::test::DialogHandle;
 using winui::test::ScriptedFileDialogs;
 using winui::test::ScriptedMessageBoxes;

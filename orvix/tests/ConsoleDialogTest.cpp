@@ -15,6 +15,7 @@
 #include "DialogDriver.h"
 #include "MainFrm.h"
 #include "PrinterDll.h"
+#include "PrinterStateLines.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "TestFrame.h"
@@ -368,13 +369,14 @@ TEST_F(ConsoleDialog, ARawCommandSendsItsLineAndShowsTheReplyAndTheState) {
     boxes.Answer(IDOK).Answer(IDOK).Answer(IDOK);
     HWND console = nullptr;
     std::vector<std::vector<tirelsim::JournalCall>> sends;
-    std::vector<std::string> okTexts, failedTexts;
+    std::vector<std::string> okTexts, failedTexts, okCutOff, failedCutOff;
     COLORREF okColour = 0, failedColour = 0;
     InConsole([&](DialogHandle& d) {
         console = d.Hwnd();
         d.SelectTreeItem(kTree, kEcho);
         sends.push_back(Send(d));
         okTexts = StatusTexts(d);
+        okCutOff = winui::test::TextsCutOff(d.Hwnd());
         okColour = ExecutionColour(d);
         // An empty value is dropped and the later ones move up.
         d.SetText(kFields[0].edit, "");
@@ -387,6 +389,7 @@ TEST_F(ConsoleDialog, ARawCommandSendsItsLineAndShowsTheReplyAndTheState) {
         d.SetText(kExtension, "0001 - typed");
         sends.push_back(Send(d));
         failedTexts = StatusTexts(d);
+        failedCutOff = winui::test::TextsCutOff(d.Hwnd());
         failedColour = ExecutionColour(d);
     });
 
@@ -419,6 +422,44 @@ TEST_F(ConsoleDialog, ARawCommandSendsItsLineAndShowsTheReplyAndTheState) {
     EXPECT_EQ(failedTexts[1], "Erro não mapeado. - Campo com erro: 01");
     EXPECT_EQ(failedTexts[2], "Porta aberta com sucesso.");
     EXPECT_EQ(failedColour, kRed);
+    // The captions and the state, the fiscal one's every line, show whole.
+    EXPECT_EQ(okCutOff, std::vector<std::string>{});
+    EXPECT_EQ(failedCutOff, std::vector<std::string>{});
+}
+
+TEST_F(ConsoleDialog, TheLongestFiscalStateShowsItsEveryLine) {
+    // Every step of the fiscal word that makes the state longer: 8000, 1000, 800, 400, and an estorno open.
+    Sim().Set("printer", "status", orvixtest::Status("0000", "9C03"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);  // what came back
+    std::string fiscal;
+    std::vector<std::string> cutOff;
+    InConsole([&](DialogHandle& d) {
+        d.SelectTreeItem(kTree, kCommunicationTest);
+        Send(d);
+        fiscal = d.Text(kFiscal);
+        cutOff = winui::test::TextsCutOff(d.Hwnd());
+    });
+    EXPECT_EQ(fiscal, "Modo manufatura (Não-Fiscalizado) - Modo de Intervenção Técnica - Erro de leitura/escrita da "
+                      "Memória Fiscal - Período de vendas fechado - Estorno de Comprovante de Crédito ou Débito - ");
+    EXPECT_EQ(cutOff, std::vector<std::string>{});
+}
+
+TEST_F(ConsoleDialog, EveryCommandsFieldLabelsShowWhole) {
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    frame_.Command(kToggleAdvancedMode);
+    size_t commands = 0;
+    InConsole([&](DialogHandle& d) {
+        for (const std::string& group : d.TreeItems(kTree, {"Comandos"})) {
+            for (const std::string& command : d.TreeItems(kTree, {"Comandos", group})) {
+                d.SelectTreeItem(kTree, {"Comandos", group, command});
+                ++commands;
+                EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), std::vector<std::string>{}) << command;
+            }
+        }
+    });
+    EXPECT_EQ(commands, 171u);
 }
 
 TEST_F(ConsoleDialog, ACodedCommandCallsItsFunctionWithTheFieldsAndShowsWhatCameBack) {

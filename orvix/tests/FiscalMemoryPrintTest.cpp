@@ -143,7 +143,7 @@ TEST_F(FiscalMemoryPrint, MirrorIsWrittenToTheChosenFileAndOpensInTheMirrorViewe
     UiScript script;
     script.OnWindow(kMirrorCaption, [&](DialogHandle& d) {
         atStart = d.Text(IDOK) == "Iniciar Leitura" && d.IsVisible(IDC_FM_VISUALIZAR) && d.IsChecked(IDC_FM_CRZ) &&
-                  orvixtest::TextFits(d.Item(IDC_FM_VISUALIZAR)) && orvixtest::TextFits(d.Item(IDC_FM_HINT));
+                  winui::test::TextFits(d.Item(IDC_FM_VISUALIZAR)) && winui::test::TextFits(d.Item(IDC_FM_HINT));
         StartMarchMirror(d);
         runCalls = Calls();
         d.Click(IDC_FM_VISUALIZAR);  // the file just written, without asking

@@ -16,7 +16,7 @@
 #include "resource.h"
 
 using orvixtest::RectIn;
-using orvixtest::TextFits;
+using winui::test::TextFits;
 using orvixtest::TextOf;
 using winui::test::DialogHandle;
 using winui::test::ScriptedMessageBoxes;

@@ -296,6 +296,32 @@ TEST_F(MainFrame, MenuIsOwnerDrawnAndFindsItemsByTheirLetter) {
               MAKELRESULT(1, MNC_EXECUTE));
 }
 
+// Every text of every dialog shows whole with the font the dialog gets.
+TEST_F(MainFrame, EveryDialogTemplateShowsItsWholeTexts) {
+    winui::test::ExpectWholeTextsInTemplates(::GetModuleHandleA(nullptr),
+                                             {
+                                                 {"IDD_ABOUT", IDD_ABOUT},
+                                                 {"IDD_CAT52", IDD_CAT52},
+                                                 {"IDD_COTEPE_BREAKER", IDD_COTEPE_BREAKER},
+                                                 {"IDD_COTEPE_VIEW", IDD_COTEPE_VIEW},
+                                                 {"IDD_EJ_READING", IDD_EJ_READING},
+                                                 {"IDD_FISCAL_MEMORY_PRINT", IDD_FISCAL_MEMORY_PRINT},
+                                                 {"IDD_LAUNCHER", IDD_LAUNCHER},
+                                                 {"IDD_LOGO", IDD_LOGO},
+                                                 {"IDD_MIRROR_VIEW", IDD_MIRROR_VIEW},
+                                                 {"IDD_PAFECF_DATA", IDD_PAFECF_DATA},
+                                                 {"IDD_PRINTER_INFO", IDD_PRINTER_INFO},
+                                                 {"IDD_PROGRESS", IDD_PROGRESS},
+                                                 {"IDD_READING_TDM", IDD_READING_TDM},
+                                                 {"IDD_SAVE_FM", IDD_SAVE_FM},
+                                                 {"IDD_SAVE_REPORT_X", IDD_SAVE_REPORT_X},
+                                                 {"IDD_SCRIPT", IDD_SCRIPT},
+                                                 {"IDD_SINTEGRA_DATA", IDD_SINTEGRA_DATA},
+                                                 {"IDD_SPED_DATA", IDD_SPED_DATA},
+                                                 {"IDD_WIZARD", IDD_WIZARD},
+                                             });
+}
+
 TEST_F(MainFrame, BackgroundKeepsThePictureShapeWithBandsWhenCutShort) {
     struct Case {
         int clientWidth, clientHeight, bar;

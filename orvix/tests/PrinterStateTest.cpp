@@ -153,6 +153,8 @@ TEST_F(PrinterState, APendingZReductionIsPrintedAndTheStateReadAgain) {
     WithDialog([&](DialogHandle& d) {
         EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock + kOnline + kFiscalised +
                                                      "Período de vendas aberto - Redução Z pendente \r\nNenhum documento aberto \r\n");
+        // Its longest line, and the last, show without scrolling.
+        EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
         EXPECT_TRUE(d.IsEnabled(IDC_PRINTER_INFO_PRINT_Z));
         EXPECT_FALSE(d.IsEnabled(IDC_PRINTER_INFO_CANCEL_DOCUMENT));
         Sim().ClearJournal();
@@ -224,6 +226,16 @@ TEST_F(PrinterState, AnOfflinePrinterIsSaidAndNothingIsRead) {
         d.Click(IDC_PRINTER_INFO_ATUALIZAR);
         EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock + "Impressora(Offline) \r\n" + kOnline +
                                                      kFiscalised + "Período de vendas fechado \r\nNenhum documento aberto \r\n");
+        EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
+
+        // Offline with its cover open and no paper: the last line shows too.
+        Sim().Set("printer", "status", Status("A008", "C000"));
+        d.Click(IDC_PRINTER_INFO_ATUALIZAR);
+        EXPECT_EQ(d.Text(IDC_PRINTER_INFO_TEXT), std::string(kUsb) + kClock +
+                                                     "Impressora(Offline) \r\nTampa superior aberta \r\n" + kOnline +
+                                                     "Sem papel \r\n" + kFiscalised +
+                                                     "Período de vendas fechado \r\nNenhum documento aberto \r\n");
+        EXPECT_EQ(winui::test::TextsCutOff(d.Hwnd()), Lines{});
     });
     EXPECT_EQ(boxes.Count(), 1u);
 }

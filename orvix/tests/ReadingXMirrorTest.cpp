@@ -70,8 +70,8 @@ TEST_F(ReadingXMirror, TheLeituraXIsSavedToTheChosenFileAndShownInTheTextViewer)
     std::string shown;
     UiScript script;
     script.OnWindow(kCaption, [&](DialogHandle& d) {
-        fits = orvixtest::TextFits(d.Item(IDC_LX_INICIAR)) && orvixtest::TextFits(d.Item(IDC_LX_VISUALIZAR)) &&
-               orvixtest::TextFits(d.Item(IDC_LX_SAIR));
+        fits = winui::test::TextFits(d.Item(IDC_LX_INICIAR)) && winui::test::TextFits(d.Item(IDC_LX_VISUALIZAR)) &&
+               winui::test::TextFits(d.Item(IDC_LX_SAIR));
         Start(d);
         d.Click(IDC_LX_VISUALIZAR);  // the file just written, without asking
     });

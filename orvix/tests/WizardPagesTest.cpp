@@ -22,6 +22,7 @@
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "WizardTestSupport.h"
+#include "winui/WindowQuery.h"
 
 using winui::test::DialogHandle;
 using winui::test::ScriptedFileDialogs;
@@ -655,32 +656,7 @@ TEST_F(WizardPages, HistoryStaysInItsPlacesOverManyRoundTrips) {
 
 // What a control shows must fit in it with the font the dialog got.
 void ExpectTextFits(HWND control, const std::string& where) {
-    char className[32] = {};
-    ::GetClassNameA(control, className, sizeof(className));
-    const LONG style = ::GetWindowLongA(control, GWL_STYLE);
-    char text[256] = {};
-    ::GetWindowTextA(control, text, sizeof(text));
-    if (!text[0]) return;
-    RECT client;
-    ::GetClientRect(control, &client);
-    HDC dc = ::GetDC(control);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
-    SIZE extent = {};
-    ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-    RECT wrapped = {0, 0, client.right, 0};
-    ::DrawTextA(dc, text, -1, &wrapped, DT_CALCRECT | DT_WORDBREAK);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
-    const std::string what = where + " \"" + text + "\"";
-    if (std::strcmp(className, "Button") == 0) {
-        // Group box captions leave room for the frame; push buttons for their edges.
-        const int room = (style & BS_TYPEMASK) == BS_GROUPBOX ? 16 : 8;
-        EXPECT_LE(extent.cx + room, client.right) << what;
-        EXPECT_LE(extent.cy + 4, client.bottom) << what;
-    } else if (std::strcmp(className, "Static") == 0 && (style & SS_TYPEMASK) <= SS_RIGHT) {
-        EXPECT_LE(wrapped.bottom, client.bottom) << what << " wraps beyond its height";
-        EXPECT_LE(wrapped.right, client.right) << what;
-    }
+    EXPECT_TRUE(winui::test::TextFits(control)) << where << " \"" << winui::WindowText(control) << "\"";
 }
 
 RECT ScreenRect(HWND control) {

@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include <commctrl.h>
+#include <winui/ControlClasses.h>
 #include <winui/WindowQuery.h>
 
 #include <algorithm>
@@ -26,21 +27,6 @@ const DWORD kTemplateOnlyStyles = 0xFFFF | WS_VISIBLE | WS_CHILD | WS_DISABLED;
 
 HINSTANCE Instance() {
     return Application->Instance() ? Application->Instance() : ::GetModuleHandleA(nullptr);
-}
-
-// The classes of the controls templates may name (date pickers, tabs, rich
-// edits) are there before the first panel is made.
-void LoadControlClasses() {
-    static const bool loaded = [] {
-        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
-        ::InitCommonControlsEx(&classes);
-        // The rich edit's class lives in its own system library.
-        char folder[MAX_PATH] = {};
-        const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
-        if (length > 0 && length < MAX_PATH) ::LoadLibraryA((std::string(folder) + "\\riched20.dll").c_str());
-        return true;
-    }();
-    (void)loaded;
 }
 
 TForm* FormOf(HWND hwnd) { return static_cast<TForm*>(::GetPropA(hwnd, kFormProperty)); }
@@ -160,7 +146,7 @@ void TForm::Create() {
 }
 
 HWND TForm::CreatePanel(int templateId, HWND parent, bool visible) {
-    LoadControlClasses();
+    winui::LoadControlClasses();
     const DialogTemplate design(Instance(), templateId);
     if (!design.Valid()) throw Exception("Modelo do formulário " + std::to_string(templateId) + " não encontrado");
     const std::vector<BYTE> panel = design.AsPanel(visible);

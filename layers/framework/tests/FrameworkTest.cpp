@@ -7,6 +7,8 @@
 #include <commdlg.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "DialogDriver.h"
 #include "ScriptedUi.h"
@@ -165,6 +167,20 @@ TEST(Framework, DialogResourceTextsComeOutAsWindows1252) {
     EXPECT_EQ(label, "Informe o c\xF3" "digo da opera\xE7\xE3o:");
     // Our own literals are compiled to the same bytes.
     EXPECT_EQ(std::string("Configuração"), caption);
+}
+
+// The kit's text check names the controls whose text is cut off, and only those.
+TEST(Framework, TextCheckNamesTheTextsCutOff) {
+    HMODULE module = ::GetModuleHandleA(nullptr);
+    const std::vector<std::string> cut = winui::test::TextsCutOffInTemplate(module, IDD_TEXT_FIT_TEST);
+    std::vector<int> ids;
+    for (const std::string& entry : cut) ids.push_back(std::stoi(entry));
+    EXPECT_EQ(ids, (std::vector<int>{IDC_CUT_LABEL, IDC_CUT_ONE_LINE_LABEL, IDC_CUT_BUTTON, IDC_CUT_CHECK}))
+        << testing::PrintToString(cut);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut[0].substr(0, cut[0].find(" needs")),
+              std::to_string(IDC_CUT_LABEL) + " \"Estado da Execu\xE7\xE3o do Comando:\"");
+    EXPECT_EQ(winui::test::DialogTemplates(module), (std::vector<int>{IDD_FRAMEWORK_TEST, IDD_TEXT_FIT_TEST}));
 }
 
 TEST(Framework, MessageBoxSeamRecordsWhatWasShownAndAnswers) {

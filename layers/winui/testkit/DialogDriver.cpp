@@ -3,7 +3,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+#include <winui/ControlClasses.h>
 #include <winui/WindowQuery.h>
 
 #include "ScriptedUi.h"
@@ -267,6 +270,172 @@ bool IsFixedPitch(HFONT font) {
     ::ReleaseDC(nullptr, dc);
     // The flag's name is the other way round: set means a variable pitch.
     return !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) && narrow.cx == wide.cx && narrow.cx > 0;
+}
+
+namespace {
+
+// How a control lays its text out: the room its text takes from the client
+// area, and whether it wraps its words (or keeps to one line).
+struct TextLayout {
+    bool measured = false;  // a static text or a button showing a text of its own, or a read-only box
+    bool box = false;       // a read-only multi-line edit box, which scrolls what does not fit
+    bool wraps = false;
+    SIZE room = {};
+    UINT prefix = 0;  // DT_NOPREFIX where '&' is shown as it is
+};
+
+TextLayout LayoutOf(HWND control, HDC dc) {
+    char className[32] = {};
+    ::GetClassNameA(control, className, sizeof(className));
+    const LONG style = ::GetWindowLongA(control, GWL_STYLE);
+    TextLayout layout;
+    if (_stricmp(className, "Button") == 0) {
+        if (style & (BS_BITMAP | BS_ICON)) return layout;
+        layout.wraps = (style & BS_MULTILINE) != 0;
+        switch (style & BS_TYPEMASK) {
+        case BS_OWNERDRAW:
+            return layout;
+        case BS_GROUPBOX:
+            // The caption sits in the frame, between its corners.
+            layout.room = {16, 0};
+            break;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: {
+            // The box, half a digit's gap after it, and the focus frame round the text.
+            SIZE digit = {};
+            ::GetTextExtentPoint32A(dc, "0", 1, &digit);
+            layout.room = {::MulDiv(13, ::GetDeviceCaps(dc, LOGPIXELSX), 96) + digit.cx / 2 + 2, 0};
+            break;
+        }
+        default:
+            // A push button's raised edges and its focus frame.
+            layout.room = {8, 4};
+        }
+    } else if (_stricmp(className, "Static") == 0) {
+        const LONG type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE &&
+            type != SS_LEFTNOWORDWRAP)
+            return layout;
+        layout.wraps = type <= SS_RIGHT && !(style & SS_CENTERIMAGE);
+        if (style & SS_NOPREFIX) layout.prefix = DT_NOPREFIX;
+    } else if (_stricmp(className, "Edit") == 0 && (style & ES_MULTILINE) && (style & ES_READONLY)) {
+        layout.box = true;
+    } else {
+        return layout;
+    }
+    layout.measured = true;
+    return layout;
+}
+
+// Whether the control's text fits, and what it needs against what it has.
+bool Measure(HWND control, SIZE& needs, SIZE& has) {
+    const std::string text = WindowText(control);
+    if (text.empty()) return true;
+    HDC dc = ::GetDC(control);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    const TextLayout layout = LayoutOf(control, dc);
+    if (layout.box) {
+        // A text shown in a read-only box: every line of it without scrolling
+        // (the break ending the last line starts none).
+        LRESULT lines = ::SendMessageA(control, EM_GETLINECOUNT, 0, 0);
+        if (text.back() == '\n') --lines;
+        TEXTMETRICA metrics = {};
+        ::GetTextMetricsA(dc, &metrics);
+        RECT format = {};
+        ::SendMessageA(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        needs = {0, static_cast<LONG>(lines) * metrics.tmHeight};
+        has = {format.right - format.left, format.bottom - format.top};
+    } else {
+        RECT client = {};
+        ::GetClientRect(control, &client);
+        has = {client.right - layout.room.cx, client.bottom - layout.room.cy};
+        RECT wrapped = {0, 0, has.cx, 0}, line = {};
+        ::DrawTextA(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_EXPANDTABS | layout.prefix | DT_WORDBREAK);
+        ::DrawTextA(dc, text.c_str(), -1, &line, DT_CALCRECT | DT_EXPANDTABS | layout.prefix | DT_SINGLELINE);
+        // What a control with room for one line only needs is that line's width.
+        const bool severalLines =
+            layout.wraps && (has.cy >= 2 * line.bottom || text.find('\n') != std::string::npos);
+        needs = severalLines ? SIZE{wrapped.right, wrapped.bottom} : SIZE{line.right, line.bottom};
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return !layout.measured || (needs.cx <= has.cx && needs.cy <= has.cy);
+}
+
+BOOL CALLBACK CollectCutOff(HWND control, LPARAM param) {
+    SIZE needs = {}, has = {};
+    if (!Measure(control, needs, has)) {
+        reinterpret_cast<std::vector<std::string>*>(param)->push_back(
+            std::to_string(::GetDlgCtrlID(control)) + " \"" + WindowText(control) + "\" needs " +
+            std::to_string(needs.cx) + "x" + std::to_string(needs.cy) + ", has " + std::to_string(has.cx) + "x" +
+            std::to_string(has.cy));
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectTemplate(HMODULE, LPCSTR, LPSTR name, LONG_PTR param) {
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<int>*>(param)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
+INT_PTR CALLBACK InertDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+}  // namespace
+
+bool TextFits(HWND control) {
+    SIZE needs = {}, has = {};
+    return Measure(control, needs, has);
+}
+
+std::vector<std::string> TextsCutOff(HWND window) {
+    std::vector<std::string> cut;
+    ::EnumChildWindows(window, &CollectCutOff, reinterpret_cast<LPARAM>(&cut));
+    return cut;
+}
+
+std::vector<int> DialogTemplates(HMODULE module) {
+    std::vector<int> ids;
+    ::EnumResourceNamesA(module, MAKEINTRESOURCEA(5) /* RT_DIALOG */, &CollectTemplate,
+                         reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+}
+
+std::vector<std::string> TextsCutOffInTemplate(HMODULE module, int id) {
+    LoadControlClasses();
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+    const DWORD size = found ? ::SizeofResource(module, found) : 0;
+    const void* data = size ? ::LockResource(::LoadResource(module, found)) : nullptr;
+    if (!data) return {"no dialog template " + std::to_string(id)};
+    // A copy that is a hidden top-level window, whatever the template says.
+    std::vector<DWORD> copy((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+    std::memcpy(copy.data(), data, size);
+    const WORD* head = reinterpret_cast<const WORD*>(copy.data());
+    DWORD& style = head[1] == 0xFFFF ? copy[3] : copy[0];  // DLGTEMPLATEEX or DLGTEMPLATE
+    style = (style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    HWND dialog = ::CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()), nullptr,
+                                               &InertDialog, 0);
+    if (!dialog) return {"dialog template " + std::to_string(id) + " makes no window"};
+    std::vector<std::string> cut = TextsCutOff(dialog);
+    ::DestroyWindow(dialog);
+    return cut;
+}
+
+void ExpectWholeTextsInTemplates(HMODULE module, const std::vector<NamedTemplate>& templates,
+                                 std::vector<int> others) {
+    for (const NamedTemplate& dialog : templates) {
+        EXPECT_EQ(TextsCutOffInTemplate(module, dialog.id), std::vector<std::string>{}) << dialog.name;
+        others.push_back(dialog.id);
+    }
+    std::vector<int> present = DialogTemplates(module);
+    std::sort(present.begin(), present.end());
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(present, others) << "templates left out of the table";
 }
 
 void UiScript::RunDueStep() {

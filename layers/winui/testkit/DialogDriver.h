@@ -86,4 +86,30 @@ HWND FindThreadWindow(const std::string& caption);
 // width (the columns of a report line up).
 bool IsFixedPitch(HFONT font);
 
+// True when a static text or a button shows its whole text in its own font:
+// one line within its width (less the room a button's edges or a check box's
+// box take), or, where the control wraps its words, every line within its height;
+// a read-only multi-line edit box, when it shows every line without scrolling.
+// Other controls, and texts drawn by their owner, always fit.
+bool TextFits(HWND control);
+// The static texts, buttons and read-only boxes anywhere in the window whose text is cut off,
+// each as its id, its text and the room it needs against the room it has;
+// hidden controls count too (what they show is shown in some state).
+std::vector<std::string> TextsCutOff(HWND window);
+
+// The ids of the module's dialog templates.
+std::vector<int> DialogTemplates(HMODULE module);
+// TextsCutOff of a dialog template as it lays out with the fonts it gets: made
+// hidden, with no procedure of its own, and destroyed again.
+std::vector<std::string> TextsCutOffInTemplate(HMODULE module, int id);
+
+struct NamedTemplate {
+    const char* name;
+    int id;
+};
+// Expects every template of the table to show its whole texts, and the module
+// to hold no template the table leaves out (but `others`, a test's own).
+void ExpectWholeTextsInTemplates(HMODULE module, const std::vector<NamedTemplate>& templates,
+                                 std::vector<int> others = {});
+
 }  // namespace winui::test
