@@ -1,5 +1,7 @@
 #include "UnitLeituraScanner.h"
 
+#include <commctrl.h>
+
 #include <ScannerPackets.h>
 
 #include <algorithm>
@@ -48,6 +50,40 @@ const int kAlturaMinima = 100;
 const COLORREF kPreto = RGB(0, 0, 0);
 const COLORREF kBranco = RGB(255, 255, 255);
 const COLORREF kAzul = RGB(0, 0, 255);
+// The scroll box: the picture's distance from its bevel, and a line of its bar.
+const int kMargem = 2;
+const UINT_PTR kRolagemSubclass = 0x5CA7;
+
+// Moves the picture inside the scroll box to the bar's position.
+void PosicionaGrade(HWND caixa) {
+    SCROLLINFO barra = {sizeof barra, SIF_POS, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(caixa, SB_VERT, &barra);
+    ::SetWindowPos(::GetWindow(caixa, GW_CHILD), nullptr, kMargem, kMargem - barra.nPos, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK RolagemProc(HWND caixa, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (msg != WM_VSCROLL) return ::DefSubclassProc(caixa, msg, wParam, lParam);
+    SCROLLINFO barra = {sizeof barra, SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(caixa, SB_VERT, &barra);
+    int posicao = barra.nPos;
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP: posicao -= kAlturaCelula; break;
+        case SB_LINEDOWN: posicao += kAlturaCelula; break;
+        case SB_PAGEUP: posicao -= static_cast<int>(barra.nPage); break;
+        case SB_PAGEDOWN: posicao += static_cast<int>(barra.nPage); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: posicao = barra.nTrackPos; break;
+        case SB_TOP: posicao = 0; break;
+        case SB_BOTTOM: posicao = barra.nMax; break;
+        default: return 0;
+    }
+    barra.fMask = SIF_POS;
+    barra.nPos = posicao;
+    ::SetScrollInfo(caixa, SB_VERT, &barra, TRUE);
+    PosicionaGrade(caixa);
+    return 0;
+}
 
 std::string TextoImagemNaoApagada(const std::string& arquivo) {
     return "Não foi possível apagar a imagem da leitura anterior, \"" + arquivo + "\".";
@@ -134,6 +170,9 @@ TFormLeituraScanner::~TFormLeituraScanner() {
 }
 
 void TFormLeituraScanner::FormCreate() {
+    // The picture lies inside the scroll box, which clips it and scrolls it.
+    ::SetParent(Image1.Handle(), ScrollBox1.Handle());
+    ::SetWindowSubclass(ScrollBox1.Handle(), &RolagemProc, kRolagemSubclass, 0);
     FPrimeiroPacote = true;
     LimpaGrade();
     FArquivoMFD = PastaComBarraFinal(PastaPrograma()) + kArquivoMFD;
@@ -332,7 +371,7 @@ void TFormLeituraScanner::LimpaGrade() {
     Image1.FontBold = true;
     Image1.SetHeight(kAlturaMinima);
     Image1.Rectangle(0, 0, kLarguraGrade, kAlturaMinima);
-    ::InvalidateRect(Image1.Handle(), nullptr, FALSE);
+    AjustaRolagem();
 }
 
 void TFormLeituraScanner::StartDraw(uint32_t total) {
@@ -346,8 +385,19 @@ void TFormLeituraScanner::StartDraw(uint32_t total) {
     Image1.FontColor = kPreto;
     Image1.BrushColor = kBranco;
     for (uint32_t bloco = 0; bloco < celulas; ++bloco) DesenhaCelula(bloco);
-    ::InvalidateRect(Image1.Handle(), nullptr, FALSE);
+    AjustaRolagem();
     Registra("Desenhando graficos");
+}
+
+void TFormLeituraScanner::AjustaRolagem() {
+    HWND caixa = ScrollBox1.Handle();
+    RECT area;
+    ::GetClientRect(caixa, &area);
+    SCROLLINFO barra = {sizeof barra, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, Image1.Height() + 2 * kMargem - 1,
+                        static_cast<UINT>(area.bottom), 0, 0};
+    ::SetScrollInfo(caixa, SB_VERT, &barra, TRUE);
+    PosicionaGrade(caixa);
+    ::InvalidateRect(Image1.Handle(), nullptr, FALSE);
 }
 
 void TFormLeituraScanner::DrawMen(uint32_t posicao) {

@@ -104,6 +104,8 @@ private:
     void StartDraw(uint32_t total);
     void DrawMen(uint32_t posicao);
     void DesenhaCelula(uint32_t bloco);
+    // The scroll box's bar after the picture's height changed.
+    void AjustaRolagem();
 
     std::string FArquivoMFD;
     std::unique_ptr<TThreadLeituraSerial> FThread;

@@ -166,6 +166,34 @@ TEST_F(ScannerReader, AFullRunRebuildsTheImageByteForByte) {
     }
 }
 
+// A grid taller than its box stays inside it, and the box's bar brings its
+// last rows into view.
+TEST_F(ScannerReader, TheGridScrollsInsideItsBox) {
+    const std::string dados = daxmontest::DadosDeImagem(100 * 668);
+    const std::vector<fiscal::ScannerPacket> pacotes = fiscal::PacketsOf(dados);
+    caixas_.Answer(IDOK);
+    Clica(IDC_SCANNER_BTNINICIAR);
+    Envia(pacotes, {99});
+    ASSERT_TRUE(PumpUntil([&] { return Marcada(99) && caixas_.Count() == 1; }));
+    EXPECT_EQ(500, janela_->Image1.Height());
+    HWND caixa = janela_->ScrollBox1.Handle(), grade = janela_->Image1.Handle();
+    RECT area;
+    ::GetClientRect(caixa, &area);
+    ::MapWindowPoints(caixa, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    RECT lugar;
+    ::GetWindowRect(grade, &lugar);
+    EXPECT_EQ(area.top + 2, lugar.top) << "the first rows at the top";
+    EXPECT_LT(area.bottom, lugar.bottom) << "the picture runs past its box, which clips it";
+    ::SendMessageA(caixa, WM_VSCROLL, SB_BOTTOM, 0);
+    ::GetWindowRect(grade, &lugar);
+    EXPECT_EQ(area.bottom - 2, lugar.bottom) << "the last row in view";
+    ::SendMessageA(caixa, WM_VSCROLL, SB_TOP, 0);
+    ::GetWindowRect(grade, &lugar);
+    EXPECT_EQ(area.top + 2, lugar.top);
+    Clica(IDC_SCANNER_BTNPARAR);
+    ASSERT_TRUE(PumpUntil([&] { return Parado(); }));
+}
+
 TEST_F(ScannerReader, CraftedHeadersAreDroppedWithoutHarm) {
     LogAtivo = true;
     const std::string log = PastaPrograma() + "\\" + "daxmon_scanner_tests.LOG";
