@@ -193,6 +193,7 @@ const TEventTable& TFormLeituraScanner::Events() const {
         On(IDC_SCANNER_BTNINICIAR, evClick, &TFormLeituraScanner::btnIniciarClick),
         On(IDC_SCANNER_BTNPARAR, evClick, &TFormLeituraScanner::btnPararClick),
         On(IDC_SCANNER_BITBTN1, evClick, &TFormLeituraScanner::BitBtn1Click),
+        On(IDCANCEL, evClick, &TFormLeituraScanner::BitBtn2Click),
     };
     return eventos;
 }
@@ -261,6 +262,9 @@ void TFormLeituraScanner::btnPararClick() {
     // Its end comes back through ThreadTerminada.
     if (FThread) FThread->Termina();
 }
+
+// The window closes through FormClose, which ends a reading that runs.
+void TFormLeituraScanner::BitBtn2Click() { Registra("Botao cancelar"); }
 
 void TFormLeituraScanner::FormClose(TCloseAction&) {
     Registra("Fechando o forma Leitura Serial");

@@ -93,6 +93,7 @@ private:
     void btnIniciarClick();
     void btnPararClick();
     void BitBtn1Click();
+    void BitBtn2Click();
     void EnableConfig(bool ligado);
     // Start and Stop, and the settings, from whether a reading runs.
     void AtualizaControles();

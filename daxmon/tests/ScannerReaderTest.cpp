@@ -253,7 +253,10 @@ TEST_F(ScannerReader, ClosingTheWindowMidwayLosesNoBlockWritten) {
     Clica(IDC_SCANNER_BTNINICIAR);
     Envia(pacotes, {0, 1, 2});
     ASSERT_TRUE(PumpUntil([&] { return Marcada(0) && Marcada(1) && Marcada(2); }));
-    janela_->Close();
+    // Shown as the menu shows it, closed with "&Cancelar".
+    janela_->Hide();
+    ::PostMessageA(janela_->Control(IDCANCEL), BM_CLICK, 0, 0);
+    janela_->ShowModal();
     EXPECT_TRUE(Parado());
     const std::string imagem = Imagem();
     ASSERT_EQ(fiscal::kMfdDataOffset + 3 * 668, imagem.size());
