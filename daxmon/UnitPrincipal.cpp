@@ -56,7 +56,16 @@ const char kFiltroFitaDetalhe[] = "Memoria Fita Detalhe (*.mfd)|*.mfd|Todos os a
 const char kFiltroFitaDetalheTdm[] =
     "Memoria Fita Detalhe (*.mfd)|*.mfd|Arquivo TDM (*.tdm)|*.tdm|Todos os arquivos (*.*)|*.*";
 
-// The port names the system lists, as it lists them; none without the key.
+// Writes a value of section "Sistema" of the INI in use and has the printer DLL
+// read the file again; false (reported once) when it could not be written.
+bool GravaIniSistema(const std::string& chave, const std::string& valor) {
+    if (!GravaIni(CaminhoArquivoIni(), kSecao, chave, valor)) return false;
+    Quorvane_FI_ReloadINIFile();
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> LePortasSerie() {
     std::vector<std::string> portas;
     HKEY chave = nullptr;
@@ -77,16 +86,6 @@ std::vector<std::string> LePortasSerie() {
     ::RegCloseKey(chave);
     return portas;
 }
-
-// Writes a value of section "Sistema" of the INI in use and has the printer DLL
-// read the file again; false (reported once) when it could not be written.
-bool GravaIniSistema(const std::string& chave, const std::string& valor) {
-    if (!GravaIni(CaminhoArquivoIni(), kSecao, chave, valor)) return false;
-    Quorvane_FI_ReloadINIFile();
-    return true;
-}
-
-}  // namespace
 
 // The downloads of a printer image into a file the user chooses.
 struct TFormPrincipal::TDownloadImagem {

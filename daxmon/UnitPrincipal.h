@@ -20,6 +20,9 @@ extern std::string PortaSelecionada;
 // program's folder, and read it again, whenever they find that copy.
 void DefineAvisoIniQuorfi32();
 
+// The serial port names the system lists, as it lists them; none without the key.
+std::vector<std::string> LePortasSerie();
+
 class TFormTexto;
 
 // Where an item of the main menu goes: a menu of the bar (Barra holds the bar's
