@@ -348,7 +348,7 @@ TEST_F(DaxmonCommands, ANameTypedWithoutExtensionInThePlatformsChooserGetsTheDef
     } chooserReal;
     caixas_.Answer(IDOK);
     UiScript roteiro;
-    roteiro.OnWindow("Save As", [this](DialogHandle& escolha) {
+    roteiro.OnWindow("Salvar &Como", [this](DialogHandle& escolha) {
         // Every file shown, and the name typed without its extension.
         escolha.SelectComboText(cmb1, "Todos os arquivos (*.*)");
         // A pick with the mouse also ends with this notice, which the chooser waits for.
