@@ -117,11 +117,13 @@ TEST_F(DaxmonWindows, EveryTemplateShowsItsWholeTexts) {
                                                  {"IDD_ABOUT", IDD_ABOUT},
                                                  {"IDD_ANIMACAO", IDD_ANIMACAO},
                                                  {"IDD_CAT52", IDD_CAT52},
+                                                 {"IDD_DECODIFICABMP", IDD_DECODIFICABMP},
                                                  {"IDD_DOWNLOADMFD", IDD_DOWNLOADMFD},
                                                  {"IDD_FORM_FIXO", IDD_FORM_FIXO},
                                                  {"IDD_GERARSINTEGRA", IDD_GERARSINTEGRA},
                                                  {"IDD_GERAXMLCFE", IDD_GERAXMLCFE},
                                                  {"IDD_LEITURAMF", IDD_LEITURAMF},
+                                                 {"IDD_LEITURASCANNER", IDD_LEITURASCANNER},
                                                  {"IDD_REGISTROE", IDD_REGISTROE},
                                                  {"IDD_RELATORIO", IDD_RELATORIO},
                                                  {"IDD_RELATORIO_MF", IDD_RELATORIO_MF},
@@ -131,7 +133,9 @@ TEST_F(DaxmonWindows, EveryTemplateShowsItsWholeTexts) {
                                                  {"IDD_VALIDAASSINATURA", IDD_VALIDAASSINATURA},
                                                  {"IDD_VALIDAEAD", IDD_VALIDAEAD},
                                              },
-                                             {IDD_TESTE_CAMPOS});  // this suite's own
+                                             // This suite's own, and the browser's pages, which hold the grid
+                                             // layer's controls and are made only by the browser itself.
+                                             {IDD_TESTE_CAMPOS, IDD_TESTE_TEXTO, IDD_DOCUMENTOS, IDD_DOC_CANCELAMENTO, IDD_DOC_CDC_GERAL, IDD_DOC_CDC_OPERACAO, IDD_DOC_CDC_TEXTO, IDD_DOC_CNF_FECHAMENTO, IDD_DOC_CNF_GERAL, IDD_DOC_CNF_ITENS, IDD_DOC_CNF_TEXTO, IDD_DOC_CUPOM_FECHAMENTO, IDD_DOC_CUPOM_GERAL, IDD_DOC_CUPOM_ITENS, IDD_DOC_CUPOM_TEXTO, IDD_DOC_DOCUMENTOS, IDD_DOC_ESTORNO, IDD_DOC_GERENCIAL, IDD_DOC_INFORMACOES, IDD_DOC_MF_CARTOES, IDD_DOC_MF_GERAL, IDD_DOC_MF_IMPRESSOES, IDD_DOC_MF_MENSAIS, IDD_DOC_MF_PORUSUARIO, IDD_DOC_MF_REDUCOES, IDD_DOC_MF_REINICIO, IDD_DOC_MF_USUARIOS, IDD_DOC_MF_VERSOES, IDD_DOC_XZ_CONTADORES, IDD_DOC_XZ_GERENCIAIS, IDD_DOC_XZ_ICMS, IDD_DOC_XZ_ISSQN, IDD_DOC_XZ_MEIOSPGTO, IDD_DOC_XZ_NAOFISCAIS, IDD_DOC_XZ_NAOTRIBUTADOS, IDD_DOC_XZ_OUTROS, IDD_DOC_XZ_TOTALIZADORES});
 }
 
 // The same for the forms as they are made, with the fonts and the items they give their controls.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Caminhos.h"
 #include "DaxmonTestSupport.h"
 #include "ParDePortasTestSupport.h"
 #include "ScriptedUi.h"
@@ -196,7 +197,10 @@ TEST_F(ScannerReader, TheGridScrollsInsideItsBox) {
 
 TEST_F(ScannerReader, CraftedHeadersAreDroppedWithoutHarm) {
     LogAtivo = true;
-    const std::string log = PastaPrograma() + "\\" + "daxmon_scanner_tests.LOG";
+    // The program's log: its own path with the extension ".LOG".
+    char programa[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, programa, MAX_PATH);
+    const std::string log = TrocaExtensao(programa, "LOG");
     ::DeleteFileA(log.c_str());
     const std::string dados = daxmontest::DadosDeImagem(500);
     const std::vector<fiscal::ScannerPacket> pacotes = fiscal::PacketsOf(dados);
