@@ -32,6 +32,7 @@ const char* const kStopBits[] = {"1", "1,5", "2"};
 const char* const kControlesFluxo[] = {"Nenhum", "Software", "Hardware"};
 
 const char kErro[] = "Erro";
+const char kAviso[] = "Aviso";
 const char kInformacao[] = "Informação";
 const char kErroAbrir[] = "Erro ao tentar abrir a porta serial!";
 const char kConfiguracaoRecusada[] = "A porta serial não aceitou a configuração escolhida!";
@@ -40,6 +41,8 @@ const char kErroLer[] = "Erro ao tentar ler o codigo de barras!";
 const char kErroGravar[] = "Erro ao gravar o arquivo!";
 const char kFinalizada[] = "Leitura finalizada!";
 const char kLeiaAntes[] = "É necessário ler um código de barras!";
+const char kOutraImagem[] =
+    "Código de barras de outra imagem! Ele foi descartado; para ler outra fita, inicie uma nova leitura.";
 
 // The grid: cells of 40 by 20 pixels, four to a row, in a picture 160 wide.
 const int kLarguraCelula = 40;
@@ -219,7 +222,7 @@ void TFormLeituraScanner::AtualizaControles() {
     EnableConfig(!lendo);
 }
 
-void TFormLeituraScanner::btnIniciarClick() {
+TPortaSet TFormLeituraScanner::PortaEscolhida() const {
     TPortaSet porta;
     porta.FPorta = cbCOM.Text();
     porta.FBaud = cbBaundRate.Text();
@@ -227,6 +230,11 @@ void TFormLeituraScanner::btnIniciarClick() {
     porta.FBitsDados = cbBitDados.Text();
     porta.FStopBits = cbStopBit.Text();
     porta.FControleFluxo = cbControleFluxo.Text();
+    return porta;
+}
+
+void TFormLeituraScanner::btnIniciarClick() {
+    const TPortaSet porta = PortaEscolhida();
     // Every reading starts from the blank image.
     if (!::DeleteFileA(FArquivoMFD.c_str()) && Existe(FArquivoMFD)) {
         MessageDlg(TextoImagemNaoApagada(FArquivoMFD), mtError, mbOK);
@@ -251,6 +259,7 @@ void TFormLeituraScanner::btnIniciarClick() {
         throw;
     }
     FPrimeiroPacote = true;
+    FOutraImagemAvisada = false;
     LimpaGrade();
     AtualizaControles();
     Registra("START - Inicia Leitura do PDF");
@@ -327,8 +336,11 @@ bool TFormLeituraScanner::GravaBloco(const TPortaSet& porta, TWriteBuffer& buffe
         // The block that holds the total's last byte, also when the total is a multiple of 668.
         FUltimoBloco = fiscal::BlockCount(FTotal) - 1;
     } else if (buffer.FTamanhoTotal != FTotal) {
-        // A packet of another image would land among this one's blocks.
+        // A packet of another image would land among this one's blocks. Its
+        // check passed, so it is no line error: the user is told, once.
         Registra("Pacote de outra imagem");
+        if (!FOutraImagemAvisada) Avisa(kOutraImagem, kAviso, MB_ICONWARNING);
+        FOutraImagemAvisada = true;
         return true;
     }
     const uint32_t bloco = buffer.FOffset / fiscal::kScannerBlock;
@@ -388,7 +400,10 @@ void TFormLeituraScanner::StartDraw(uint32_t total) {
     Image1.Rectangle(0, 0, kLarguraGrade, altura);
     Image1.FontColor = kPreto;
     Image1.BrushColor = kBranco;
+    // Every cell into the picture, then one repaint.
+    Image1.BeginUpdate();
     for (uint32_t bloco = 0; bloco < celulas; ++bloco) DesenhaCelula(bloco);
+    Image1.EndUpdate();
     AjustaRolagem();
     Registra("Desenhando graficos");
 }
@@ -401,14 +416,12 @@ void TFormLeituraScanner::AjustaRolagem() {
                         static_cast<UINT>(area.bottom), 0, 0};
     ::SetScrollInfo(caixa, SB_VERT, &barra, TRUE);
     PosicionaGrade(caixa);
-    ::InvalidateRect(Image1.Handle(), nullptr, FALSE);
 }
 
 void TFormLeituraScanner::DrawMen(uint32_t posicao) {
     Image1.BrushColor = kAzul;
     Image1.FontColor = kBranco;
     DesenhaCelula(posicao / fiscal::kScannerBlock);
-    ::InvalidateRect(Image1.Handle(), nullptr, FALSE);
     Registra("Desenhando graficos principal");
 }
 
@@ -427,8 +440,13 @@ void TFormLeituraScanner::BitBtn1Click() {
     }
     SaveDialogArquivos.FileName.clear();
     if (!SaveDialogArquivos.Execute()) return;
-    // A copy cut short never replaces the chosen file.
+    // A copy cut short (a full drive) never replaces the chosen file: the
+    // part written goes with the temporary name.
     TSaidaTemporaria saida(SaveDialogArquivos.FileName);
-    ::CopyFileA(FArquivoMFD.c_str(), saida.Nome().c_str(), FALSE);
+    if (!::CopyFileA(FArquivoMFD.c_str(), saida.Nome().c_str(), FALSE)) {
+        Registra(kErroGravar);
+        Application->MessageBox(kErroGravar, kErro, MB_OK | MB_ICONERROR);
+        return;
+    }
     saida.Conclui();
 }

@@ -76,6 +76,8 @@ public:
 
     // The image a reading writes: the program's folder and "PDF417.mfd".
     const std::string& ArquivoMFD() const { return FArquivoMFD; }
+    // The settings of the lists, as Start takes them for a reading.
+    TPortaSet PortaEscolhida() const;
 
     // One packet into the image, on the reading thread; false when the
     // reading must end (a write failed, the line was cut).
@@ -115,6 +117,9 @@ private:
     // The reading's total and its last block, set by its first packet (reading thread only).
     uint32_t FTotal = 0;
     uint32_t FUltimoBloco = 0;
+    // The user was told of packets of another image (reading thread only;
+    // cleared by Start before the thread runs).
+    bool FOutraImagemAvisada = false;
     // Which reading a queued end belongs to: a later one is left alone.
     unsigned FLeitura = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <ScannerPackets.h>
 
+#include <cstring>
+
 namespace {
 
 // The one port the program has open at a time.
@@ -15,35 +17,25 @@ const COMMTIMEOUTS kTempos = {50, 1, 1000, 0, 1000};
 const char kPrefixoDispositivo[] = "\\\\.\\";
 static_assert(kMaximoDadosPacote == fiscal::kPacketMaxBody, "a packet's body as the scanner sends it");
 
-// Reads until `tamanho` bytes are in or a read brings none (its time-outs
-// ran out); the bytes read. `falhou` tells a read that failed.
-DWORD LeAte(unsigned char* destino, DWORD tamanho, bool& falhou) {
-    DWORD lidos = 0;
-    falhou = false;
-    while (lidos < tamanho) {
+// The port as the packet reader sees it.
+class TPortaAberta : public TLinhaSerial {
+public:
+    bool Le(unsigned char* destino, size_t tamanho, size_t& lidos) override {
         DWORD agora = 0;
-        if (!::ReadFile(hPorta, destino + lidos, tamanho - lidos, &agora, nullptr)) {
-            falhou = true;
-            break;
-        }
-        if (agora == 0) break;
-        lidos += agora;
+        const bool leu = ::ReadFile(hPorta, destino, static_cast<DWORD>(tamanho), &agora, nullptr) != FALSE;
+        lidos = agora;
+        return leu;
     }
-    return lidos;
-}
-
-// A port whose other end hung up still answers reads, with no byte; its
-// errors can no longer be read.
-bool PortaPerdida() {
-    DWORD erros = 0;
-    return !::ClearCommError(hPorta, &erros, nullptr);
-}
-
-// Nothing more of a refused packet may be taken for the next one's start.
-TLeitura Descarta() {
-    LimpaPortaSerial();
-    return TLeitura::Recusado;
-}
+    // A port whose other end hung up still answers reads, with no byte; its
+    // errors can no longer be read. Reading them clears those of a port that
+    // is there, which then reads on.
+    bool Perdida() override {
+        DWORD erros = 0;
+        return !::ClearCommError(hPorta, &erros, nullptr);
+    }
+    void Descarta() override { LimpaPortaSerial(); }
+    uint64_t Agora() override { return ::GetTickCount64(); }
+};
 
 }  // namespace
 
@@ -81,6 +73,8 @@ bool PreparaDCB(const TPortaSet& porta, DCB& dcb) {
     dcb.fInX = FALSE;
     dcb.fTXContinueOnXoff = FALSE;
     dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    // A framing or parity error must not stop every later read until someone clears it.
+    dcb.fAbortOnError = FALSE;
     dcb.XonChar = kXon;
     dcb.XoffChar = kXoff;
     if (porta.FControleFluxo == "Hardware") {
@@ -108,27 +102,21 @@ bool ConfiguraPortaSerial(const TPortaSet& porta) {
 }
 
 TLeitura LePacoteSerial(const TPortaSet&, TWriteBuffer& buffer) {
-    unsigned char cabecalho[fiscal::kPacketHeaderSize];
-    bool falhou = false;
-    const DWORD lidos = LeAte(cabecalho, sizeof cabecalho, falhou);
-    if (lidos == 0) return falhou || PortaPerdida() ? TLeitura::Desconectada : TLeitura::Nada;
-    if (lidos < sizeof cabecalho) return Descarta();
-    const auto cabecalhoLido =
-        fiscal::ReadPacketHeader(std::string(reinterpret_cast<const char*>(cabecalho), sizeof cabecalho));
-    if (!cabecalhoLido) return Descarta();
-    // Exactly this block's data and its check: the next packet may already be arriving.
-    const auto esperados =
-        static_cast<DWORD>(fiscal::BlockLength(cabecalhoLido->total, cabecalhoLido->position) + fiscal::kPacketCheckSize);
-    const DWORD corpo = LeAte(buffer.FDados, esperados, falhou);
-    if (corpo < esperados) {
-        if (falhou || PortaPerdida()) return TLeitura::Desconectada;
-        return Descarta();
-    }
-    buffer.FTamanhoTotal = cabecalhoLido->total;
-    buffer.FOffset = cabecalhoLido->position;
-    buffer.FBytesLidos = corpo;
+    TPortaAberta linha;
+    fiscal::ScannerPacket pacote;
+    const TLeitura leitura = LePacote(linha, pacote);
+    if (leitura != TLeitura::Pacote) return leitura;
+    // The bytes after the header as they came: the data and their check.
+    const std::string bytes = fiscal::EncodePacket(pacote);
+    const size_t corpo = bytes.size() - fiscal::kPacketHeaderSize;
+    std::memcpy(buffer.FDados, bytes.data() + fiscal::kPacketHeaderSize, corpo);
+    buffer.FTamanhoTotal = pacote.total;
+    buffer.FOffset = pacote.position;
+    buffer.FBytesLidos = static_cast<uint32_t>(corpo);
     return TLeitura::Pacote;
 }
+
+HANDLE PortaSerialAberta() { return hPorta; }
 
 bool LimpaPortaSerial() { return ::PurgeComm(hPorta, PURGE_RXCLEAR) != FALSE; }
 

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "LeituraPacote.h"
+
 // The settings of a reading, all texts, as the scanner window fills them.
 class TPortaSet {
 public:
@@ -53,16 +55,12 @@ bool PreparaDCB(const TPortaSet& porta, DCB& dcb);
 // True only when every system call succeeded.
 bool ConfiguraPortaSerial(const TPortaSet& porta);
 
-enum class TLeitura {
-    Pacote,        // the buffer holds a packet whose header passed its checks
-    Nada,          // nothing arrived
-    Recusado,      // a header out of its bounds, or a packet cut short: discarded
-    Desconectada,  // the port is gone (the other end hung up)
-};
-// Reads one packet: its header, checked, then exactly the bytes its block
-// needs, as they arrive (no fixed pause). What follows a refused packet is
-// discarded, so that the next one starts clean.
+// Reads one packet as LePacote (LeituraPacote.h) does, from the port: each
+// read waits for the line by the port's time-outs. The buffer takes the
+// packet only when one came whole.
 TLeitura LePacoteSerial(const TPortaSet& porta, TWriteBuffer& buffer);
+// The port open now (INVALID_HANDLE_VALUE when none), for reading its state back.
+HANDLE PortaSerialAberta();
 // Discards what the port received.
 bool LimpaPortaSerial();
 // Closes the port (tried twice when the close fails).

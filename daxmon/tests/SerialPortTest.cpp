@@ -4,7 +4,9 @@
 
 #include <ScannerPackets.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ParDePortasTestSupport.h"
@@ -25,6 +27,11 @@ std::string Cabecalho(uint32_t total, uint32_t posicao) {
     std::string bytes;
     for (uint32_t valor : {total, posicao})
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((valor >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string Danificado(std::string bytes) {
+    bytes[100] ^= 0x04;
     return bytes;
 }
 
@@ -64,7 +71,8 @@ TEST(SerialPortNames, SettingsStartAsTheWindowExpects) {
 }
 
 // Each field its own value, so that a swapped one fails; the flow control
-// comes from the choice alone, whatever the block held before.
+// comes from the choice alone, whatever the block held before, and a line
+// error never stops the reads that follow.
 TEST(SerialPortNames, DeviceControlBlockFollowsTheSettings) {
     const struct {
         const char* paridade;
@@ -89,7 +97,7 @@ TEST(SerialPortNames, DeviceControlBlockFollowsTheSettings) {
             porta.FControleFluxo = caso.fluxo;
             DCB dcb = {};
             dcb.DCBlength = sizeof dcb;
-            dcb.fOutxCtsFlow = dcb.fOutX = dcb.fInX = dcb.fTXContinueOnXoff = antes;
+            dcb.fOutxCtsFlow = dcb.fOutX = dcb.fInX = dcb.fTXContinueOnXoff = dcb.fAbortOnError = antes;
             dcb.fRtsControl = antes ? RTS_CONTROL_TOGGLE : RTS_CONTROL_DISABLE;
             ASSERT_TRUE(PreparaDCB(porta, dcb)) << caso.fluxo;
             EXPECT_EQ(19200u, dcb.BaudRate);
@@ -101,6 +109,7 @@ TEST(SerialPortNames, DeviceControlBlockFollowsTheSettings) {
             EXPECT_EQ(caso.xon, dcb.fInX != 0) << caso.fluxo;
             EXPECT_EQ(caso.xon, dcb.fTXContinueOnXoff != 0) << caso.fluxo;
             EXPECT_EQ(caso.rts, dcb.fRtsControl) << caso.fluxo;
+            EXPECT_EQ(0u, dcb.fAbortOnError) << "a line error must not stop the reads after it";
             EXPECT_EQ(17, dcb.XonChar);
             EXPECT_EQ(19, dcb.XoffChar);
         }
@@ -151,8 +160,9 @@ TEST_F(SerialPort, AWholeBlockGivesSixHundredSeventyBytes) {
     EXPECT_EQ(0u, buffer.FOffset);
 }
 
-// Headers that lie are refused before anything is placed, and what followed
-// them is dropped: the next packet is read whole.
+// Headers that lie are refused before anything is placed, a packet whose
+// check does not match is refused, and what followed them is dropped: the
+// next packet is read whole.
 TEST_F(SerialPort, CraftedHeadersAreRefusedAndTheLineRecovers) {
     const std::vector<fiscal::ScannerPacket> pacotes = fiscal::PacketsOf(daxmontest::DadosDeImagem(1000));
     ASSERT_EQ(TAbertura::Aberta, AbrePortaSerial(porta_));
@@ -168,6 +178,7 @@ TEST_F(SerialPort, CraftedHeadersAreRefusedAndTheLineRecovers) {
         {"no data", Cabecalho(0, 0) + resto},
         {"header cut short", std::string("\x10\x27\x00", 3)},
         {"data cut short", Cabecalho(1000, 0) + std::string(300, '\x11')},
+        {"a byte changed on the line", Danificado(fiscal::EncodePacket(pacotes[0]))},
     };
     for (const auto& caso : casos) {
         ASSERT_TRUE(par_.Envia(caso.bytes)) << caso.nome;
@@ -197,6 +208,80 @@ TEST_F(SerialPort, ALineCutIsToldApartFromAnIdleOne) {
     EXPECT_EQ(TLeitura::Nada, LePacoteSerial(porta_, buffer));
     par_.Desconecta();
     EXPECT_EQ(TLeitura::Desconectada, Le(buffer));
+}
+
+// The port as configured, read back from the system: the settings chosen
+// and the time-outs a read waits by.
+TEST_F(SerialPort, ThePortIsConfiguredAsChosen) {
+    TPortaSet porta = porta_;
+    porta.FBaud = "19200";
+    porta.FParidade = "E";
+    porta.FBitsDados = "7";
+    porta.FStopBits = "2";
+    ASSERT_EQ(TAbertura::Aberta, AbrePortaSerial(porta));
+    COMMTIMEOUTS tempos = {};
+    ASSERT_TRUE(::GetCommTimeouts(PortaSerialAberta(), &tempos));
+    EXPECT_EQ(50u, tempos.ReadIntervalTimeout);
+    EXPECT_EQ(1u, tempos.ReadTotalTimeoutMultiplier);
+    EXPECT_EQ(1000u, tempos.ReadTotalTimeoutConstant);
+    EXPECT_EQ(0u, tempos.WriteTotalTimeoutMultiplier);
+    EXPECT_EQ(1000u, tempos.WriteTotalTimeoutConstant);
+    DCB dcb = {};
+    dcb.DCBlength = sizeof dcb;
+    ASSERT_TRUE(::GetCommState(PortaSerialAberta(), &dcb));
+    // (A pseudo-terminal keeps neither the parity nor the data bits: the
+    // device-control block's test holds those.)
+    EXPECT_EQ(19200u, dcb.BaudRate);
+    EXPECT_EQ(TWOSTOPBITS, dcb.StopBits);
+}
+
+// A packet on a slow line comes in pieces: it is put together from as many
+// reads as it takes, however the pieces pause (less than a packet may).
+TEST_F(SerialPort, APacketInPiecesWithPausesIsReadWhole) {
+    const std::vector<fiscal::ScannerPacket> pacotes = fiscal::PacketsOf(daxmontest::DadosDeImagem(1000));
+    const std::string bytes = fiscal::EncodePacket(pacotes[0]);
+    ASSERT_EQ(TAbertura::Aberta, AbrePortaSerial(porta_));
+    const struct {
+        const char* nome;
+        std::vector<size_t> cortes;  // where the pieces start
+        int pausaMs;
+    } casos[] = {
+        {"300 bytes, the rest 200 ms later", {0, 300}, 200},
+        {"the header in two, then the data in three", {0, 5, 8, 200, 450}, 150},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        // The pauses are the line's own, as a scanner makes them.
+        std::thread scanner([&] {
+            for (size_t i = 0; i < caso.cortes.size(); ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(caso.pausaMs));
+                const size_t fim = i + 1 < caso.cortes.size() ? caso.cortes[i + 1] : bytes.size();
+                par_.Envia(bytes.substr(caso.cortes[i], fim - caso.cortes[i]));
+            }
+        });
+        TWriteBuffer buffer;
+        const TLeitura leitura = Le(buffer);
+        scanner.join();
+        ASSERT_EQ(TLeitura::Pacote, leitura);
+        EXPECT_EQ(1000u, buffer.FTamanhoTotal);
+        EXPECT_EQ(0u, buffer.FOffset);
+        EXPECT_EQ(670u, buffer.FBytesLidos);
+        EXPECT_EQ(bytes.substr(8), std::string(reinterpret_cast<const char*>(buffer.FDados), buffer.FBytesLidos));
+    }
+}
+
+// An idle line is waited on, not polled: a second of it costs a read or two.
+TEST_F(SerialPort, AnIdleSecondCostsAReadOrTwo) {
+    ASSERT_EQ(TAbertura::Aberta, AbrePortaSerial(porta_));
+    ASSERT_TRUE(par_.Envia(""));
+    int leituras = 0;
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < fim) {
+        TWriteBuffer buffer;
+        EXPECT_EQ(TLeitura::Nada, LePacoteSerial(porta_, buffer));
+        ++leituras;
+    }
+    EXPECT_LE(leituras, 2);
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ constexpr size_t kPacketCheckSize = 2;
 // What a scanner takes after the header: a block's data and the check.
 constexpr size_t kPacketMaxBody = kScannerBlock + kPacketCheckSize;  // 670
 constexpr size_t kPacketMaxSize = kPacketHeaderSize + kPacketMaxBody;
-// The largest data a packet may claim: well above any detail-tape memory,
-// and the bound of what a reader allocates for one image.
-constexpr uint32_t kMaxScannedData = 16u << 20;
+// The largest data a packet may claim: the largest detail-tape memory of a
+// Quorvane printer, 4 MiB (6,279 blocks), and the bound of what a reader
+// allocates or shows for one image.
+constexpr uint32_t kMaxScannedData = 4u << 20;
 
 struct ScannerPacket {
     uint32_t total = 0;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "FormsInternal.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -12,20 +14,12 @@ namespace {
 const UINT_PTR kCanvasSubclass = 0x4356;  // "CV"
 
 // The control paints its picture, and nothing of its own.
-LRESULT CALLBACK CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR canvas) {
     if (msg == WM_ERASEBKGND) return TRUE;
     if (msg != WM_PAINT) return ::DefSubclassProc(hwnd, msg, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(hwnd, &paint);
-    auto picture = static_cast<HBITMAP>(::GetPropA(hwnd, forms_internal::kCanvasProperty));
-    BITMAP size = {};
-    if (picture && ::GetObjectA(picture, sizeof(size), &size)) {
-        HDC source = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(source, picture);
-        ::BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-        ::SelectObject(source, old);
-        ::DeleteDC(source);
-    }
+    reinterpret_cast<const TCanvasImage*>(canvas)->Paint(dc, paint.rcPaint);
     ::EndPaint(hwnd, &paint);
     return 0;
 }
@@ -49,22 +43,13 @@ SIZE SizeOf(HBITMAP picture) {
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
-// A memory device context with the picture selected, for one drawing.
-class PictureDC {
-public:
-    explicit PictureDC(HBITMAP picture) : dc_(::CreateCompatibleDC(nullptr)), old_(::SelectObject(dc_, picture)) {}
-    ~PictureDC() {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-    }
-    PictureDC(const PictureDC&) = delete;
-    PictureDC& operator=(const PictureDC&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+// Replaces the object of its kind in the context by `made` and deletes the one it replaces.
+template <class Object>
+void Swap(HDC dc, Object& current, Object made) {
+    ::SelectObject(dc, made);
+    if (current) ::DeleteObject(current);
+    current = made;
+}
 
 }  // namespace
 
@@ -75,8 +60,21 @@ TCanvasImage::TCanvasImage(TForm* form, int id) : TControl(form, id) {
         RECT area;
         ::GetClientRect(control, &area);
         SetPicture(WhitePicture(area.right, area.bottom));
-        ::SetWindowSubclass(control, &CanvasProc, kCanvasSubclass, 0);
+        ::SetWindowSubclass(control, &CanvasProc, kCanvasSubclass, reinterpret_cast<DWORD_PTR>(this));
     });
+}
+
+TCanvasImage::~TCanvasImage() {
+    if (HWND control = Handle()) ::RemoveWindowSubclass(control, &CanvasProc, kCanvasSubclass);
+    if (!dc_) return;
+    // The picture goes back to its form, which frees it; the objects made here are freed here.
+    ::SelectObject(dc_, firstBitmap_);
+    ::SelectObject(dc_, firstPen_);
+    ::SelectObject(dc_, firstBrush_);
+    ::SelectObject(dc_, firstFont_);
+    for (HGDIOBJ made : {static_cast<HGDIOBJ>(pen_), static_cast<HGDIOBJ>(brush_), static_cast<HGDIOBJ>(font_)})
+        if (made) ::DeleteObject(made);
+    ::DeleteDC(dc_);
 }
 
 void TCanvasImage::CheckThread() const {
@@ -90,6 +88,15 @@ HBITMAP TCanvasImage::Picture() const {
 void TCanvasImage::SetPicture(HBITMAP picture) {
     HBITMAP old = Picture();
     form_->AdoptObject(picture);
+    if (!dc_) {
+        dc_ = ::CreateCompatibleDC(nullptr);
+        firstBitmap_ = ::SelectObject(dc_, picture);
+        firstPen_ = ::GetCurrentObject(dc_, OBJ_PEN);
+        firstBrush_ = ::GetCurrentObject(dc_, OBJ_BRUSH);
+        firstFont_ = ::GetCurrentObject(dc_, OBJ_FONT);
+    } else {
+        ::SelectObject(dc_, picture);
+    }
     ::SetPropA(Handle(), forms_internal::kCanvasProperty, picture);
     if (old) form_->FreeObject(old);
     ::InvalidateRect(Handle(), nullptr, FALSE);
@@ -110,45 +117,78 @@ void TCanvasImage::SetHeight(int height) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int width = Width();
     HBITMAP picture = WhitePicture(width, height);
-    {
-        PictureDC from(Picture()), to(picture);
-        ::BitBlt(to.Get(), 0, 0, width, height < Height() ? height : Height(), from.Get(), 0, 0, SRCCOPY);
-    }
+    HDC to = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(to, picture);
+    ::BitBlt(to, 0, 0, width, std::min(height, Height()), dc_, 0, 0, SRCCOPY);
+    ::SelectObject(to, old);
+    ::DeleteDC(to);
     SetPicture(picture);
+}
+
+void TCanvasImage::UsePenAndBrush() {
+    if (!pen_ || penColor_ != PenColor || penWidth_ != PenWidth) {
+        Swap(dc_, pen_, ::CreatePen(PS_SOLID, PenWidth, PenColor));
+        penColor_ = PenColor;
+        penWidth_ = PenWidth;
+    }
+    if (!brush_ || brushColor_ != BrushColor) {
+        Swap(dc_, brush_, ::CreateSolidBrush(BrushColor));
+        brushColor_ = BrushColor;
+    }
+}
+
+void TCanvasImage::UseFont() {
+    const auto controlFont = reinterpret_cast<HFONT>(::SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    if (!font_ || fontOf_ != controlFont || fontBold_ != FontBold) {
+        LOGFONTA face = {};
+        ::GetObjectA(controlFont, sizeof(face), &face);
+        face.lfWeight = FontBold ? FW_BOLD : FW_NORMAL;
+        Swap(dc_, font_, ::CreateFontIndirectA(&face));
+        fontOf_ = controlFont;
+        fontBold_ = FontBold;
+    }
+}
+
+void TCanvasImage::Changed(const RECT& area) {
+    if (updates_ > 0) {
+        ::UnionRect(&changed_, &changed_, &area);
+        return;
+    }
+    ::InvalidateRect(Handle(), &area, FALSE);
+}
+
+void TCanvasImage::BeginUpdate() { ++updates_; }
+
+void TCanvasImage::EndUpdate() {
+    if (updates_ == 0 || --updates_ > 0) return;
+    if (!::IsRectEmpty(&changed_)) ::InvalidateRect(Handle(), &changed_, FALSE);
+    changed_ = RECT{0, 0, 0, 0};
 }
 
 void TCanvasImage::Rectangle(int left, int top, int right, int bottom) {
     CheckThread();
-    PictureDC dc(Picture());
-    HPEN pen = ::CreatePen(PS_SOLID, PenWidth, PenColor);
-    HBRUSH brush = ::CreateSolidBrush(BrushColor);
-    HGDIOBJ oldPen = ::SelectObject(dc.Get(), pen), oldBrush = ::SelectObject(dc.Get(), brush);
-    ::Rectangle(dc.Get(), left, top, right, bottom);
-    ::SelectObject(dc.Get(), oldPen);
-    ::SelectObject(dc.Get(), oldBrush);
-    ::DeleteObject(pen);
-    ::DeleteObject(brush);
-    ::InvalidateRect(Handle(), nullptr, FALSE);
+    UsePenAndBrush();
+    ::Rectangle(dc_, left, top, right, bottom);
+    Changed(RECT{left, top, right, bottom});
 }
 
 void TCanvasImage::TextOut(int x, int y, const std::string& text) {
     CheckThread();
-    PictureDC dc(Picture());
-    LOGFONTA face = {};
-    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(Handle(), WM_GETFONT, 0, 0)), sizeof(face), &face);
-    face.lfWeight = FontBold ? FW_BOLD : FW_NORMAL;
-    HFONT font = ::CreateFontIndirectA(&face);
-    HGDIOBJ oldFont = ::SelectObject(dc.Get(), font);
-    ::SetTextColor(dc.Get(), FontColor);
-    ::SetBkColor(dc.Get(), BrushColor);
-    ::SetBkMode(dc.Get(), OPAQUE);
-    ::TextOutA(dc.Get(), x, y, text.c_str(), static_cast<int>(text.size()));
-    ::SelectObject(dc.Get(), oldFont);
-    ::DeleteObject(font);
-    ::InvalidateRect(Handle(), nullptr, FALSE);
+    UseFont();
+    ::SetTextColor(dc_, FontColor);
+    ::SetBkColor(dc_, BrushColor);
+    ::SetBkMode(dc_, OPAQUE);
+    const int length = static_cast<int>(text.size());
+    ::TextOutA(dc_, x, y, text.c_str(), length);
+    SIZE extent = {0, 0};
+    ::GetTextExtentPoint32A(dc_, text.c_str(), length, &extent);
+    Changed(RECT{x, y, x + extent.cx, y + extent.cy});
 }
 
-COLORREF TCanvasImage::Pixel(int x, int y) const {
-    PictureDC dc(Picture());
-    return ::GetPixel(dc.Get(), x, y);
+COLORREF TCanvasImage::Pixel(int x, int y) const { return ::GetPixel(dc_, x, y); }
+
+void TCanvasImage::Paint(HDC target, const RECT& area) const {
+    if (!dc_) return;
+    ::BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_, area.left, area.top,
+             SRCCOPY);
 }

@@ -113,6 +113,25 @@ TEST(Pdf417Packets, APacketWhoseFieldsDisagreeIsRefusedWithItsReason) {
     EXPECT_TRUE(fiscal::ReadPacket(encoded(fiscal::kMaxScannedData, last, Data(fiscal::kMaxScannedData - last))));
 }
 
+// The largest detail-tape memory of a Quorvane printer is 4 MiB: a header
+// claiming a byte more is refused, whatever its check.
+TEST(Pdf417Packets, NoTotalPastTheLargestDetailTapeMemory) {
+    EXPECT_TRUE(fiscal::ReadPacketHeader(Header(4194304, 6278 * 668)));
+    PacketProblem problem = PacketProblem::None;
+    EXPECT_FALSE(fiscal::ReadPacketHeader(Header(4194305, 0), &problem));
+    EXPECT_EQ(problem, PacketProblem::Total);
+    EXPECT_EQ(ProblemOf(fiscal::EncodePacket({4194305, 0, Data(668)})), PacketProblem::Total);
+}
+
+// The check the printer writes after each packet: CRC-16/KERMIT, low byte first.
+TEST(Pdf417Packets, TheCheckIsCrc16Kermit) {
+    EXPECT_EQ(fiscal::Crc16Kermit("123456789"), 0x2189);
+    EXPECT_EQ(fiscal::Crc16Kermit(""), 0x0000);
+    const std::string bytes = fiscal::EncodePacket({3, 0, "abc"});
+    ASSERT_EQ(bytes.size(), 13u);
+    EXPECT_EQ(bytes.substr(11), std::string("\x5A\xA6", 2));
+}
+
 TEST(Pdf417Packets, AHeaderAloneIsCheckedAsAWholePacketsIs) {
     struct Caso {
         const char* nome;
@@ -150,7 +169,7 @@ TEST(Pdf417Packets, AnExactMultipleOf668EndsWithAWholeBlock) {
     };
     const Caso casos[] = {
         {1, 1, 0, 1}, {668, 1, 0, 668}, {669, 2, 668, 1}, {1000, 2, 668, 332}, {1336, 2, 668, 668},
-        {fiscal::kMaxScannedData, 25116, 25115 * 668, fiscal::kMaxScannedData - 25115 * 668},
+        {4194304, 6279, 6278 * 668, 4194304 - 6278 * 668},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.total);
