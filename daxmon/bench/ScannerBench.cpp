@@ -2,8 +2,13 @@
 // pseudo-terminals, fed at 115,200 bit/s (11,520 bytes a second, paced on an
 // absolute schedule, as a scanner sends) with the packets of the fiscal
 // core's encoder. Prints the image bytes read per second over the line's
-// byte rate (line_rate_share) and the blocks missing or wrong in the image
-// at the end (packets_lost). Run by hand from the programs' folder:
+// byte rate (line_rate_share), the blocks missing or wrong in the image at
+// the end (packets_lost), and how the window kept up meanwhile: the longest
+// time its interface thread went without answering a message
+// (max_pump_latency_ms, tests/support/PumpProbe.h) and the time from the
+// first packet's last byte sent to its cell drawn (first_cell_ms), beside
+// one packet's time on the line (packet_line_ms). Run by hand from the
+// programs' folder:
 //   tools/wine-session.sh build/x86_64/wineprefix tools/wine-exec build/x86_64/bin/scanner_bench.exe
 #include <windows.h>
 
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "ParDePortasTestSupport.h"
+#include "PumpProbe.h"
 #include "UnitLeituraScanner.h"
 
 namespace {
@@ -43,6 +49,8 @@ int main() {
         std::fprintf(stderr, "the socat pair did not start\n");
         return 1;
     }
+    // Made first: the probe's messages reach the interface thread all along.
+    testsupport::PumpProbe sonda;
     Application->CreateForm(FormLeituraScanner);
     TFormLeituraScanner& janela = *FormLeituraScanner;
     ::DeleteFileA(janela.ArquivoMFD().c_str());
@@ -54,10 +62,10 @@ int main() {
 
     const std::string dados = daxmontest::DadosDeImagem(kTamanhoImagem);
     const std::vector<fiscal::ScannerPacket> pacotes = fiscal::PacketsOf(dados);
-    LARGE_INTEGER frequencia, inicio, fimEnvio{};
+    LARGE_INTEGER frequencia, inicio, fimEnvio{}, primeiroEnviado{};
     ::QueryPerformanceFrequency(&frequencia);
     ::QueryPerformanceCounter(&inicio);
-    std::atomic<bool> enviado{false};
+    std::atomic<bool> enviado{false}, primeiro{false};
     std::thread scanner([&] {
         double enviados = 0;
         for (const fiscal::ScannerPacket& pacote : pacotes) {
@@ -71,6 +79,10 @@ int main() {
             }
             const std::string bytes = fiscal::EncodePacket(pacote);
             if (!par.Envia(bytes)) break;
+            if (!primeiro) {
+                ::QueryPerformanceCounter(&primeiroEnviado);
+                primeiro = true;
+            }
             enviados += static_cast<double>(bytes.size());
         }
         ::QueryPerformanceCounter(&fimEnvio);
@@ -83,26 +95,30 @@ int main() {
                RGB(0, 0, 255);
     };
     size_t marcadas = 0;
-    LARGE_INTEGER fim{};
+    LARGE_INTEGER fim{}, primeiraCelula{};
     DWORD limite = 0;
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+    const testsupport::PumpFigures janelaViva = sonda.Measure([&] {
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            // The first packet sent is block 0's.
+            if (!primeiraCelula.QuadPart && marcada(0)) ::QueryPerformanceCounter(&primeiraCelula);
+            while (marcadas < pacotes.size() && marcada(marcadas)) ++marcadas;
+            if (marcadas == pacotes.size()) {
+                ::QueryPerformanceCounter(&fim);
+                break;
+            }
+            if (enviado && !limite) limite = ::GetTickCount() + kEsperaFinalMs;
+            if (limite && static_cast<LONG>(::GetTickCount() - limite) > 0) {
+                ::QueryPerformanceCounter(&fim);
+                break;
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         }
-        while (marcadas < pacotes.size() && marcada(marcadas)) ++marcadas;
-        if (marcadas == pacotes.size()) {
-            ::QueryPerformanceCounter(&fim);
-            break;
-        }
-        if (enviado && !limite) limite = ::GetTickCount() + kEsperaFinalMs;
-        if (limite && static_cast<LONG>(::GetTickCount() - limite) > 0) {
-            ::QueryPerformanceCounter(&fim);
-            break;
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
+    });
     scanner.join();
     ::SendMessageA(janela.Control(IDC_SCANNER_BTNPARAR), BM_CLICK, 0, 0);
     janela.Close();
@@ -112,8 +128,13 @@ int main() {
     for (const fiscal::ScannerPacket& pacote : pacotes)
         if (imagem.compare(fiscal::kMfdDataOffset + pacote.position, pacote.data.size(), pacote.data) != 0) ++perdidos;
     const double segundos = Segundos(inicio, fim, frequencia);
-    std::printf("image_bytes=%zu seconds=%.2f line_rate_share=%.3f packets_lost=%zu\n", dados.size(), segundos,
-                static_cast<double>(dados.size()) / segundos / kBytesPorSegundo, perdidos);
+    const double primeiraMs =
+        primeiraCelula.QuadPart ? 1000.0 * Segundos(primeiroEnviado, primeiraCelula, frequencia) : -1.0;
+    const double pacoteMs = 1000.0 * static_cast<double>(fiscal::kPacketMaxSize) / kBytesPorSegundo;
+    std::printf("image_bytes=%zu seconds=%.2f line_rate_share=%.3f packets_lost=%zu max_pump_latency_ms=%.1f "
+                "first_cell_ms=%.1f packet_line_ms=%.1f\n",
+                dados.size(), segundos, static_cast<double>(dados.size()) / segundos / kBytesPorSegundo, perdidos,
+                janelaViva.maxPumpLatencyMs, primeiraMs, pacoteMs);
     ::DeleteFileA(janela.ArquivoMFD().c_str());
     return 0;
 }

@@ -138,7 +138,9 @@ void TCanvasImage::UsePenAndBrush() {
 }
 
 void TCanvasImage::UseFont() {
-    const auto controlFont = reinterpret_cast<HFONT>(::SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    // Asking the control costs a message: within an update its font is taken as it was at the first text.
+    const HFONT controlFont =
+        font_ && updates_ > 0 ? fontOf_ : reinterpret_cast<HFONT>(::SendMessageA(Handle(), WM_GETFONT, 0, 0));
     if (!font_ || fontOf_ != controlFont || fontBold_ != FontBold) {
         LOGFONTA face = {};
         ::GetObjectA(controlFont, sizeof(face), &face);

@@ -1334,6 +1334,40 @@ TEST_F(FormLayer, APictureIsDrawnOnTheInterfaceThreadAndShownByItsControl) {
     Application->Free(form);
 }
 
+// A drawing repaints only the area it covers; many drawings in one update
+// repaint once, the area they cover together.
+TEST_F(FormLayer, APictureRepaintsOnlyWhatChanged) {
+    auto* form = new TPiecesForm(false);
+    Application->Own(form);
+    form->Show();
+    TCanvasImage& canvas = form->Canvas;
+    HWND control = canvas.Handle();
+    const auto pendente = [control] {
+        RECT area = {0, 0, 0, 0};
+        ::GetUpdateRect(control, &area, FALSE);
+        return area;
+    };
+    const auto igual = [](const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; };
+    ::UpdateWindow(control);
+    canvas.Rectangle(40, 20, 80, 40);
+    EXPECT_TRUE(igual(pendente(), RECT{40, 20, 80, 40}));
+    ::ValidateRect(control, nullptr);
+    canvas.BeginUpdate();
+    canvas.Rectangle(0, 0, 40, 20);
+    canvas.BeginUpdate();
+    canvas.Rectangle(80, 40, 120, 60);
+    canvas.EndUpdate();
+    EXPECT_TRUE(igual(pendente(), RECT{0, 0, 0, 0})) << "nothing shown before the last EndUpdate";
+    canvas.EndUpdate();
+    EXPECT_TRUE(igual(pendente(), RECT{0, 0, 120, 60}));
+    ::UpdateWindow(control);
+    HDC screen = ::GetDC(control);
+    EXPECT_EQ(::GetPixel(screen, 100, 50), canvas.Pixel(100, 50));
+    EXPECT_EQ(::GetPixel(screen, 80, 40), RGB(0, 0, 0));
+    ::ReleaseDC(control, screen);
+    Application->Free(form);
+}
+
 TEST_F(FormLayer, DatePickerTakesADateAsTheUserGivesIt) {
     auto* form = new TPiecesForm(false);
     Application->Own(form);
