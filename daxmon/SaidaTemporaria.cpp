@@ -17,14 +17,17 @@ TSaidaTemporaria::~TSaidaTemporaria() {
 }
 
 bool TSaidaTemporaria::Conclui() {
-    if (::GetFileAttributesA(nome_.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MessageDlg(TextoSaidaNaoGerada(alvo_), mtError, mbOK);
-        return false;
-    }
+    const std::string falha = Substitui();
+    if (falha.empty()) return true;
+    MessageDlg(falha, mtError, mbOK);
+    return false;
+}
+
+std::string TSaidaTemporaria::Substitui() {
+    if (::GetFileAttributesA(nome_.c_str()) == INVALID_FILE_ATTRIBUTES) return TextoSaidaNaoGerada(alvo_);
     if (::MoveFileExA(nome_.c_str(), alvo_.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-        return true;
+        return std::string();
     mantido_ = true;
-    MessageDlg(TextoSaidaMantida(alvo_, nome_), mtError, mbOK);
-    return false;
+    return TextoSaidaMantida(alvo_, nome_);
 }

@@ -20,6 +20,9 @@ public:
     // an error box, when the DLL left no file or the move failed (then the
     // result is kept under its temporary name, which the box tells).
     bool Conclui();
+    // The same move, for a caller that tells its outcome in a box of its own:
+    // empty when done, else the reason Conclui would show.
+    std::string Substitui();
 
 private:
     std::string alvo_;

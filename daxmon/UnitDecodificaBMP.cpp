@@ -4,6 +4,7 @@
 #include "ListaBmp.h"
 #include "QuorMfdCommon.h"
 #include "SaidaTemporaria.h"
+#include "TextosRetorno.h"
 #include "Substituicao.h"
 #include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
@@ -112,9 +113,20 @@ void TFormDecodificarBMP::BitBtn2Click() {
         DLLQuorMFD->QuorClosePdf417ToMfd();
         throw;
     }
-    if (!falhas.empty()) MessageDlg(TextoBmpsNaoDecodificados(falhas), mtError, mbOK);
-    if (fechamento != kQuorMfdOk) return TFormPrincipal::MostraErroRetorno(fechamento);
-    // A whole image is kept even when some bitmap failed (another held its
-    // block), but only a decoding without failures ends silently.
-    if (saida.Conclui() && falhas.empty()) ModalResult = mrOk;
+    // One box tells the outcome: the bitmaps not decoded beside what the
+    // close said, or beside the image written when the others made it whole
+    // (another bitmap held their blocks). Only a decoding without failures
+    // ends silently.
+    if (falhas.empty()) {
+        if (fechamento != kQuorMfdOk) return TFormPrincipal::MostraErroRetorno(fechamento);
+        if (saida.Conclui()) ModalResult = mrOk;
+        return;
+    }
+    if (fechamento != kQuorMfdOk) {
+        MessageDlg(TextoDecodificacaoParcial(falhas, TextoErroRetorno(fechamento)), mtError, mbOK);
+        return;
+    }
+    const std::string falhaGravacao = saida.Substitui();
+    MessageDlg(TextoDecodificacaoParcial(falhas, falhaGravacao.empty() ? TextoImagemGravada(destino) : falhaGravacao),
+               falhaGravacao.empty() ? mtWarning : mtError, mbOK);
 }

@@ -31,3 +31,11 @@ std::string TextoBmpsNaoDecodificados(const std::vector<std::string>& arquivos) 
     if (arquivos.size() > nomeados) texto += "\ne mais " + std::to_string(arquivos.size() - nomeados) + " arquivo(s).";
     return texto;
 }
+
+std::string TextoDecodificacaoParcial(const std::vector<std::string>& arquivos, const std::string& desfecho) {
+    return TextoBmpsNaoDecodificados(arquivos) + "\n\n" + desfecho;
+}
+
+std::string TextoImagemGravada(const std::string& arquivo) {
+    return "Os demais formaram a imagem inteira, gravada em \"" + arquivo + "\".";
+}

@@ -10,3 +10,8 @@ bool JaNaLista(const std::vector<std::string>& lista, const std::string& arquivo
 // a line of its own, at most kMaximoBmpsNomeados of them, and then how many more.
 constexpr size_t kMaximoBmpsNomeados = 10;
 std::string TextoBmpsNaoDecodificados(const std::vector<std::string>& arquivos);
+// The one box of a decoding in which some bitmaps were not decoded: those
+// bitmaps, then how the decoding ended (`desfecho`).
+std::string TextoDecodificacaoParcial(const std::vector<std::string>& arquivos, const std::string& desfecho);
+// How it ended when the other bitmaps made the whole image, written to `arquivo`.
+std::string TextoImagemGravada(const std::string& arquivo);

@@ -48,6 +48,8 @@ const char kJaAdicionado[] = "Arquivo já adicionado";
 const char kSelecione[] = "Selecione pelo menos um arquivo BMP!";
 const char kSemDados[] = "Arquivo sem dados validos.";
 const char kErroAbertura[] = "Erro na abertura do arquivo MFD!";
+const char kAguarde[] = "Aguarde...";
+const char kAbandonado[] = "A janela foi fechada durante a operação: o resultado foi descartado.";
 
 // How a barcode is printed and scanned: turned by a multiple of 90 degrees,
 // its narrowest bar `escala` times two pixels wide.
@@ -271,11 +273,14 @@ TEST_F(Pdf417Bitmaps, BitmapsThatDoNotReadAreNamedTheDecodingIsClosedAndNoSucces
         Textos falhas;                  // bitmaps that do not read, named to the user
         std::vector<size_t> perdidos;   // packets whose good bitmap is not in the list
     };
+    std::vector<size_t> todos(pacotes_.size());
+    for (size_t i = 0; i < todos.size(); ++i) todos[i] = i;
     const Caso casos[] = {
         {"sem código de barras", {semCodigo}, {2}},
         {"cortada", {cortada}, {1}},
         {"pacote além da imagem", {foraDaImagem}, {}},
         {"duas", {cortada, semCodigo}, {1, 2}},
+        {"nenhuma decodificada", {cortada, semCodigo}, todos},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -286,17 +291,24 @@ TEST_F(Pdf417Bitmaps, BitmapsThatDoNotReadAreNamedTheDecodingIsClosedAndNoSucces
         for (size_t i = 0; i < pacotes_.size(); ++i)
             if (std::find(caso.perdidos.begin(), caso.perdidos.end(), i) == caso.perdidos.end())
                 bitmaps.push_back(Desenha("p-" + std::to_string(i + 1) + ".bmp", pacotes_[i]));
-        bitmaps.insert(bitmaps.begin() + 1, caso.falhas.begin(), caso.falhas.end());
+        bitmaps.insert(bitmaps.begin() + std::min<size_t>(1, bitmaps.size()), caso.falhas.begin(), caso.falhas.end());
         const bool imagemInteira = caso.perdidos.empty();
 
-        const Visto visto = Gera(bitmaps, alvo, imagemInteira ? 1 : 2);
+        const Visto visto = Gera(bitmaps, alvo, 1);
         EXPECT_FALSE(visto.fechouSozinha);
         Textos vistas;
         for (size_t i = antes; i < caixas_.Count(); ++i) vistas.push_back(caixas_.Calls()[i].text);
-        Textos esperadas = {"O arquivo \"destino.mfd\" será substítuido, deseja continuar?",
-                            TextoBmpsNaoDecodificados(caso.falhas)};
-        if (!imagemInteira) esperadas.push_back(kSemDados);
+        // One box for the outcome: the bitmaps not decoded, and the image written or the close's text.
+        std::string falhas = "Não foi possível decodificar:";
+        for (const std::string& falha : caso.falhas) falhas += "\n" + falha;
+        const std::string desfecho =
+            imagemInteira ? "Os demais formaram a imagem inteira, gravada em \"" + alvo + "\"." : kSemDados;
+        const Textos esperadas = {"O arquivo \"destino.mfd\" será substítuido, deseja continuar?",
+                                  falhas + "\n\n" + desfecho};
         EXPECT_EQ(vistas, esperadas);
+        ASSERT_EQ(caixas_.Count(), antes + 2);
+        EXPECT_EQ(caixas_.Last().type & MB_ICONMASK,
+                  static_cast<UINT>(imagemInteira ? MB_ICONWARNING : MB_ICONERROR));
         EXPECT_EQ(Chamadas(), ChamadasEsperadas(SaidaDaChamada(), bitmaps)) << "the decoding is always closed";
         if (imagemInteira)
             EXPECT_TRUE(ReadFileText(alvo) == imagem_) << "a whole image is kept";
@@ -315,6 +327,42 @@ TEST_F(Pdf417Bitmaps, AnOpenTheDllRefusesIsShownAndNothingElseIsCalled) {
     EXPECT_EQ(caixas_.Last().text, kErroAbertura);
     EXPECT_EQ(Chamadas(), Textos{"QuorOpenPdf417ToMfd " + SaidaDaChamada()});
     EXPECT_EQ(::GetFileAttributesA(alvo.c_str()), INVALID_FILE_ATTRIBUTES);
+    SemTemporarios();
+}
+
+// The window closed while a bitmap is in the DLL: the run is given up with
+// its one box, and the decoding the DLL has open is closed all the same once
+// the call has left it; the old file stays.
+TEST_F(Pdf417Bitmaps, ADecodingGivenUpMidwayIsClosedAndKeepsTheOldFile) {
+    const Textos bitmaps = DesenhaTodos({0, 1, 2});
+    const std::string alvo = pasta_.File("abandonada.mfd");
+    ASSERT_TRUE(WriteFileText(alvo, "ANTIGO"));
+    sim_.Set("QuorAddBmpFile", "block", "1");
+    for (const std::string& bitmap : bitmaps) arquivos_.Choose(bitmap);
+    arquivos_.Choose(alvo);
+    caixas_.Answer(IDYES).Answer(IDOK);
+    UiScript roteiro;
+    roteiro.OnWindow(kJanela, [&](DialogHandle& janela) {
+        if (janela.IsEnabled(IDC_DECODIFICABMP_BTNLIMPAR)) janela.Click(IDC_DECODIFICABMP_BTNLIMPAR);
+        for (size_t i = 0; i < bitmaps.size(); ++i) janela.Click(IDC_DECODIFICABMP_BTNADICIONAR);
+        janela.Click(IDC_DECODIFICABMP_SPEEDBUTTON2);
+        janela.Click(IDC_DECODIFICABMP_BITBTN2);
+    });
+    roteiro.OnWindowWhen(
+        kAguarde, [this](DialogHandle&) { return !sim_.CallsTo("QuorAddBmpFile").empty(); },
+        [this](DialogHandle&) {
+            FormDecodificarBMP->Close();
+            sim_.Release("QuorAddBmpFile");
+        });
+    ClicaMenu(kMenu, kItem);
+    EXPECT_TRUE(roteiro.AllDone());
+    ASSERT_EQ(caixas_.Count(), 2u) << "the question, then the one box of a run given up";
+    EXPECT_EQ(caixas_.Last().text, kAbandonado);
+    const Textos chamadas = Chamadas();
+    EXPECT_EQ(chamadas, (Textos{"QuorOpenPdf417ToMfd " + SaidaDaChamada(), "QuorAddBmpFile " + bitmaps[0],
+                                "QuorClosePdf417ToMfd"}))
+        << "no other bitmap after the close, and the decoding closed";
+    EXPECT_EQ(ReadFileText(alvo), "ANTIGO");
     SemTemporarios();
 }
 

@@ -43,3 +43,12 @@ TEST(DaxmonBmpRules, TheBitmapsNotDecodedAreNamedEachOnALineAtMostTen) {
     muitos.resize(10);
     EXPECT_EQ(TextoBmpsNaoDecodificados(muitos), esperado);
 }
+
+// A decoding that lost some bitmaps ends in one box: those bitmaps, a blank
+// line, and how it ended.
+TEST(DaxmonBmpRules, APartialDecodingIsToldInOneText) {
+    EXPECT_EQ(TextoDecodificacaoParcial({"C:\\fita\\a.bmp", "C:\\fita\\b.bmp"}, "Arquivo sem dados validos."),
+              "Não foi possível decodificar:\nC:\\fita\\a.bmp\nC:\\fita\\b.bmp\n\nArquivo sem dados validos.");
+    EXPECT_EQ(TextoImagemGravada("C:\\fita\\destino.mfd"),
+              "Os demais formaram a imagem inteira, gravada em \"C:\\fita\\destino.mfd\".");
+}
