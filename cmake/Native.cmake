@@ -37,7 +37,44 @@ add_library(pugixml_native STATIC "${_pugixml}")
 target_include_directories(pugixml_native SYSTEM PUBLIC "${_pugixml_dir}")
 add_library(thirdparty::pugixml ALIAS pugixml_native)
 
+# The PDF417 barcodes of the printed tape, from the same Debian source
+# packages the cross build uses: zint draws them for the tests, the ZXing
+# port's reader (its text decoder mended, tools/patches) reads them as the
+# simulated QuorMFD DLLs do. Third-party code: quiet, and not what the
+# undefined-behaviour checks are here for.
+file(GLOB _zint_dir LIST_DIRECTORIES true "${_cache}/src/zint-2*")
+file(GLOB _qzxing_dir LIST_DIRECTORIES true "${_cache}/src/qzxing-3*")
+if(NOT _zint_dir OR NOT _qzxing_dir OR NOT EXISTS "${_cache}/x86_64/include/zxingpdf417/QSharedPointer")
+  message(FATAL_ERROR "zint's or qzxing's source missing in ${_cache}: run tools/setup.sh")
+endif()
+file(GLOB _zint_sources "${_zint_dir}/backend/*.c")
+list(FILTER _zint_sources EXCLUDE REGEX "dllversion\\.c$")
+add_library(zint_native STATIC ${_zint_sources})
+target_compile_definitions(zint_native PRIVATE NO_PNG)
+target_compile_options(zint_native PRIVATE -w -fno-sanitize=undefined)
+target_include_directories(zint_native SYSTEM PUBLIC "${_zint_dir}/backend")
+add_library(thirdparty::zint ALIAS zint_native)
+set(_zx "${_qzxing_dir}/src/zxing")
+set(_decoder PDF417DecodedBitStreamParser.cpp)
+set(_mended "${CMAKE_BINARY_DIR}/zxing-mended/${_decoder}")
+add_custom_command(OUTPUT "${_mended}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/zxing-mended"
+  COMMAND patch -s -o "${_mended}" "${_zx}/zxing/pdf417/decoder/${_decoder}"
+          "${CMAKE_SOURCE_DIR}/tools/patches/qzxing-pdf417-decoder.patch"
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/patches/qzxing-pdf417-decoder.patch" VERBATIM)
+file(GLOB _zxing_sources "${_zx}/zxing/*.cpp")
+list(FILTER _zxing_sources EXCLUDE REGEX "MultiFormatReader\\.cpp$")
+file(GLOB_RECURSE _zxing_more "${_zx}/zxing/common/*.cpp" "${_zx}/zxing/pdf417/*.cpp" "${_zx}/bigint/*.cc")
+list(FILTER _zxing_more EXCLUDE REGEX "${_decoder}$")
+add_library(zxingpdf417_native STATIC ${_zxing_sources} ${_zxing_more} "${_mended}")
+target_compile_options(zxingpdf417_native PRIVATE -w -fno-sanitize=undefined)
+target_include_directories(zxingpdf417_native PRIVATE "${_zx}/zxing")
+target_include_directories(zxingpdf417_native SYSTEM PUBLIC "${_cache}/x86_64/include/zxingpdf417" "${_zx}")
+add_library(thirdparty::zxingpdf417 ALIAS zxingpdf417_native)
+
 if(NOT ORVIX_FUZZ)
+  # An independent PDF417 reader (zxing-cpp), to hold the port's answers against.
+  find_package(ZXing REQUIRED CONFIG)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian 12 machine (clang and its fuzzer
-# and sanitizer runtimes for the fuzz targets too) and prepares the
+# and sanitizer runtimes for the fuzz targets too, and zxing-cpp, the PDF417
+# reader the native tests hold the simulators' one against) and prepares the
 # third-party libraries (SQLite, pugixml, libjpeg-turbo, Mbed TLS's crypto
 # library, the ZXing port's PDF417 reader and zint's PDF417 writer) from
 # Debian's own source packages, cross-built for both Windows architectures
@@ -11,7 +12,7 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build make gcc g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest dpkg-dev tcl nasm wine wine64 fonts-wine fonts-liberation2 locales libxrandr2 libxrender1 libxinerama1
   libxcursor1 libxi6 libxcomposite1 libxxf86vm1 libxfixes3 xvfb x11-utils imagemagick socat
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev libzxing-dev)
 
 TOOLS=$(cd "$(dirname "$0")" && pwd)
 CACHE=$("$TOOLS/deps-cache")

@@ -11,7 +11,6 @@
 
 #include <forms/Forms.h>
 #include <gtest/gtest.h>
-#include <zint.h>
 
 #include <TestFiles.h>
 
@@ -26,12 +25,15 @@
 #include "DialogDriver.h"
 #include "JanelasDoMenuTestSupport.h"
 #include "ListaBmp.h"
+#include "Pdf417Drawing.h"
 #include "Quorfi32.h"
 #include "ScannerPackets.h"
 #include "UnitDecodificaBMP.h"
 
 using daxmontest::Argumentos;
 using daxmontest::ClicaMenu;
+using pdf417test::BitmapDoCodigo;
+using pdf417test::Impressao;
 using testsupport::FilesIn;
 using testsupport::ReadFileText;
 using testsupport::WriteFileText;
@@ -50,31 +52,6 @@ const char kSemDados[] = "Arquivo sem dados validos.";
 const char kErroAbertura[] = "Erro na abertura do arquivo MFD!";
 const char kAguarde[] = "Aguarde...";
 const char kAbandonado[] = "A janela foi fechada durante a operação: o resultado foi descartado.";
-
-// How a barcode is printed and scanned: turned by a multiple of 90 degrees,
-// its narrowest bar `escala` times two pixels wide.
-struct Impressao {
-    int rotacao = 0;
-    float escala = 1.0f;
-};
-
-// A bitmap file of the PDF417 barcode holding `bytes`, drawn by zint.
-std::string BitmapDoCodigo(const std::string& bytes, Impressao impressao = {}) {
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> simbolo(ZBarcode_Create(), ZBarcode_Delete);
-    simbolo->symbology = BARCODE_PDF417;
-    simbolo->input_mode = DATA_MODE;
-    // zint's own proportions for the data, in a quiet zone of 6 modules.
-    simbolo->whitespace_width = 6;
-    simbolo->whitespace_height = 6;
-    simbolo->scale = impressao.escala;
-    const auto* dados = reinterpret_cast<const unsigned char*>(bytes.data());
-    EXPECT_LT(ZBarcode_Encode(simbolo.get(), dados, static_cast<int>(bytes.size())), ZINT_ERROR) << simbolo->errtxt;
-    EXPECT_LT(ZBarcode_Buffer(simbolo.get(), impressao.rotacao), ZINT_ERROR) << simbolo->errtxt;
-    fiscal::GreyPicture figura{simbolo->bitmap_width, simbolo->bitmap_height, {}};
-    // Red, green, blue a pixel, in black and white.
-    for (int i = 0; i < figura.width * figura.height; ++i) figura.pixels.push_back(simbolo->bitmap[i * 3]);
-    return fiscal::WriteBitmap(figura);
-}
 
 // The items of a list box, from the top.
 Textos Itens(HWND lista) {
