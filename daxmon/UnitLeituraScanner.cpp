@@ -362,12 +362,18 @@ bool TFormLeituraScanner::GravaBloco(const TPortaSet& porta, TWriteBuffer& buffe
             gravou = ::CloseHandle(arquivo) && gravou;
         }
     }
-    // The grid is drawn by the interface thread, for this reading only.
+    // The grid is drawn by the interface thread, for this reading only; the
+    // picture made and its cells drawn in two turns, so that the window
+    // answers between them.
     const uint32_t total = FTotal;
     const uint32_t posicao = buffer.FOffset;
-    Application->Queue([this, leitura, primeiro, total, posicao] {
+    if (primeiro)
+        Application->Queue([this, leitura, total] {
+            if (leitura == FLeitura) StartDraw(total);
+        });
+    Application->Queue([this, leitura, primeiro, posicao] {
         if (leitura != FLeitura) return;
-        if (primeiro) StartDraw(total);
+        if (primeiro) DesenhaCelulas();
         DrawMen(posicao);
     });
     FPrimeiroPacote = false;
@@ -391,20 +397,23 @@ void TFormLeituraScanner::LimpaGrade() {
 }
 
 void TFormLeituraScanner::StartDraw(uint32_t total) {
-    const uint32_t celulas = fiscal::BlockCount(total);
-    const int linhas = static_cast<int>((celulas + kCelulasPorLinha - 1) / kCelulasPorLinha);
+    FCelulas = fiscal::BlockCount(total);
+    const int linhas = static_cast<int>((FCelulas + kCelulasPorLinha - 1) / kCelulasPorLinha);
     const int altura = std::max(kAlturaMinima, linhas * kAlturaCelula);
     Image1.SetHeight(altura);
     Image1.BrushColor = ::GetSysColor(COLOR_BTNFACE);
     Image1.PenColor = kPreto;
     Image1.Rectangle(0, 0, kLarguraGrade, altura);
+}
+
+void TFormLeituraScanner::DesenhaCelulas() {
+    AjustaRolagem();
     Image1.FontColor = kPreto;
     Image1.BrushColor = kBranco;
     // Every cell into the picture, then one repaint.
     Image1.BeginUpdate();
-    for (uint32_t bloco = 0; bloco < celulas; ++bloco) DesenhaCelula(bloco);
+    for (uint32_t bloco = 0; bloco < FCelulas; ++bloco) DesenhaCelula(bloco);
     Image1.EndUpdate();
-    AjustaRolagem();
     Registra("Desenhando graficos");
 }
 
@@ -428,8 +437,11 @@ void TFormLeituraScanner::DrawMen(uint32_t posicao) {
 void TFormLeituraScanner::DesenhaCelula(uint32_t bloco) {
     const int x = static_cast<int>(bloco % kCelulasPorLinha) * kLarguraCelula;
     const int y = static_cast<int>(bloco / kCelulasPorLinha) * kAlturaCelula;
+    // The cell and its number shown together.
+    Image1.BeginUpdate();
     Image1.Rectangle(x, y, x + kLarguraCelula, y + kAlturaCelula);
     Image1.TextOut(x + 5, y + 3, "  " + std::to_string(bloco + 1));
+    Image1.EndUpdate();
 }
 
 void TFormLeituraScanner::BitBtn1Click() {

@@ -104,7 +104,9 @@ private:
     bool CriaArquivoMFD();
     // The grid, on the interface thread.
     void LimpaGrade();
+    // The picture of the grid for the total, then its cells.
     void StartDraw(uint32_t total);
+    void DesenhaCelulas();
     void DrawMen(uint32_t posicao);
     void DesenhaCelula(uint32_t bloco);
     // The scroll box's bar after the picture's height changed.
@@ -120,6 +122,8 @@ private:
     // The user was told of packets of another image (reading thread only;
     // cleared by Start before the thread runs).
     bool FOutraImagemAvisada = false;
+    // The grid's cells (interface thread only).
+    uint32_t FCelulas = 0;
     // Which reading a queued end belongs to: a later one is left alone.
     unsigned FLeitura = 0;
 };
