@@ -151,7 +151,7 @@ TEST_F(CfeGeneration, ByDateEachReceiptOfTheDaysBecomesASignedXmlNamedByItsKeyWi
         {"infCFe/ide/hEmi", "080130"},
         {"infCFe/ide/numeroCaixa", "003"},
         {"infCFe/emit/CNPJ", "11222333000181"},
-        {"infCFe/emit/IE", "220033445566"},
+        {"infCFe/emit/IE", "220033449568"},
         {"infCFe/emit/IM", "778899"},
         {"infCFe/dest/CPF", "12345678909"},
         {"infCFe/dest/xNome", "MARIA DA SILVA"},

@@ -28,6 +28,9 @@ Outputs ReadOutputs() {
             read("_SPED.TXT")};
 }
 
+// The printer's user is of São Paulo.
+const char kUf[] = "SP";
+
 std::string Joined(const fiscal::Faults& faults) {
     std::string text;
     for (const std::string& fault : faults) text += "\n  " + fault;
@@ -36,8 +39,8 @@ std::string Joined(const fiscal::Faults& faults) {
 
 void ExpectAddsUp(const Outputs& files, const std::string& what,
                   const fiscal::SpedProfileRule& profile = {}) {
-    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
-    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe, false, kUf)), "") << what << " Ato COTEPE";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true, kUf)), "") << what << " PAF-ECF";
     EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
     EXPECT_EQ(Joined(fiscal::CheckSped(files.sped, profile)), "") << what << " SPED";
 }
@@ -509,7 +512,8 @@ TEST_F(TirelSimulator, ItemAndDocumentRecordsCarryTheirFieldsWhereTheyArePublish
 // ---------------------------------------------------------------- golden files
 
 // The files of the day with every kind of document. Run with
-// TIREL_GOLDEN_UPDATE=1 to write them anew after a deliberate change.
+// TIREL_GOLDEN_UPDATE=1 to write them anew after a deliberate change: only
+// files the checkers accept are written.
 TEST_F(TirelSimulator, TheRichDayGivesTheGoldenFiles) {
     SellRichDay();
     ASSERT_EQ(ReadDays("15032024", "15032024", 0xFFFF, 11, 0x47F), 0);
@@ -520,7 +524,7 @@ TEST_F(TirelSimulator, TheRichDayGivesTheGoldenFiles) {
                                                                  {"paf.txt", &files.paf},
                                                                  {"sintegra.txt", &files.sintegra},
                                                                  {"sped.txt", &files.sped}};
-    const bool update = std::getenv("TIREL_GOLDEN_UPDATE") != nullptr;
+    const bool update = std::getenv("TIREL_GOLDEN_UPDATE") != nullptr && !HasFailure();
     for (const auto& g : golden) {
         const std::string path = std::string(TIREL_GOLDEN_DIR) + "/" + g.first;
         if (update) Write(path, *g.second);
