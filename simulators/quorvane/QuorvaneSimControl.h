@@ -63,11 +63,14 @@
 //     Quorvane_FI_VerificaModoOperacao gives; "0" allows the tape print),
 //     printer_kind=N, cash_register=N, user_number=N, cro=N, cbp=N,
 //     clock=DDMMAAAAHHMMSS, key_seed=TEXT (the printer's file key follows from it;
-//     default: the serial number); and history=sample, the sample history of
-//     every document kind (SampleHistory.h: 10 and 11 March 2025, COO 1 to 24).
+//     default: the serial number), postcode=TEXT and district=TEXT (of the user's
+//     address, which the whole SPED file names); and history=sample, the sample
+//     history of every document kind (SampleHistory.h: 10 and 11 March 2025, COO 1
+//     to 24) with its taxpayer as the user (user 2, CNPJ 11222333000181).
 //
 // The fresh printer: QUORVANE QR510FI (family 1), serial QV051000000000012345, on
-// COM1; three fiscal days, 3 to 5 June 2025, closed by CRZ 1 to 3 (COO 1 to 14:
+// COM1; its user PADARIA MODELO LTDA (user 1, CNPJ 23456789000195, IE of São
+// Paulo 330055669789); three fiscal days, 3 to 5 June 2025, closed by CRZ 1 to 3 (COO 1 to 14:
 // coupons with items and payments, a cancelled item, a cancelled coupon, a
 // Leitura X, a non-fiscal operation, a management report, credit vouchers),
 // grand total 123,34 (it grows by each day's gross sale); clock 06/06/2025 08:00:00.
@@ -112,7 +115,9 @@
 // image's history with the taxpayer's data and the record mask; 6 for a month
 // without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto
 // (block C of the family's profile "A", "B" or "T", or the whole file with
-// blocks 0, E and 9; the rates "dd,dd" from 0 to 100 and, for the whole file, an
+// every block the guide makes mandatory, the establishment's CEP and district
+// the identity's postcode and district, the accountant the same for every
+// user, SpedFile.h; the rates "dd,dd" from 0 to 100 and, for the whole file, an
 // IBGE code of 7 digits, else 9; family 3's key, when given, must be the one that
 // signed the image, else 10). Their source is an MFD image (or family 3's TDM);
 // the file goes to the destination once its progress is through.

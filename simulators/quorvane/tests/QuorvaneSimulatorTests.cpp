@@ -19,9 +19,13 @@
 #include "QuorvaneCfeXml.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
+#include "QuorvaneFiscalFiles.h"
 #include "QuorvaneImage.h"
+#include "QuorvaneModel.h"
 #include "QuorvaneSimControl.h"
+#include "FiscalRecords.h"
 #include "SimSwitches.h"
+#include "SimText.h"
 #include "SpedFileCheck.h"
 
 namespace {
@@ -753,6 +757,104 @@ TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
     const std::string signedFile = Read(destination);
     EXPECT_EQ(f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", other.c_str()), 10);
     EXPECT_EQ(Read(destination), signedFile) << "nothing written";
+}
+
+// A printer seeded with the sample history is its taxpayer's: every file its
+// DLLs write of it names that user, its CNPJ and IE throughout, and passes
+// the checkers; the CF-e of its coupons are that user's too.
+TEST_F(QuorvaneSimulator, ASampleSeededPrintersFilesNameOneTaxpayerThroughout) {
+    sim_.Set("*", "progress_ms", "0");
+    sim_.Set("state", "model", "QR570FIII");  // family 3: its coupons have their CF-e
+    sim_.Set("state", "history", "sample");
+    UseSettings(Settings("COM1", "1"));
+    const char kCnpj[] = "11222333000181";
+    const char kIe[] = "220033449568";
+    const std::string image = InFolder("amostra.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    const char* src = image.c_str();
+    const std::string output = InFolder("arquivo.txt");
+    const char* dst = output.c_str();
+    auto lines = [&](const char* type) {
+        std::vector<std::string> found;
+        for (const std::string& line : simcommon::SplitLines(Read(output)))
+            if (line.compare(0, std::strlen(type), type) == 0) found.push_back(line);
+        return found;
+    };
+
+    // Registros Tipo E: the present user as registered, the former one apart, every document its.
+    ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(src, nullptr, dst, "01/03/2025", "31/03/2025", "MFD", key.Text().c_str()), 0);
+    EXPECT_EQ(fiscal::CheckCotepe(Read(output), false, "SP"), fiscal::Faults{});
+    ASSERT_EQ(lines("E02").size(), 1u);
+    EXPECT_EQ(lines("E01").at(0).substr(fiscal::kE01.Offset("cnpj"), 14), kCnpj);
+    const std::string e02 = lines("E02").at(0);
+    EXPECT_EQ(e02.substr(fiscal::kE02.Offset("cnpj"), 26), std::string(kCnpj) + kIe);
+    EXPECT_EQ(e02.substr(fiscal::kE02.Offset("date"), 20), "20250105093000000001") << "registered at 09:30, CRO 1";
+    EXPECT_EQ(e02.substr(fiscal::kE02.Offset("user"), 2), "02");
+    for (const char* type : {"E14", "E15", "E16", "E21"})
+        for (const std::string& line : lines(type)) EXPECT_EQ(line.substr(fiscal::kE14.Offset("user"), 2), "02") << line;
+    const std::string tdm = InFolder("amostra.tdm");
+    ASSERT_EQ(Quorvane_FI_DownloadTDM(tdm.c_str(), "0", "0", "0", "1"), 1);
+    ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(tdm.c_str(), nullptr, dst, "01/03/2025", "31/03/2025", "TDM", key.Text().c_str()), 0);
+    EXPECT_EQ(fiscal::CheckCotepe(Read(output), false, "SP"), fiscal::Faults{});
+    ASSERT_EQ(lines("E04").size(), 1u);
+    EXPECT_EQ(lines("E04")[0].substr(fiscal::kE04.Offset("user"), 16), "0199888777000100");
+
+    // SINTEGRA: its records 10 and 90.
+    ASSERT_EQ(f3_.QuorGeraSintegra(src, dst, 2025, 3, "MERCADO DO BAIRRO", "AVENIDA TRES", 300, " ", "VILA MARIANA", "04012-000", "SAO PAULO", " ", " ", "ANA", 63), 0);
+    EXPECT_EQ(fiscal::CheckSintegra(Read(output)), fiscal::Faults{});
+    for (const char* type : {"10", "90"})
+        EXPECT_EQ(lines(type).at(0).substr(2, 26), std::string(kCnpj) + kIe) << type;
+
+    // The whole SPED file: 0000 and the CF-e of C465.
+    ASSERT_EQ(f3_.QuorGeraSpedFiscalCompleto(src, dst, "01/03/2025", "31/03/2025", "T", "5102", "OBS01", "1,65", "7,60", "MERCADO DO BAIRRO", "3550308", key.Text().c_str()), 0);
+    EXPECT_EQ(fiscal::CheckSpedFile(Read(output), "Todos os registros"), fiscal::Faults{});
+    EXPECT_NE(lines("|0000|").at(0).find(std::string("|") + kCnpj + "||SP|" + kIe + "|"), std::string::npos);
+    ASSERT_FALSE(lines("|C465|").empty());
+    for (const std::string& line : lines("|C465|")) EXPECT_EQ(line.substr(12, 14), kCnpj) << line;
+
+    // The CF-e of the named buyer's coupon.
+    const std::string folder = InFolder("cfe");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_EQ(f3_.QuorGeraXmlCfePorCOO(src, folder.c_str(), 3, 3, nullptr), 0);
+    const std::string cfe = Read(folder + "\\CFe35250311222333000181590001234560000010079196.xml");
+    const size_t issuer = cfe.find("<emit>");
+    ASSERT_NE(issuer, std::string::npos) << cfe;
+    for (const std::string& value : {std::string("<CNPJ>") + kCnpj + "</CNPJ>",
+                                     std::string("<xNome>MERCADO DO BAIRRO LTDA</xNome>"),
+                                     std::string("<IE>") + kIe + "</IE>"})
+        EXPECT_NE(cfe.find(value, issuer), std::string::npos) << value;
+}
+
+// A SINTEGRA file of a month runs to the month's last day: 28 or 29 in
+// February by the year, 30 or 31 in the others.
+TEST_F(QuorvaneSimulator, ASintegraMonthRunsToItsLastDay) {
+    const struct {
+        int year, month;
+        const char* first;
+        const char* last;
+    } months[] = {
+        {2025, 1, "01012025", "31012025"}, {2025, 2, "01022025", "28022025"}, {2024, 2, "01022024", "29022024"},
+        {2000, 2, "01022000", "29022000"}, {2100, 2, "01022100", "28022100"}, {2025, 4, "01042025", "30042025"},
+        {2025, 6, "01062025", "30062025"}, {2025, 7, "01072025", "31072025"}, {2025, 9, "01092025", "30092025"},
+        {2025, 11, "01112025", "30112025"}, {2025, 12, "01122025", "31122025"},
+    };
+    const quorsim::PrinterState printer = quorsim::DefaultState();
+    quorsim::SintegraTaxpayer taxpayer;
+    taxpayer.companyName = "PADARIA MODELO LTDA";
+    const std::optional<fiscal::SintegraOptions> options = quorsim::SintegraOptionsOf(taxpayer, "SP", 63);
+    ASSERT_TRUE(options.has_value());
+    for (const auto& m : months) {
+        const std::optional<fiscal::Range> range = quorsim::MonthRange(m.year, m.month);
+        ASSERT_TRUE(range.has_value()) << m.first;
+        EXPECT_EQ(range->start + " " + range->end, std::string(m.first) + " " + m.last);
+        // Record 10's period is the month's.
+        const std::string file = fiscal::BuildSintegra({printer.identity, printer.history, *range}, *options);
+        const std::string head = file.substr(0, file.find("\r\n"));
+        EXPECT_EQ(head.substr(fiscal::kS10.Offset("dateFirst"), 16), simcommon::DateKey(m.first) + simcommon::DateKey(m.last));
+        EXPECT_EQ(fiscal::CheckSintegra(file), fiscal::Faults{}) << m.first;
+    }
 }
 
 // An MFD image rebuilt as the scanner reader rebuilds it, block by block in

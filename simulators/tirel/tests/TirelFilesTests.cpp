@@ -509,6 +509,46 @@ TEST_F(TirelSimulator, ItemAndDocumentRecordsCarryTheirFieldsWhereTheyArePublish
     EXPECT_LT(files.sintegra.rfind("\r\n60I"), first60r);
 }
 
+// ---------------------------------------------------------------- the taxpayer
+
+// A printer seeded with the sample history is its taxpayer's: the reading's
+// files name that user, its CNPJ and IE, throughout, and the present user as
+// it was registered.
+TEST_F(TirelSimulator, ASampleSeededPrintersFilesNameOneTaxpayerThroughout) {
+    sim_.Set("state", "history", "sample");
+    const std::string cnpj = "11222333000181", ie = "220033449568";
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadDays("01032025", "31032025", 0xFFFF, 11, 0x47F), 0);
+    const Outputs files = ReadOutputs();
+    ExpectAddsUp(files, "the sample");
+    auto records = [](const std::string& file, const std::string& type) {
+        std::vector<std::string> found;
+        for (const std::string& line : tirelsim::SplitLines(file))
+            if (line.compare(0, type.size(), type) == 0) found.push_back(line);
+        return found;
+    };
+    auto field = [](const fiscal::RecordLayout& layout, const std::string& line, const char* name) {
+        return line.substr(layout.Offset(name), layout.Find(name)->width);
+    };
+    const std::string e02 = records(files.cotepe, "E02").at(0);
+    EXPECT_EQ(field(fiscal::kE01, records(files.cotepe, "E01").at(0), "cnpj"), cnpj);
+    EXPECT_EQ(field(fiscal::kE02, e02, "cnpj"), cnpj);
+    EXPECT_EQ(field(fiscal::kE02, e02, "ie"), ie + "  ");
+    EXPECT_EQ(field(fiscal::kE02, e02, "date") + field(fiscal::kE02, e02, "time") + field(fiscal::kE02, e02, "cro"),
+              "20250105093000000001");
+    EXPECT_EQ(field(fiscal::kE02, e02, "user"), "02");
+    const std::vector<std::string> former = records(files.cotepe, "E04");
+    ASSERT_EQ(former.size(), 1u);
+    EXPECT_EQ(field(fiscal::kE04, former[0], "user"), "01");
+    EXPECT_NE(field(fiscal::kE04, former[0], "cnpj"), cnpj);
+    for (const char* type : {"E12", "E14", "E15", "E16", "E21"})
+        for (const std::string& line : records(files.cotepe, type))
+            EXPECT_EQ(field(fiscal::kE14, line, "user"), "02") << line;
+    EXPECT_EQ(field(fiscal::kR01, records(files.paf, "R01").at(0), "cnpj"), cnpj);
+    for (const char* type : {"10", "90"})
+        EXPECT_EQ(records(files.sintegra, type).at(0).substr(2, 26), cnpj + ie) << type;
+}
+
 // ---------------------------------------------------------------- golden files
 
 // The files of the day with every kind of document. Run with
