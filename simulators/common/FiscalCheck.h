@@ -56,6 +56,13 @@ Faults CheckCotepe(const std::string& content, bool pafEcf = false, const std::s
 // rule of its UF, 90 naming the same; 10's period within one month.
 Faults CheckSintegra(const std::string& content);
 
+// The EAD record that ends a file (Ato COTEPE 17/04): "EAD" and 256
+// hexadecimal digits, the RSA signature (PKCS #1 v1.5 over the SHA-256
+// digest) of every byte before its line, which the maker's public key (its
+// 1,024-bit modulus in hexadecimal digits, its exponent) verifies.
+Faults CheckEad(const std::string& file, const std::string& modulusHex,
+                const std::string& exponentHex);
+
 // What a SPED file's profile lets it hold, in the words its window gives the
 // profile ("Perfil A: C400, C405, C410, C420, C460, C470, C490, C495 (se UF
 // for Bahia)"): the records named there, C001 and C990; every record for

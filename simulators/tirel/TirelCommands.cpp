@@ -13,6 +13,7 @@
 
 #include "SimRuntime.h"
 #include "TirelDump.h"
+#include "TirelEad.h"
 #include "TirelImpl.h"
 #include "TirelReports.h"
 #include "TirelText.h"
@@ -693,12 +694,12 @@ int Reading(const char* start, const char* end, int rangeType, int documentFlags
             memory.sintegra = state.sintegra;
             memory.sped = state.sped;
             memory.pafEcf = state.pafEcf;
-            return BuildReading(memory, hardware, request, files);
+            return BuildReading(memory, hardware, request, TirelEadRecord, files);
         });
         if (result != kTirelOk) return result;
     } else {
         const int result = Printer([&](PrinterState& state, const Hardware& hardware) {
-            return BuildReading(state, hardware, request, files);
+            return BuildReading(state, hardware, request, TirelEadRecord, files);
         });
         if (result != kTirelOk) return result;
     }
@@ -1630,7 +1631,9 @@ int TIREL_Obter_AtoCOTEPE_SeparadoEX(const char* path, int cat52Naming) {
         return r;
     std::vector<Piece> pieces;
     // Pieces go next to the source, under names built from checked fields only.
-    if (const int r = SplitCotepe(content, StemOf(path), cat52Naming == 1, ead, pieces)) return r;
+    if (const int r = SplitCotepe(content, StemOf(path), cat52Naming == 1,
+                                  ead ? EadSigner(TirelEadRecord) : EadSigner(), pieces))
+        return r;
     std::vector<Output> outputs;
     for (const Piece& piece : pieces) {
         // A piece never takes the place of its source.

@@ -135,6 +135,54 @@ TEST(FiscalCore, EveryNumberOfTheSamplePassesItsCheckDigits) {
     EXPECT_EQ(h.users.back().cnpj, t.user.cnpj);
 }
 
+// ---------------------------------------------------------------- the EAD record
+
+// The checker verifies an EAD record with its own arithmetic: the fixture is
+// a text signed, outside this code, with two keys of the tests' own (RSA of
+// 1,024 bits, exponents 3 and 65537).
+TEST(FiscalCore, AnEadRecordVerifiesWithItsMakersKeyAlone) {
+    const std::string content = "E01TESTE\r\nE02MERCADO DO BAIRRO LTDA\r\n";
+    const std::string modulus3 =
+        "FD122C5101EA14FA8B37F29DA373CB48656407B3B2155201C63BF42BC6A03604D5627E4D465481A24AA829CE2E86F1C9"
+        "5835B62841DF0BB2B35523109293C6E1F31C7DB062EC79C46D3643F6083A433D0106845483351473FB28AEB699906F8E"
+        "A8CF3E991A020826D2F38CC1F60E56485D5AF09922A118FE24A909731C74CEF9";
+    const std::string signature3 =
+        "74A308B2ED527221096F2B7201A5676E6D5EE0F9F5ACF71EE60B2816D378D04B523B9DD1CEBA48899322B3D56C69FA01"
+        "3ADD356B49812BE1908AB35A612ED77B615487852409647046055C5BDA56AFA3E473BE5BB989529EE73F8100A986D0E1"
+        "13F4389EF32435F1B5B043AD8549C4AE35D7B60FB36971A0516BFF22A0154BCB";
+    const std::string modulus65537 =
+        "D612F4D971DF852B063153D90154BB4B0E45E69F9F3CE5EF0EB3E0CFD1115A3661D1B616BF0180EEE6DEF478D326CAF0"
+        "FB15B55327D135DC8A43D05FD816E5E79B165638B7C671DB2918BCE06F99E208864D50B53514639777B10400F397C52A"
+        "6AFE29F8ECCF011779DA70120765AF2A40B10D15E3376598157DBE3D7B53A94F";
+    const std::string signature65537 =
+        "0808B52B52BC10A539BD4016ED9B04FBA90D55B6FE5D5BEBFB6190C794C8AEFC069479567AF3ACC6915293865F579993"
+        "BF73B63779539F59F17542652A90802E977FCDF9B7E68A697AA58761BD74B10443EDCF776CB4800AF43B93B61FBD0629"
+        "115CB7F7CB87E64FA965F8D63589EE400FEDF6B5CF70CB9CEB22476B407AB349";
+    const std::string signed3 = content + "EAD" + signature3 + "\r\n";
+    EXPECT_EQ(Joined(fiscal::CheckEad(signed3, modulus3, "03")), "");
+    EXPECT_EQ(Joined(fiscal::CheckEad(content + "EAD" + signature65537 + "\r\n", modulus65537, "10001")), "");
+    std::string otherContent = signed3;
+    otherContent[5] = 'X';
+    std::string otherSignature = signed3;
+    otherSignature[content.size() + 10] = otherSignature[content.size() + 10] == '1' ? '2' : '1';
+    const struct {
+        const char* what;
+        std::string file, modulus, exponent;
+        const char* fault;
+    } cases[] = {
+        {"a byte of the content changed", otherContent, modulus3, "03", "does not verify"},
+        {"a digit of the signature changed", otherSignature, modulus3, "03", "does not verify"},
+        {"another maker's key", signed3, modulus65537, "10001", "does not verify"},
+        {"another exponent", signed3, modulus3, "05", "does not verify"},
+        {"a line after the record", signed3 + "E03\r\n", modulus3, "03", "does not end with an EAD record"},
+        {"no record", content, modulus3, "03", "does not end with an EAD record"},
+        {"a modulus of 1,020 bits", signed3, modulus3.substr(1), "03", "not one of 1,024 bits"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(HasFault(fiscal::CheckEad(c.file, c.modulus, c.exponent), c.fault))
+            << c.what << Joined(fiscal::CheckEad(c.file, c.modulus, c.exponent));
+}
+
 // ---------------------------------------------------------------- Ato COTEPE
 
 // The present user as the fiscal memory registered it, the users before it,

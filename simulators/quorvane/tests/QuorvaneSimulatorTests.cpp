@@ -538,6 +538,7 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithTheMakersPublicKey) {
     EXPECT_EQ(signedFile.compare(0, content.size(), content), 0);
     EXPECT_EQ(signedFile.compare(content.size(), 3, "EAD"), 0);
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(), exponent.c_str()), 1);
+    EXPECT_EQ(fiscal::CheckEad(signedFile, modulus, exponent), fiscal::Faults{}) << "a validator's own check";
 
     // Signing again replaces the record.
     ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(file.c_str()), 0);
@@ -737,6 +738,7 @@ TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
     EXPECT_TRUE(lines("EAD").empty()) << "signed by QuorDLLGeraRegistroEAD";
     ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(dst), 0);
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+    EXPECT_EQ(fiscal::CheckEad(Read(destination), modulus, kQuorvaneEadExponent), fiscal::Faults{});
 
     // A CAT 52 day: that day's coupons alone.
     ASSERT_EQ(f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
@@ -752,6 +754,7 @@ TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
     ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
     ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", key.Text().c_str()), 0);
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+    EXPECT_EQ(fiscal::CheckEad(Read(destination), modulus, kQuorvaneEadExponent), fiscal::Faults{});
     std::string other = key.Text();
     other[10] = other[10] == '0' ? '1' : '0';
     const std::string signedFile = Read(destination);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "FiscalCheck.h"
+#include "QuorvaneEadKey.h"
+#include "TirelEad.h"
+#include "TirelEadKey.h"
 #include "TirelRecords.h"
 #include "TirelSimFixture.h"
 #include "TirelText.h"
@@ -37,10 +40,15 @@ std::string Joined(const fiscal::Faults& faults) {
     return text;
 }
 
+// The maker's EAD key, as a shop gives it to any EAD check.
+const std::string kEadModulus = std::string(kTirelEadModulusFirst) + kTirelEadModulusSecond;
+
 void ExpectAddsUp(const Outputs& files, const std::string& what,
                   const fiscal::SpedProfileRule& profile = {}) {
     EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe, false, kUf)), "") << what << " Ato COTEPE";
     EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true, kUf)), "") << what << " PAF-ECF";
+    EXPECT_EQ(Joined(fiscal::CheckEad(files.cotepe, kEadModulus, kTirelEadExponent)), "") << what << " Ato COTEPE";
+    EXPECT_EQ(Joined(fiscal::CheckEad(files.paf, kEadModulus, kTirelEadExponent)), "") << what << " PAF-ECF";
     EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
     EXPECT_EQ(Joined(fiscal::CheckSped(files.sped, profile)), "") << what << " SPED";
 }
@@ -507,6 +515,41 @@ TEST_F(TirelSimulator, ItemAndDocumentRecordsCarryTheirFieldsWhereTheyArePublish
     EXPECT_LT(files.sintegra.rfind("\r\n60A"), first60d);
     EXPECT_LT(first60d, first60i);
     EXPECT_LT(files.sintegra.rfind("\r\n60I"), first60r);
+}
+
+// ---------------------------------------------------------------- the signature
+
+// The files are signed as the maker signs them: the key printer-api carries
+// is the public half of the simulator's pair, and it verifies the reading's
+// files and the pieces of a split, which no other maker's key does; with the
+// signature switched off they carry no record.
+TEST_F(TirelSimulator, TheFilesEadRecordsVerifyWithTheMakersKey) {
+    const simcommon::PublicKey maker = tirelsim::TirelMakerEadKey();
+    ASSERT_EQ(kEadModulus, maker.modulus) << "the halves:\n    \"" << maker.modulus.substr(0, 64)
+                                         << "\"\n    \"" << maker.modulus.substr(64, 64) << "\"\n    \""
+                                         << maker.modulus.substr(128, 64) << "\"\n    \""
+                                         << maker.modulus.substr(192, 64) << "\"";
+    ASSERT_EQ(std::string(kTirelEadExponent), maker.exponent);
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadAll(0, 11, 0), 0);
+    const Outputs files = ReadOutputs();
+    const std::string quorvane = std::string(kQuorvaneEadModulusFirst) + kQuorvaneEadModulusSecond;
+    for (const std::string* file : {&files.cotepe, &files.paf}) {
+        EXPECT_EQ(Joined(fiscal::CheckEad(*file, kEadModulus, kTirelEadExponent)), "");
+        EXPECT_NE(Joined(fiscal::CheckEad(*file, quorvane, kQuorvaneEadExponent)), "");
+    }
+    // Each day's piece of the Ato COTEPE file.
+    const std::string source = InFolder("Ato.txt");
+    Write(source, files.cotepe);
+    ASSERT_EQ(t_.TIREL_Obter_AtoCOTEPE_SeparadoEX(source.c_str(), 0), 0);
+    for (const char* day : {"11032024", "12032024", "13032024", "14032024"})
+        EXPECT_EQ(Joined(fiscal::CheckEad(Read(InFolder(std::string("Ato_") + day + ".txt")), kEadModulus,
+                                          kTirelEadExponent)),
+                  "")
+            << day;
+    ASSERT_EQ(t_.TIREL_Config_Habilita_EAD(0), 0);
+    ASSERT_EQ(ReadAll(0, 11, 0), 0);
+    EXPECT_EQ(ReadOutputs().cotepe.find("\r\nEAD"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the taxpayer
