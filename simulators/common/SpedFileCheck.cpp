@@ -281,7 +281,8 @@ Faults CheckSpedFile(const std::string& content, const std::string& profileText)
         review.Need(count >= 1 && (m.most == 0 || count <= m.most),
                     std::string(m.reg) + " appears " + std::to_string(count) + " times");
     }
-    review.Need(counts["E110"] == counts["E100"], Stated("E100 count", counts["E100"], counts["E110"]));
+    review.Need(counts["E110"] == counts["E100"], "E110 appears " + std::to_string(counts["E110"]) +
+                                                      " times for " + std::to_string(counts["E100"]) + " E100");
     for (const auto& [item, times] : declaredItems) review.Need(times == 1, "0200 of " + item + " twice");
     for (const std::string& item : usedItems)
         review.Need(declaredItems.count(item) > 0, "item " + item + " without its 0200");

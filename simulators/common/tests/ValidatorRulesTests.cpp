@@ -102,6 +102,8 @@ TEST(FiscalCore, EachNumberIsHeldToItsCheckDigits) {
         {"a code of 10 digits", ValidGtin, "7891000100", false},
         {"CF-e key", ValidAccessKey, "35250311222333000181590001234560000010079196", true},
         {"CF-e key, its check digit off", ValidAccessKey, "35250311222333000181590001234560000010079197", false},
+        {"CF-e key, a remainder of 0 gives 0", ValidAccessKey, "35250311222333000181590001234560000090712710", true},
+        {"CF-e key, a remainder of 1 gives 0", ValidAccessKey, "35250311222333000181590001234560000393088410", true},
         {"CF-e key of an issuer without its check digits", ValidAccessKey,
          "35250311222333000182590001234560000010079195", false},
     };
