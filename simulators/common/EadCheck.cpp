@@ -17,14 +17,16 @@ uint32_t Rotate(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
 std::string Sha256(const std::string& message) {
     static const uint32_t k[64] = {
-        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
+        0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
+        0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
+        0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
+        0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
+        0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
+        0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
+        0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
+        0xc67178f2};
     uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     std::string data = message + '\x80';
@@ -45,8 +47,10 @@ std::string Sha256(const std::string& message) {
         }
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], x = h[7];
         for (int i = 0; i < 64; ++i) {
-            const uint32_t t1 = x + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-            const uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            const uint32_t t1 = x + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) +
+                                ((e & f) ^ (~e & g)) + k[i] + w[i];
+            const uint32_t t2 =
+                (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
             x = g;
             g = f;
             f = e;
@@ -79,7 +83,8 @@ Number FromBytes(const std::string& bytes) {
     Number n((bytes.size() + 3) / 4, 0);
     for (size_t i = 0; i < bytes.size(); ++i) {
         const size_t fromEnd = bytes.size() - 1 - i;
-        n[fromEnd / 4] |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * (fromEnd % 4));
+        n[fromEnd / 4] |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]))
+                          << (8 * (fromEnd % 4));
     }
     Trim(n);
     return n;
@@ -106,7 +111,8 @@ bool AtLeast(const Number& a, const Number& b) {
 void Subtract(Number& a, const Number& b) {
     int64_t borrow = 0;
     for (size_t i = 0; i < a.size(); ++i) {
-        int64_t d = static_cast<int64_t>(a[i]) - borrow - (i < b.size() ? static_cast<int64_t>(b[i]) : 0);
+        int64_t d =
+            static_cast<int64_t>(a[i]) - borrow - (i < b.size() ? static_cast<int64_t>(b[i]) : 0);
         borrow = d < 0;
         a[i] = static_cast<uint32_t>(d + (borrow << 32));
     }
@@ -161,13 +167,15 @@ bool Hexadecimal(const std::string& text) {
 
 std::string FromHex(const std::string& text) {
     std::string bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2) bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
     return bytes;
 }
 
 }  // namespace
 
-Faults CheckEad(const std::string& file, const std::string& modulusHex, const std::string& exponentHex) {
+Faults CheckEad(const std::string& file, const std::string& modulusHex,
+                const std::string& exponentHex) {
     constexpr size_t kBytes = 128;  // RSA of 1,024 bits
     Faults faults;
     if (modulusHex.size() != 2 * kBytes || !Hexadecimal(modulusHex) || exponentHex.size() > 8 ||
@@ -177,10 +185,12 @@ Faults CheckEad(const std::string& file, const std::string& modulusHex, const st
     }
     // The last line, its CR LF after it; the content every byte before it.
     std::string text = file;
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
     const size_t start = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     const std::string line = text.substr(start);
-    if (line.size() != 3 + 2 * kBytes || line.compare(0, 3, "EAD") != 0 || !Hexadecimal(line.substr(3))) {
+    if (line.size() != 3 + 2 * kBytes || line.compare(0, 3, "EAD") != 0 ||
+        !Hexadecimal(line.substr(3))) {
         faults.push_back("the file does not end with an EAD record: " + line.substr(0, 20));
         return faults;
     }
@@ -191,11 +201,13 @@ Faults CheckEad(const std::string& file, const std::string& modulusHex, const st
         return faults;
     }
     // PKCS #1 v1.5: 00 01, FF bytes, 00, SHA-256's DigestInfo and the digest of the content.
-    static const char kDigestInfo[] = "\x30\x31\x30\x0d\x06\x09\x60\x86\x48\x01\x65\x03\x04\x02\x01\x05\x00\x04\x20";
+    static const char kDigestInfo[] =
+        "\x30\x31\x30\x0d\x06\x09\x60\x86\x48\x01\x65\x03\x04\x02\x01\x05\x00\x04\x20";
     const std::string info(kDigestInfo, sizeof(kDigestInfo) - 1);
     const std::string digest = Sha256(file.substr(0, start));
     const std::string expected = std::string("\x00\x01", 2) +
-                                 std::string(kBytes - 3 - info.size() - digest.size(), '\xFF') + '\0' + info + digest;
+                                 std::string(kBytes - 3 - info.size() - digest.size(), '\xFF') +
+                                 '\0' + info + digest;
     const uint32_t exponent = static_cast<uint32_t>(std::stoul(exponentHex, nullptr, 16));
     if (ToBytes(Power(signature, exponent, modulus), kBytes) != expected)
         faults.push_back("the EAD record does not verify with the maker's key");

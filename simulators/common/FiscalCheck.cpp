@@ -217,10 +217,12 @@ void CheckTaxpayers(const RecordList& records, const std::string& uf, Faults& fa
         const Fields f(*layout, line, faults);
         const std::string& type = layout->type;
         auto number = [&](const char* field, bool (*valid)(const std::string&)) {
-            Expect(faults, valid(f.X(field)), type + " " + field + " fails its check digits: " + f.X(field));
+            Expect(faults, valid(f.X(field)),
+                   type + " " + field + " fails its check digits: " + f.X(field));
         };
         auto ie = [&] {
-            Expect(faults, ValidIe(f.X("ie"), uf), type + " IE " + f.X("ie") + " is no IE of " + uf);
+            Expect(faults, ValidIe(f.X("ie"), uf),
+                   type + " IE " + f.X("ie") + " is no IE of " + uf);
         };
         auto registration = [&] {
             return Registration{f.N("user"), f.N("cro"), f.X("date") + f.X("time")};
@@ -245,8 +247,8 @@ void CheckTaxpayers(const RecordList& records, const std::string& uf, Faults& fa
         }
         if (layout->Find("buyerId"))
             Expect(faults, ValidBuyer(f.X("buyerId")),
-                   type + " COO " + f.X("coo") + " buyer's CPF/CNPJ fails its check digits: " +
-                       f.X("buyerId"));
+                   type + " COO " + f.X("coo") +
+                       " buyer's CPF/CNPJ fails its check digits: " + f.X("buyerId"));
     }
     for (long long user : documentUsers)
         Expect(faults, !present || user == present->user,
@@ -269,8 +271,8 @@ void CheckTaxpayers(const RecordList& records, const std::string& uf, Faults& fa
         if (ofPresent)
             Expect(faults, c.stamp >= present->stamp && c.cro >= present->cro,
                    "E05 coding of the present " + who + " made before its registration (CRO " +
-                       S(c.cro) + ", " + c.stamp + "; registered at CRO " + S(present->cro) +
-                       ", " + present->stamp + ")");
+                       S(c.cro) + ", " + c.stamp + "; registered at CRO " + S(present->cro) + ", " +
+                       present->stamp + ")");
     }
     if (now)
         Expect(faults, present->cro <= now->first && registeredTotal <= now->second,
@@ -280,12 +282,12 @@ void CheckTaxpayers(const RecordList& records, const std::string& uf, Faults& fa
 // E01's period: the first and the last day the file's records tell (the
 // reductions' movements, the documents' dates).
 void CheckPeriod(const RecordList& records, Faults& faults) {
-    std::string first, last, stated;
+    std::string first, last;
     const std::string* e01 = nullptr;
     for (const auto& [layout, line] : records) {
-        const char* field = layout == &kE12                        ? "movement"
+        const char* field = layout == &kE12                                         ? "movement"
                             : layout == &kE14 || layout == &kE16 || layout == &kE19 ? "date"
-                                                                                   : nullptr;
+                                                                                    : nullptr;
         if (layout == &kE01) e01 = &line;
         if (!field) continue;
         const std::string date = ReadField(*layout, line, field).value_or("");
@@ -394,7 +396,8 @@ Faults CheckCotepe(const std::string& content, bool pafEcf, const std::string& u
             // "N" nothing reversed, "S" all of the payment, "P" a part of it.
             const std::string flag = f.X("reversed");
             Expect(faults,
-                   (flag == "N" && reversed == 0) || (flag == "S" && reversed > 0 && reversed == amount) ||
+                   (flag == "N" && reversed == 0) ||
+                       (flag == "S" && reversed > 0 && reversed == amount) ||
                        (flag == "P" && reversed > 0 && reversed < amount),
                    layout.type + " COO " + S(f.N("coo")) + " reversal " + flag + " " + S(reversed) +
                        " of " + S(amount));
@@ -434,8 +437,10 @@ Faults CheckCotepe(const std::string& content, bool pafEcf, const std::string& u
         dayHasCoupons.insert(day->crz);
         dayDiscounts[day->crz] += c.discount + record.itemDiscounts;
         // What a cancelled coupon cancels: its total, or its items' when it never had one.
-        dayCancels[day->crz] +=
-            record.itemCancels + (cancelledOpen ? record.itemTotals : c.cancelled ? c.total : 0);
+        const long long cancelledTotal = cancelledOpen ? record.itemTotals
+                                         : c.cancelled ? c.total
+                                                       : 0;
+        dayCancels[day->crz] += record.itemCancels + cancelledTotal;
         if (!c.cancelled) {
             dayTotals[day->crz] += c.total;
             daySurcharges[day->crz] += c.surcharge + record.liveSurcharges;
@@ -567,7 +572,7 @@ Faults CheckSintegra(const std::string& content) {
     long long masterGross = 0, masterSum = 0;
     bool hasMaster = false, hasAnalytic = false;
     std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
-    std::pair<std::string, std::string> taxpayer;                     // 10's CNPJ and IE
+    std::pair<std::string, std::string> taxpayer;                      // 10's CNPJ and IE
     auto closeMaster = [&]() {
         if (hasMaster && hasAnalytic)
             Expect(faults, masterGross == masterSum,
@@ -595,7 +600,8 @@ Faults CheckSintegra(const std::string& content) {
         const Fields f(*layout, line, faults);
         if (type == "10") {
             taxpayer = {f.X("cnpj"), f.X("ie")};
-            Expect(faults, ValidCnpj(f.X("cnpj")), "10 CNPJ fails its check digits: " + f.X("cnpj"));
+            Expect(faults, ValidCnpj(f.X("cnpj")),
+                   "10 CNPJ fails its check digits: " + f.X("cnpj"));
             Expect(faults, ValidIe(f.X("ie"), f.X("uf")),
                    "10 IE " + f.X("ie") + " is no IE of " + f.X("uf"));
             const std::string from = f.X("dateFirst"), to = f.X("dateLast");
@@ -880,8 +886,8 @@ Faults CheckSped(const std::string& content, const SpedProfileRule& profile) {
             const bool under =
                 document.open && !document.cancelled && !document.hasItems && !document.hasCfe;
             Expect(faults, under, "C465 not right after a live C460");
-            Expect(faults, ValidAccessKey(f[1]),
-                   "C465 CHV_CFE is no access key (44 digits, the issuer's CNPJ, its check digit): " + f[1]);
+            // 44 digits, the issuer's CNPJ and the key's check digit.
+            Expect(faults, ValidAccessKey(f[1]), "C465 CHV_CFE is no access key: " + f[1]);
             Expect(faults, !f[2].empty() && AllDigits(f[2]), "C465 NUM_CCF: " + f[2]);
             document.hasCfe = true;
         } else if (reg == "C470") {

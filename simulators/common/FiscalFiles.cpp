@@ -23,18 +23,27 @@ void UseTaxpayer(Identity& id, const Taxpayer& taxpayer) {
     id.district = taxpayer.district;
 }
 
-std::pair<std::string, std::string> PeriodOf(const FileSource& source, const Selection& selection) {
-    if (source.range.type == 0) return {DateKey(source.range.start), DateKey(source.range.end)};
+namespace {
+
+// The first and last days (AAAAMMDD) among the dates seen.
+struct DaySpan {
     std::string first, last;
-    auto see = [&](const std::string& date) {
-        const std::string key = DateKey(date);
+    void See(const std::string& ddmmaaaa) {
+        const std::string key = DateKey(ddmmaaaa);
         if (key.empty()) return;
         if (first.empty() || key < first) first = key;
         if (last.empty() || key > last) last = key;
-    };
-    for (const Document* d : selection.documents) see(d->date);
-    for (const ZReduction* z : selection.reductions) see(z->movementDate);
-    return {first, last};
+    }
+};
+
+}  // namespace
+
+std::pair<std::string, std::string> PeriodOf(const FileSource& source, const Selection& selection) {
+    if (source.range.type == 0) return {DateKey(source.range.start), DateKey(source.range.end)};
+    DaySpan span;
+    for (const Document* d : selection.documents) span.See(d->date);
+    for (const ZReduction* z : selection.reductions) span.See(z->movementDate);
+    return {span.first, span.last};
 }
 
 namespace {
@@ -419,18 +428,14 @@ FieldValues Identified(const Context& c, FieldValues own) {
 // of its coupons and other documents (the detail tape's).
 std::pair<std::string, std::string> RecordedPeriod(const Context& c, bool fiscalMemory,
                                                    bool detailTape) {
-    std::string first, last;
-    auto see = [&](const std::string& date) {
-        const std::string key = DateKey(date);
-        if (first.empty() || key < first) first = key;
-        if (last.empty() || key > last) last = key;
-    };
+    DaySpan span;
     if (fiscalMemory)
-        for (const ZReduction* z : c.selection.reductions) see(z->movementDate);
+        for (const ZReduction* z : c.selection.reductions) span.See(z->movementDate);
     if (detailTape)
         for (const Document* d : c.selection.documents)
-            if (d->kind == DocKind::CupomFiscal || *DocDenomination(d->kind) != '\0') see(d->date);
-    return {first, last};
+            if (d->kind == DocKind::CupomFiscal || *DocDenomination(d->kind) != '\0')
+                span.See(d->date);
+    return {span.first, span.last};
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ History SampleHistory(bool cfe) {
         int number = 0;
         for (const Document& document : h.documents)
             if (document.kind == DocKind::CupomFiscal)
-                h.cfe.push_back({document.coo, CfeKey(document, h.users.back().cnpj, ++number), number});
+                h.cfe.push_back(
+                    {document.coo, CfeKey(document, h.users.back().cnpj, ++number), number});
     }
     return h;
 }

@@ -50,8 +50,8 @@ struct Generator {
         mbedtls_ctr_drbg_init(&drbg);
         // Unchanged since the first simulated printer: every key derived before stays the same.
         static const unsigned char personal[] = "quorvane-simulated-printer";
-        ready = mbedtls_ctr_drbg_seed(&drbg, SeedEntropy, &stream, personal,
-                                      sizeof(personal) - 1) == 0;
+        ready =
+            mbedtls_ctr_drbg_seed(&drbg, SeedEntropy, &stream, personal, sizeof(personal) - 1) == 0;
     }
     ~Generator() { mbedtls_ctr_drbg_free(&drbg); }
     Generator(const Generator&) = delete;
@@ -77,9 +77,9 @@ std::shared_ptr<KeyPair> KeyOf(const std::string& seed) {
     if (!key) {
         key = std::make_shared<KeyPair>();
         Generator generator(seed);
-        key->ready = generator.ready && mbedtls_rsa_gen_key(&key->rsa, mbedtls_ctr_drbg_random,
-                                                            &generator.drbg, kKeyBits,
-                                                            kExponent) == 0;
+        key->ready =
+            generator.ready && mbedtls_rsa_gen_key(&key->rsa, mbedtls_ctr_drbg_random,
+                                                   &generator.drbg, kKeyBits, kExponent) == 0;
     }
     return key;
 }
@@ -145,8 +145,7 @@ std::string SignBytes(const std::string& seed, const std::string& bytes) {
     Generator blinding(seed + "#blinding");
     std::lock_guard<std::mutex> lock(g_keysMutex);
     if (mbedtls_rsa_pkcs1_sign(&pair->rsa, mbedtls_ctr_drbg_random, &blinding.drbg,
-                               MBEDTLS_RSA_PRIVATE, MBEDTLS_MD_SHA256, 32, digest,
-                               signature) != 0)
+                               MBEDTLS_RSA_PRIVATE, MBEDTLS_MD_SHA256, 32, digest, signature) != 0)
         return std::string();
     return std::string(reinterpret_cast<const char*>(signature), sizeof(signature));
 }
@@ -159,7 +158,8 @@ std::string SignHex(const std::string& seed, const std::string& bytes) {
 bool WellFormedKey(const std::string& modulusHex, const std::string& exponentHex) {
     if (modulusHex.size() != kModulusDigits || !IsHex(modulusHex)) return false;
     if (exponentHex.size() > 8 || !IsHex(exponentHex)) return false;
-    return std::stoul(exponentHex, nullptr, 16) % 2 == 1 && std::stoul(exponentHex, nullptr, 16) >= 3;
+    return std::stoul(exponentHex, nullptr, 16) % 2 == 1 &&
+           std::stoul(exponentHex, nullptr, 16) >= 3;
 }
 
 bool VerifyBytes(const std::string& bytes, const std::string& modulusHex,
@@ -170,11 +170,10 @@ bool VerifyBytes(const std::string& bytes, const std::string& modulusHex,
         !FromHex(exponentHex.size() % 2 ? "0" + exponentHex : exponentHex, exponent))
         return false;
     KeyPair key;
-    bool valid = mbedtls_rsa_import_raw(&key.rsa, modulus.data(), modulus.size(), nullptr, 0,
-                                        nullptr, 0, nullptr, 0, exponent.data(),
-                                        exponent.size()) == 0 &&
-                 mbedtls_rsa_complete(&key.rsa) == 0 &&
-                 mbedtls_rsa_get_len(&key.rsa) == kSignatureBytes;
+    bool valid =
+        mbedtls_rsa_import_raw(&key.rsa, modulus.data(), modulus.size(), nullptr, 0, nullptr, 0,
+                               nullptr, 0, exponent.data(), exponent.size()) == 0 &&
+        mbedtls_rsa_complete(&key.rsa) == 0 && mbedtls_rsa_get_len(&key.rsa) == kSignatureBytes;
     unsigned char digest[32];
     Digest(bytes, digest);
     valid = valid && mbedtls_rsa_pkcs1_verify(
@@ -208,9 +207,8 @@ bool SplitEad(const std::string& file, std::string& content, std::string& signat
         text.resize(text.size() - 2);
     else if (!text.empty() && text.back() == '\n')
         text.pop_back();
-    const size_t lineStart = text.find_last_of('\n') == std::string::npos
-                                 ? 0
-                                 : text.find_last_of('\n') + 1;
+    const size_t lineStart =
+        text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1;
     const std::string line = text.substr(lineStart);
     if (line.size() != 3 + kModulusDigits || line.compare(0, 3, "EAD") != 0 ||
         !IsHex(line.substr(3)))

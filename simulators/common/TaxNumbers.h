@@ -1,7 +1,7 @@
 // The check digits of the numbers the fiscal files carry: the CNPJ and the
-// CPF of the Receita Federal, São Paulo's inscrição estadual, and the GTIN of
-// a bar code, and the access key of an electronic fiscal document. Each takes the number as its digits alone, as the files write
-// them. Pure logic.
+// CPF of the Receita Federal, São Paulo's inscrição estadual, the GTIN of a
+// bar code and the access key of an electronic fiscal document. Each takes
+// the number as its digits alone, as the files write them. Pure logic.
 #pragma once
 
 #include <string>

@@ -79,9 +79,17 @@ const fiscal::History& Sample() {
 
 const char kUf[] = "SP";
 const std::vector<std::string> kSpedParameters = {"5102", "1,65", "7,60", "OBS01", kUf};
-const std::vector<std::string> kSintegraTaxpayer = {
-    "MERCADO DO BAIRRO LTDA", "AVENIDA TRES", "300",       "LOJA 2",     "VILA MARIANA", "SAO PAULO",
-    "04012000",               kUf,            "1144445555", "1144446666", "ANA LIMA"};
+const std::vector<std::string> kSintegraTaxpayer = {"MERCADO DO BAIRRO LTDA",
+                                                    "AVENIDA TRES",
+                                                    "300",
+                                                    "LOJA 2",
+                                                    "VILA MARIANA",
+                                                    "SAO PAULO",
+                                                    "04012000",
+                                                    kUf,
+                                                    "1144445555",
+                                                    "1144446666",
+                                                    "ANA LIMA"};
 
 fiscal::SpedAccountant Accountant() {
     fiscal::SpedAccountant a;
@@ -127,7 +135,8 @@ std::string Changed(const std::string& file, const fiscal::RecordLayout& layout,
     return out;
 }
 
-std::string WholeSped(const fiscal::FileSource& source, fiscal::SpedProfile profile, const std::string& uf) {
+std::string WholeSped(const fiscal::FileSource& source, fiscal::SpedProfile profile,
+                      const std::string& uf) {
     fiscal::SpedFileOptions options;
     options.sped.profile = profile;
     options.sped.parameters = kSpedParameters;

@@ -40,7 +40,8 @@ extern const std::vector<std::string> kSintegraTaxpayer;
 // The accountant of the whole SPED files: every field distinct.
 fiscal::SpedAccountant Accountant();
 // A whole SPED file of the source for a profile and a state.
-std::string WholeSped(const fiscal::FileSource& source, fiscal::SpedProfile profile, const std::string& uf);
+std::string WholeSped(const fiscal::FileSource& source, fiscal::SpedProfile profile,
+                      const std::string& uf);
 
 // The records of a type in a file, without their CR LF.
 std::vector<std::string> RecordsOf(const std::string& file, const std::string& type);

@@ -101,13 +101,17 @@ TEST(FiscalCore, EachNumberIsHeldToItsCheckDigits) {
         {"a shop's own code", ValidGtin, "2000000000019", false},
         {"a code of 10 digits", ValidGtin, "7891000100", false},
         {"CF-e key", ValidAccessKey, "35250311222333000181590001234560000010079196", true},
-        {"CF-e key, its check digit off", ValidAccessKey, "35250311222333000181590001234560000010079197", false},
-        {"CF-e key, a remainder of 0 gives 0", ValidAccessKey, "35250311222333000181590001234560000090712710", true},
-        {"CF-e key, a remainder of 1 gives 0", ValidAccessKey, "35250311222333000181590001234560000393088410", true},
+        {"CF-e key, its check digit off", ValidAccessKey,
+         "35250311222333000181590001234560000010079197", false},
+        {"CF-e key, a remainder of 0 gives 0", ValidAccessKey,
+         "35250311222333000181590001234560000090712710", true},
+        {"CF-e key, a remainder of 1 gives 0", ValidAccessKey,
+         "35250311222333000181590001234560000393088410", true},
         {"CF-e key of an issuer without its check digits", ValidAccessKey,
-         "35250311222333000182590001234560000010079195", false},
+         "35250311222333000182590001234560000010079198", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.valid(c.number), c.expected) << c.what << " " << c.number;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.valid(c.number), c.expected) << c.what << " " << c.number;
     // Another state's IE is not held to São Paulo's rule.
     EXPECT_TRUE(fiscal::ValidIe("0623079040081", "MG"));
     EXPECT_FALSE(fiscal::ValidIe("0623079040081", "SP"));
@@ -145,24 +149,34 @@ TEST(FiscalCore, EveryNumberOfTheSamplePassesItsCheckDigits) {
 TEST(FiscalCore, AnEadRecordVerifiesWithItsMakersKeyAlone) {
     const std::string content = "E01TESTE\r\nE02MERCADO DO BAIRRO LTDA\r\n";
     const std::string modulus3 =
-        "FD122C5101EA14FA8B37F29DA373CB48656407B3B2155201C63BF42BC6A03604D5627E4D465481A24AA829CE2E86F1C9"
-        "5835B62841DF0BB2B35523109293C6E1F31C7DB062EC79C46D3643F6083A433D0106845483351473FB28AEB699906F8E"
+        "FD122C5101EA14FA8B37F29DA373CB48656407B3B2155201C63BF42BC6A03604D5627E4D465481A24AA829CE2E"
+        "86F1C9"
+        "5835B62841DF0BB2B35523109293C6E1F31C7DB062EC79C46D3643F6083A433D0106845483351473FB28AEB699"
+        "906F8E"
         "A8CF3E991A020826D2F38CC1F60E56485D5AF09922A118FE24A909731C74CEF9";
     const std::string signature3 =
-        "74A308B2ED527221096F2B7201A5676E6D5EE0F9F5ACF71EE60B2816D378D04B523B9DD1CEBA48899322B3D56C69FA01"
-        "3ADD356B49812BE1908AB35A612ED77B615487852409647046055C5BDA56AFA3E473BE5BB989529EE73F8100A986D0E1"
+        "74A308B2ED527221096F2B7201A5676E6D5EE0F9F5ACF71EE60B2816D378D04B523B9DD1CEBA48899322B3D56C"
+        "69FA01"
+        "3ADD356B49812BE1908AB35A612ED77B615487852409647046055C5BDA56AFA3E473BE5BB989529EE73F8100A9"
+        "86D0E1"
         "13F4389EF32435F1B5B043AD8549C4AE35D7B60FB36971A0516BFF22A0154BCB";
     const std::string modulus65537 =
-        "D612F4D971DF852B063153D90154BB4B0E45E69F9F3CE5EF0EB3E0CFD1115A3661D1B616BF0180EEE6DEF478D326CAF0"
-        "FB15B55327D135DC8A43D05FD816E5E79B165638B7C671DB2918BCE06F99E208864D50B53514639777B10400F397C52A"
+        "D612F4D971DF852B063153D90154BB4B0E45E69F9F3CE5EF0EB3E0CFD1115A3661D1B616BF0180EEE6DEF478D3"
+        "26CAF0"
+        "FB15B55327D135DC8A43D05FD816E5E79B165638B7C671DB2918BCE06F99E208864D50B53514639777B10400F3"
+        "97C52A"
         "6AFE29F8ECCF011779DA70120765AF2A40B10D15E3376598157DBE3D7B53A94F";
     const std::string signature65537 =
-        "0808B52B52BC10A539BD4016ED9B04FBA90D55B6FE5D5BEBFB6190C794C8AEFC069479567AF3ACC6915293865F579993"
-        "BF73B63779539F59F17542652A90802E977FCDF9B7E68A697AA58761BD74B10443EDCF776CB4800AF43B93B61FBD0629"
+        "0808B52B52BC10A539BD4016ED9B04FBA90D55B6FE5D5BEBFB6190C794C8AEFC069479567AF3ACC6915293865F"
+        "579993"
+        "BF73B63779539F59F17542652A90802E977FCDF9B7E68A697AA58761BD74B10443EDCF776CB4800AF43B93B61F"
+        "BD0629"
         "115CB7F7CB87E64FA965F8D63589EE400FEDF6B5CF70CB9CEB22476B407AB349";
     const std::string signed3 = content + "EAD" + signature3 + "\r\n";
     EXPECT_EQ(Joined(fiscal::CheckEad(signed3, modulus3, "03")), "");
-    EXPECT_EQ(Joined(fiscal::CheckEad(content + "EAD" + signature65537 + "\r\n", modulus65537, "10001")), "");
+    EXPECT_EQ(
+        Joined(fiscal::CheckEad(content + "EAD" + signature65537 + "\r\n", modulus65537, "10001")),
+        "");
     std::string otherContent = signed3;
     otherContent[5] = 'X';
     std::string otherSignature = signed3;
@@ -176,7 +190,8 @@ TEST(FiscalCore, AnEadRecordVerifiesWithItsMakersKeyAlone) {
         {"a digit of the signature changed", otherSignature, modulus3, "03", "does not verify"},
         {"another maker's key", signed3, modulus65537, "10001", "does not verify"},
         {"another exponent", signed3, modulus3, "05", "does not verify"},
-        {"a line after the record", signed3 + "E03\r\n", modulus3, "03", "does not end with an EAD record"},
+        {"a line after the record", signed3 + "E03\r\n", modulus3, "03",
+         "does not end with an EAD record"},
         {"no record", content, modulus3, "03", "does not end with an EAD record"},
         {"a modulus of 1,020 bits", signed3, modulus3.substr(1), "03", "not one of 1,024 bits"},
     };
@@ -197,7 +212,8 @@ TEST(FiscalCore, TheAtoCotepeFileNamesThePresentUserAsItWasRegistered) {
     const std::string e02 = RecordsOf(tdm, "E02").at(0);
     EXPECT_EQ(Field(fiscal::kE02, e02, "cnpj"), "11222333000181");
     EXPECT_EQ(Field(fiscal::kE02, e02, "user"), "02");
-    EXPECT_EQ(Field(fiscal::kE02, e02, "date") + Field(fiscal::kE02, e02, "time"), "20250105093000");
+    EXPECT_EQ(Field(fiscal::kE02, e02, "date") + Field(fiscal::kE02, e02, "time"),
+              "20250105093000");
     EXPECT_EQ(Field(fiscal::kE02, e02, "cro"), "000001");
     EXPECT_EQ(Field(fiscal::kE02, e02, "gt"), "000000000001234567");
     const std::vector<std::string> former = RecordsOf(tdm, "E04");
@@ -209,8 +225,9 @@ TEST(FiscalCore, TheAtoCotepeFileNamesThePresentUserAsItWasRegistered) {
             EXPECT_EQ(line.substr(fiscal::kE14.Offset("user"), 2), "02") << line;
     // COO 3 paid 40,00 in cash, of which 10,00 went to a debit card later.
     const std::string reversed = RecordWhere(tdm, fiscal::kE21, "coo", 3);
-    EXPECT_EQ(Field(fiscal::kE21, reversed, "reversed") + Field(fiscal::kE21, reversed, "reversedAmount"),
-              "P0000000001000");
+    EXPECT_EQ(
+        Field(fiscal::kE21, reversed, "reversed") + Field(fiscal::kE21, reversed, "reversedAmount"),
+        "P0000000001000");
     // COO 9 was cancelled while open: its items stay, it has no subtotal and no total.
     const std::string open = RecordWhere(tdm, fiscal::kE14, "coo", 9);
     EXPECT_EQ(Field(fiscal::kE14, open, "cancelled"), "S");
@@ -218,7 +235,8 @@ TEST(FiscalCore, TheAtoCotepeFileNamesThePresentUserAsItWasRegistered) {
               std::string(28, '0'));
     EXPECT_FALSE(RecordWhere(tdm, fiscal::kE15, "coo", 9).empty());
 
-    // E01: the first and last days recorded within the period asked, of the memories the file holds.
+    // E01: the first and last days recorded within the period asked, of the memories the file
+    // holds.
     struct Period {
         fiscal::Range range;
         fiscal::CotepeCommand command;
@@ -247,7 +265,8 @@ TEST(FiscalCore, TheAtoCotepeFileNamesThePresentUserAsItWasRegistered) {
             if (payment.name == "Dinheiro") payment.name = "Cartão Crédito";
     const std::string ascii =
         fiscal::BuildCotepe({Quorvane(), accented, fiscal::Range()}, {fiscal::CotepeCommand::MFD});
-    EXPECT_EQ(Field(fiscal::kE21, RecordWhere(ascii, fiscal::kE21, "coo", 3), "payment"), "Cartao Credito ");
+    EXPECT_EQ(Field(fiscal::kE21, RecordWhere(ascii, fiscal::kE21, "coo", 3), "payment"),
+              "Cartao Credito ");
 }
 
 // One field changed in the sample's file as a careless writer would, and the checker says what.
@@ -275,12 +294,15 @@ TEST(FiscalCore, TheAtoCotepeCheckerFindsWhatAValidatorRejects) {
         const char* fault;
     };
     const std::vector<Case> cases = {
-        {"the present user's CNPJ", onE02("cnpj", "11222333000182"), "E02 cnpj fails its check digits"},
-        {"the present user's IE", onE02("ie", "220033449567"), "E02 IE 220033449567 is no IE of SP"},
+        {"the present user's CNPJ", onE02("cnpj", "11222333000182"),
+         "E02 cnpj fails its check digits"},
+        {"the present user's IE", onE02("ie", "220033449567"),
+         "E02 IE 220033449567 is no IE of SP"},
         {"a former user's IE", e04Ie, "E04 IE 110022337459 is no IE of SP"},
         {"a voucher's buyer", Changed(tdm, fiscal::kE19, "coo", 10, "buyerId", "98765432000199"),
          "E19 COO 000010 buyer's CPF/CNPJ fails its check digits"},
-        {"a coupon's buyer (a CPF)", Changed(tdm, fiscal::kE14, "coo", 3, "buyerId", "00012345678908"),
+        {"a coupon's buyer (a CPF)",
+         Changed(tdm, fiscal::kE14, "coo", 3, "buyerId", "00012345678908"),
          "E14 COO 000003 buyer's CPF/CNPJ fails its check digits"},
         {"a part reversed said whole", Changed(tdm, fiscal::kE21, "coo", 3, "reversed", "S"),
          "E21 COO 3 reversal S 1000 of 4000"},
@@ -293,10 +315,12 @@ TEST(FiscalCore, TheAtoCotepeCheckerFindsWhatAValidatorRejects) {
          "E05 coding of the present E02 user 2 made before its registration"},
         {"the present user numbered as a former one", onE02("user", "01"),
          "E04 user 1 is not before the present E02 user 1"},
-        {"the documents credited to another user", onE02("user", "01"), "a document credited to user 2"},
+        {"the documents credited to another user", onE02("user", "01"),
+         "a document credited to user 2"},
         {"a registration after today's grand total", onE02("gt", "999999999999999999"),
          "registered at a CRO or grand total past the present ones"},
-        {"the period asked instead of the one recorded", e01Period, "E01 period 20250301 to 20250311"},
+        {"the period asked instead of the one recorded", e01Period,
+         "E01 period 20250301 to 20250311"},
         {"an accented byte", accent, "holds a byte outside ASCII"},
     };
     for (const Case& c : cases)
@@ -309,11 +333,12 @@ TEST(FiscalCore, TheAtoCotepeCheckerFindsWhatAValidatorRejects) {
 // ---------------------------------------------------------------- SINTEGRA
 
 TEST(FiscalCore, TheSintegraCheckerHoldsTheTaxpayerAndAMonth) {
-    const std::string file = fiscal::BuildSintegra({Quorvane(), Sample(), {0, "01032025", "31032025"}},
-                                                   {0x7F, kSintegraTaxpayer});
+    const std::string file = fiscal::BuildSintegra(
+        {Quorvane(), Sample(), {0, "01032025", "31032025"}}, {0x7F, kSintegraTaxpayer});
     ASSERT_EQ(Joined(fiscal::CheckSintegra(file)), "");
     const std::string head = RecordsOf(file, "10").at(0);
-    EXPECT_EQ(Field(fiscal::kS10, head, "dateFirst") + Field(fiscal::kS10, head, "dateLast"), "2025030120250331");
+    EXPECT_EQ(Field(fiscal::kS10, head, "dateFirst") + Field(fiscal::kS10, head, "dateLast"),
+              "2025030120250331");
     auto replaced = [&](const std::string& from, const std::string& to, size_t after) {
         std::string changed = file;
         changed.replace(changed.find(from, after), from.size(), to);
@@ -325,14 +350,18 @@ TEST(FiscalCore, TheSintegraCheckerHoldsTheTaxpayerAndAMonth) {
         std::string file;
         const char* fault;
     } cases[] = {
-        {"10's CNPJ", replaced("11222333000181", "11222333000182", 0), "10 CNPJ fails its check digits"},
-        {"10's IE", replaced("220033449568", "220033449569", 0), "10 IE 220033449569 is no IE of SP"},
-        {"90's CNPJ", replaced("11222333000181", "99888777000100", totals), "90 names another taxpayer"},
+        {"10's CNPJ", replaced("11222333000181", "11222333000182", 0),
+         "10 CNPJ fails its check digits"},
+        {"10's IE", replaced("220033449568", "220033449569", 0),
+         "10 IE 220033449569 is no IE of SP"},
+        {"90's CNPJ", replaced("11222333000181", "99888777000100", totals),
+         "90 names another taxpayer"},
         {"a period over two months", replaced("2025030120250331", "2025030120250401", 0),
          "10 period 20250301 to 20250401 is not within one month"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(HasFault(fiscal::CheckSintegra(c.file), c.fault)) << c.what << Joined(fiscal::CheckSintegra(c.file));
+        EXPECT_TRUE(HasFault(fiscal::CheckSintegra(c.file), c.fault))
+            << c.what << Joined(fiscal::CheckSintegra(c.file));
 }
 
 // ---------------------------------------------------------------- SPED
@@ -340,18 +369,20 @@ TEST(FiscalCore, TheSintegraCheckerHoldsTheTaxpayerAndAMonth) {
 // The whole SPED file holds every record the guide makes mandatory, in the
 // guide's order of blocks, each block's indicator saying whether it has data.
 TEST(FiscalCore, TheWholeSpedFileHasEveryMandatoryRecordInItsPlace) {
-    const std::string file =
-        WholeSped({Quorvane(), Sample(), {0, "01032025", "31032025"}}, fiscal::SpedProfile::Quorvane3All, kUf);
+    const std::string file = WholeSped({Quorvane(), Sample(), {0, "01032025", "31032025"}},
+                                       fiscal::SpedProfile::Quorvane3All, kUf);
     ASSERT_EQ(Joined(fiscal::CheckSpedFile(file, "Todos os registros")), "");
     std::string blocks;
     for (const std::string& line : simcommon::SplitLines(file))
         if (line.size() > 2 && blocks.find(line[1]) == std::string::npos) blocks += line[1];
     EXPECT_EQ(blocks, "0BCDEGHK19");
     EXPECT_EQ(Line(file, "0000").substr(0, 24), "|0000|019|0|01032025|310");
-    EXPECT_EQ(Line(file, "0005"), "|0005|LOJA DO TESTE|04012000|AVENIDA TRES, 300|||VILA MARIANA||||");
-    EXPECT_EQ(Line(file, "0100"),
-              "|0100|JOANA CONTADORA|52998224725|1SP234567O8||01311000|AVENIDA PAULISTA|1000||BELA VISTA|"
-              "1133224455||joana@contabil.com.br|3550308|");
+    EXPECT_EQ(Line(file, "0005"),
+              "|0005|LOJA DO TESTE|04012000|AVENIDA TRES, 300|||VILA MARIANA||||");
+    EXPECT_EQ(
+        Line(file, "0100"),
+        "|0100|JOANA CONTADORA|52998224725|1SP234567O8||01311000|AVENIDA PAULISTA|1000||BELA VISTA|"
+        "1133224455||joana@contabil.com.br|3550308|");
     EXPECT_EQ(Line(file, "0460"), "|0460|OBS01|OBSERVACAO DO LANCAMENTO FISCAL OBS01|");
     EXPECT_EQ(Line(file, "B001"), "|B001|1|");
     EXPECT_EQ(Line(file, "B990"), "|B990|2|");
@@ -364,12 +395,13 @@ TEST(FiscalCore, TheWholeSpedFileHasEveryMandatoryRecordInItsPlace) {
     EXPECT_EQ(Pipes(Line(file, "0200|7891000100103")).at(3), "7891000100103");
     EXPECT_EQ(Pipes(Line(file, "0200|2000000000019")).at(3), "");
     // The CF-e are the taxpayer's own.
-    for (const std::string& key : RecordsOf(file, "|C465|")) EXPECT_EQ(Pipes(key).at(1).substr(6, 14), "11222333000181");
+    for (const std::string& key : RecordsOf(file, "|C465|"))
+        EXPECT_EQ(Pipes(key).at(1).substr(6, 14), "11222333000181");
 }
 
 TEST(FiscalCore, TheWholeSpedCheckerFindsWhatAValidatorRejects) {
-    const std::string file =
-        WholeSped({Quorvane(), Sample(), {0, "01032025", "31032025"}}, fiscal::SpedProfile::Quorvane3All, kUf);
+    const std::string file = WholeSped({Quorvane(), Sample(), {0, "01032025", "31032025"}},
+                                       fiscal::SpedProfile::Quorvane3All, kUf);
     ASSERT_EQ(Joined(fiscal::CheckSpedFile(file, "Todos os registros")), "");
     std::string blockBAfterC = Without(Without(file, "B001"), "B990");
     blockBAfterC.insert(blockBAfterC.find("|D001|"), "|B001|1|\r\n|B990|2|\r\n");
@@ -382,22 +414,29 @@ TEST(FiscalCore, TheWholeSpedCheckerFindsWhatAValidatorRejects) {
     const std::vector<Case> cases = {
         {"no 0005", Without(file, "0005"), "0005 appears 0 times"},
         {"no 0100", Without(file, "0100"), "0100 appears 0 times"},
-        {"an accountant's CPF", WithField(file, "0100", 2, "52998224726"), "0100 CPF fails its check digits"},
+        {"an accountant's CPF", WithField(file, "0100", 2, "52998224726"),
+         "0100 CPF fails its check digits"},
         {"no block B", Without(Without(file, "B001"), "B990"), "the blocks are 0CDEGHK19"},
         {"block B after block C", blockBAfterC, "the blocks are 0CBDEGHK19"},
-        {"block B said to have data", WithField(file, "B001", 1, "0"), "B001 says 0, the block has none (1)"},
+        {"block B said to have data", WithField(file, "B001", 1, "0"),
+         "B001 says 0, the block has none (1)"},
         {"no E116", Without(file, "E116"), "E110 has ICMS to pay without its E116"},
         {"E116 a cent off", WithField(file, "E116", 2, "0,01"), "E116 VL_OR"},
         {"E116 of another month", WithField(file, "E116", 9, "042025"), "E116 MES_REF 042025"},
         {"no 1010", Without(file, "1010"), "1010 appears 0 times"},
-        {"block 1 said to be without data", WithField(file, "1001", 1, "1"), "1001 says 1, the block has data (0)"},
+        {"block 1 said to be without data", WithField(file, "1001", 1, "1"),
+         "1001 says 1, the block has data (0)"},
         {"a shop's code as a bar code", WithField(file, "0200|2000000000019", 3, "2000000000019"),
          "COD_BARRA \"2000000000019\" is no GTIN"},
         {"no 0460", Without(file, "0460"), "remark OBS01 without its 0460"},
-        {"the taxpayer's CNPJ", WithField(file, "0000", 6, "11222333000182"), "0000 CNPJ fails its check digits"},
-        {"the taxpayer's IE", WithField(file, "0000", 9, "220033449567"), "0000 IE 220033449567 is no IE of SP"},
-        {"a CF-e of another taxpayer", WithField(file, "C465", 1, otherKey), "issued by another CNPJ than 0000's"},
-        {"a buyer's CPF", WithField(file, "C460|2D|00|3", 8, "12345678908"), "buyer's CPF/CNPJ fails its check digits"},
+        {"the taxpayer's CNPJ", WithField(file, "0000", 6, "11222333000182"),
+         "0000 CNPJ fails its check digits"},
+        {"the taxpayer's IE", WithField(file, "0000", 9, "220033449567"),
+         "0000 IE 220033449567 is no IE of SP"},
+        {"a CF-e of another taxpayer", WithField(file, "C465", 1, otherKey),
+         "issued by another CNPJ than 0000's"},
+        {"a buyer's CPF", WithField(file, "C460|2D|00|3", 8, "12345678908"),
+         "buyer's CPF/CNPJ fails its check digits"},
     };
     for (const Case& c : cases) {
         const fiscal::Faults faults = fiscal::CheckSpedFile(c.file, "Todos os registros");
@@ -421,11 +460,13 @@ TEST(FiscalCore, TheSpedLayoutVersionIsTheOneOfItsYear) {
     for (const auto& y : years) {
         SCOPED_TRACE(y.year);
         const fiscal::History day = OneDay(std::string("0201") + y.year);
-        const std::string file = WholeSped({Quorvane(), day, fiscal::Range()}, fiscal::SpedProfile::TirelAll, kUf);
+        const std::string file =
+            WholeSped({Quorvane(), day, fiscal::Range()}, fiscal::SpedProfile::TirelAll, kUf);
         EXPECT_EQ(Pipes(Line(file, "0000")).at(1), y.version);
         EXPECT_EQ(Joined(fiscal::CheckSpedFile(file)), "");
         for (const char* off : {y.before, y.after})
-            EXPECT_TRUE(HasFault(fiscal::CheckSpedFile(WithField(file, "0000", 1, off)), "0000 COD_VER"))
+            EXPECT_TRUE(
+                HasFault(fiscal::CheckSpedFile(WithField(file, "0000", 1, off)), "0000 COD_VER"))
                 << off;
     }
 }
