@@ -196,14 +196,15 @@ TEST_F(TapeDownload, EachKindOfRangeDownloadsTheImageWithItsArgumentsIntoTheChos
         Escolha escolha;
         Textos argumentos;  // after the file name
     };
-    // The user field's text goes with every kind of range.
+    // The user field's text goes with every kind of range (a range of COO only
+    // the printer's user's, the first).
     const Caso casos[] = {
         {"total", ComUsuario("7", Total), {"0", "0", "0", "7"}},
         {"por data", ComUsuario("12", PorData({2025, 6, 4, 10, 30, 0}, {2025, 6, 5, 8, 15, 0})),
          {"1", "040625", "050625", "12"}},
         {"num só dia", ComUsuario("1", PorData({2025, 6, 4, 10, 30, 0}, {2025, 6, 4, 10, 30, 0})),
          {"1", "040625", "040625", "1"}},
-        {"por COO, como digitado", PorContador("3", "000009", "2"), {"2", "3", "000009", "2"}},
+        {"por COO, como digitado", PorContador("3", "000009", "1"), {"2", "3", "000009", "1"}},
     };
     bool primeiro = true;
     for (const Caso& caso : casos) {
