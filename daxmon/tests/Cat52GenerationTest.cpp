@@ -213,8 +213,10 @@ TEST_F(Cat52Generation, FromThePrinterItsTapeIsDownloadedFirstAndNoWorkFileStays
     ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, ImpressoraNaViradaDoMes()));
     const std::string trabalho = PastaPrograma() + "\\download.mfd";
     ASSERT_TRUE(testsupport::WriteFileText(trabalho, "DE UMA VEZ ANTERIOR"));
-    // Slow enough to see the download's progress, which the DLL writes beside the work file.
+    // Slow enough to see the download's progress, which the DLL writes beside
+    // the work file (where none is left from elsewhere: one that was there would stay).
     sim_.Set("Quorvane_FI_DownloadMFD", "progress_ms", "3000");
+    ::DeleteFileA((PastaPrograma() + "\\progresso.txt").c_str());
     caixas_.Answer(IDOK);
     Pedido pedido;
     pedido.fonte = Fonte::Impressora;

@@ -258,6 +258,8 @@ TEST_F(SpedGeneration, EachFieldTakesItsLength) {
 TEST_F(SpedGeneration, EachWaitFollowsTheProgressWhereItsFileIsWritten) {
     ASSERT_NO_FATAL_FAILURE(TrocaModelo(kFamilia2.modelo, kFamilia2.acao));
     const std::string programa = PastaPrograma() + "\\";
+    // None left there from elsewhere: one that was there would stay.
+    ::DeleteFileA((programa + "progresso.txt").c_str());
     testsupport::TempFolder saida("sped-saida");
     const std::string destino = saida.File("sped.txt");
     sim_.Set("Quorvane_FI_DownloadMFD", "progress_ms", "3000");
