@@ -75,7 +75,8 @@
 // QUORFI32.DLL reads "quorfi32.ini" section "Sistema" from the program's folder
 // after Quorvane_FI_SelecionaIniLocal (when the file is there), else from the
 // system folder; once, at its first use, and again at each
-// Quorvane_FI_ReloadINIFile. The calls that talk to the printer fail as a real
+// Quorvane_FI_ReloadINIFile. A file without "Porta" is on COM1, as a fresh
+// installation is. The calls that talk to the printer fail as a real
 // printer's would: no settings file -4; a "Porta" that names no port -5; no
 // printer on that port 0; a printer that is off (printer.connected=0) or that
 // speaks another "ProtocoloUnico" ("1" for family 3, "0" or missing for the

@@ -56,10 +56,10 @@ std::string SystemIni() {
     return std::string(folder) + "\\" + kIni;
 }
 
-std::string Settings(const std::string& port, const std::string& protocol,
-                     const std::string& path = "") {
-    return "[Sistema]\r\nPorta=" + port + "\r\nControlePorta=1\r\nProtocoloUnico=" + protocol +
-           "\r\nPath=" + path + "\r\n";
+// The settings file; a null port leaves "Porta" out.
+std::string Settings(const char* port, const std::string& protocol, const std::string& path = "") {
+    return "[Sistema]\r\n" + (port ? "Porta=" + std::string(port) + "\r\n" : std::string()) +
+           "ControlePorta=1\r\nProtocoloUnico=" + protocol + "\r\nPath=" + path + "\r\n";
 }
 
 // A caller's text of n blanks followed by canary bytes where its terminator
@@ -254,6 +254,9 @@ TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
         {"COM2", "0", nullptr, nullptr, true, 0},
         {"LPT1", "0", nullptr, nullptr, true, -5},
         {"", "0", nullptr, nullptr, true, -5},
+        // No port named at all: COM1, as a fresh installation (and Daxmon) has it.
+        {nullptr, "0", nullptr, nullptr, true, 1},
+        {nullptr, "0", "COM2", nullptr, true, 0},
         {"COM1", "1", nullptr, nullptr, true, -13},
         {"COM1", "0", nullptr, nullptr, false, -13},
         {"COM1", "1", nullptr, "QR570FIII", true, 1},
@@ -265,7 +268,8 @@ TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
         if (c.printerPort) sim_.Set("printer", "port", c.printerPort);
         if (c.model) sim_.Set("state", "model", c.model);
         if (!c.connected) sim_.Set("printer", "connected", "0");
-        EXPECT_EQ(Answer(), c.expected) << c.port << " " << c.protocol << " " << c.model;
+        EXPECT_EQ(Answer(), c.expected) << (c.port ? c.port : "(no Porta)") << " " << c.protocol << " "
+                                        << (c.model ? c.model : "");
     }
 }
 
