@@ -10,12 +10,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # A compiler cache (CMAKE_CXX_COMPILER_LAUNCHER=ccache) keys sources by their
 # paths below the tree, so that every clone and worktree of it shares its objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-# The build's progress, a line at each tenth of it, so that a long first build
-# is seen moving; the whole output goes to the build folder's log.
+# The build's progress: a line as it starts, at each tenth of it, and at least
+# every 15 s in between, so that a long first build is seen moving; the whole
+# output goes to the build folder's log.
 progress() {
-  awk -v arch="$1" '/^\[[0-9]+\/[0-9]+\]/ {
-    split(substr($1, 2), n, "/"); step = int(10 * n[1] / n[2])
-    if (step > last) { printf "[build] %s %d%%\n", arch, 10 * step > "/dev/stderr"; last = step }
+  awk -v arch="$1" -v every=15 '/^\[[0-9]+\/[0-9]+\]/ {
+    split(substr($1, 2), n, "/"); step = int(10 * n[1] / n[2]); now = systime()
+    if (step > last || now - shown >= every) {
+      printf "[build] %s %d%% (%d of %d steps)\n", arch, 100 * n[1] / n[2], n[1], n[2] > "/dev/stderr"
+      last = step; shown = now
+    }
   }'
 }
 only=()
@@ -26,6 +30,7 @@ for arch in $archs; do
   dir="$root/build/$arch"
   mkdir -p "$dir"
   echo "[build] $arch" >&2
+  [ -f "$dir/build.ninja" ] || echo "[build] $arch: configuring" >&2
   targets=("${only[@]}")
   case $arch in
     i686) targets=(--target programs) ;;&
