@@ -14,13 +14,18 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 # every 15 s in between, so that a long first build is seen moving; the whole
 # output goes to the build folder's log.
 progress() {
-  awk -v arch="$1" -v every=15 '/^\[[0-9]+\/[0-9]+\]/ {
-    split(substr($1, 2), n, "/"); step = int(10 * n[1] / n[2]); now = systime()
-    if (step > last || now - shown >= every) {
-      printf "[build] %s %d%% (%d of %d steps)\n", arch, 100 * n[1] / n[2], n[1], n[2] > "/dev/stderr"
-      last = step; shown = now
-    }
-  }'
+  local line finished total step last=-1 shown=0 now
+  # Read line by line as ninja writes them (awk would wait for a block of them).
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    finished=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    step=$((10 * finished / total))
+    printf -v now '%(%s)T' -1
+    if [ "$step" -gt "$last" ] || [ $((now - shown)) -ge 15 ]; then
+      echo "[build] $1 $((100 * finished / total))% ($finished of $total steps)" >&2
+      last=$step shown=$now
+    fi
+  done
 }
 only=()
 while [ "${1:-}" = --target ]; do only+=(--target "$2"); shift 2; done
