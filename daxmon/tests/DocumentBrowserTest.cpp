@@ -145,11 +145,6 @@ Textos Cabecalhos(HWND grade) {
 
 bool Visivel(HWND janela) { return (::GetWindowLongA(janela, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Keys typed into an edit as the keyboard sends them.
-void Digita(HWND edit, const std::string& texto) {
-    for (char c : texto) ::SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
-}
-
 // Enter pressed and released in an edit, through the program's message loop.
 void Enter(HWND edit) {
     ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
@@ -276,7 +271,7 @@ TEST_F(DocumentBrowser, TheCooSearchWrapsAndResetsTheFilter) {
     DialogHandle d(janela->Handle());
     HWND edit = d.Item(IDC_DOC_EDFILTRO);
     // Digits only, three at most: 1234 is found by its first three.
-    Digita(edit, "1a2-34");
+    d.Type(IDC_DOC_EDFILTRO, "1a2-34");
     EXPECT_EQ(d.Text(IDC_DOC_EDFILTRO), "123");
     Enter(edit);
     EXPECT_EQ(janela->GVDocumentos.Cell(janela->GVDocumentos.Row(), 1), "1234");

@@ -23,6 +23,7 @@
 #include "QuorvaneSimControl.h"
 #include "SimSwitches.h"
 #include "SpedFileCheck.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -681,21 +682,7 @@ TEST_F(QuorvaneSimulator, DatabasesAreBuiltInATemporaryFolderOfAnyNameAndAFailed
     ASSERT_NE(::GetFullPathNameA(InFolder("João").c_str(), MAX_PATH, full, nullptr), 0u);
     const std::string temporary = full;
     ASSERT_TRUE(::CreateDirectoryA(temporary.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
-    // The process's temporary folder, which the DLLs share, is put back at the end.
-    struct Temporary {
-        static std::string Of(const char* name) {
-            char value[MAX_PATH] = {};
-            const DWORD length = ::GetEnvironmentVariableA(name, value, MAX_PATH);
-            return length < MAX_PATH ? std::string(value, length) : std::string();
-        }
-        std::string tmp = Of("TMP"), temp = Of("TEMP");
-        ~Temporary() {
-            ::SetEnvironmentVariableA("TMP", tmp.empty() ? nullptr : tmp.c_str());
-            ::SetEnvironmentVariableA("TEMP", temp.empty() ? nullptr : temp.c_str());
-        }
-    } restore;
-    ASSERT_TRUE(::SetEnvironmentVariableA("TMP", temporary.c_str()));
-    ASSERT_TRUE(::SetEnvironmentVariableA("TEMP", temporary.c_str()));
+    const testsupport::ProcessTempFolder temporaryOfTheDlls(temporary);
     const auto leftOver = [&temporary] {
         WIN32_FIND_DATAA entry;
         HANDLE find = ::FindFirstFileA((temporary + "\\*.tmp").c_str(), &entry);
