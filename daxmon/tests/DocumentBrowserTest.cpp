@@ -3,8 +3,9 @@
 // the grid and its computed columns, the kind filter, the COO search with its
 // wrap and its filter reset, every page set with its labels and grids in
 // their formats, the rates of reductions and summaries, a crafted row, a
-// missing database, an empty table, two windows at once, and a database the
-// simulated QuorMFD DLL generated.
+// missing database, an empty table, a table dropped while the window is open,
+// two windows at once, a database the simulated QuorMFD DLL generated, and
+// that database made again and deleted once its window closed.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,6 +16,7 @@
 #include <QuorvaneDatabase.h>
 #include <TestFiles.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -521,6 +523,49 @@ TEST_F(DocumentBrowser, TwoWindowsBrowseTheirOwnDatabases) {
     ASSERT_TRUE(PumpUntil([] { return FormPrincipal->MDIChildCount() == 1; }));
     Seleciona(*primeira, "106");
     EXPECT_EQ(Texto(*primeira, IDC_DOC_LBESTORNOPARA), "Cartão TEF");
+}
+
+TEST_F(DocumentBrowser, AProviderErrorAfterOpeningReachesTheGeneralBoxAndTheWindowStaysOpen) {
+    const std::string arquivo = Banco("derrubado.db");
+    TFormDocumento* janela = Abre(arquivo);
+    ASSERT_NE(janela, nullptr);
+    // Another program drops a table the receipts' details read.
+    ASSERT_TRUE(Executa(arquivo, "DROP TABLE CuponsFiscais;"));
+    caixas_.Answer(IDOK);
+    Seleciona(*janela, "107");
+    Seleciona(*janela, "101");
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, "Comando SQL recusado: no such table: CuponsFiscais.");
+    EXPECT_EQ(caixas_.Last().caption, daxmontest::kTitulo);
+    EXPECT_EQ(caixas_.Last().type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    // The window stays, and goes on showing what it can.
+    EXPECT_EQ(FormPrincipal->MDIChildCount(), 1);
+    EXPECT_TRUE(::IsWindowVisible(janela->Handle()));
+    Seleciona(*janela, "108");
+    EXPECT_EQ(janela->LbTipoDocumento.Text(), "Comprovante de Crédito ou Débito");
+    EXPECT_EQ(Texto(*janela, IDC_DOC_CDC_GNF), "80");
+    EXPECT_EQ(caixas_.Count(), 1u);
+}
+
+TEST_F(DocumentBrowser, AClosedBrowserLetsGoOfItsDatabase) {
+    sim_.Set("state", "history", "sample");
+    const std::string imagem = pasta_.File("fita.mfd"), banco = pasta_.File("fita.mdb");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(imagem.c_str(), "0", "", "", "1"), 1);
+    ASSERT_EQ(DLLQuorMFD->QuorGeraMdbTotal(imagem, banco), 0);
+    TFormDocumento* janela = Abre(banco);
+    ASSERT_NE(janela, nullptr);
+    // The details of every kind read, the information page too.
+    std::set<std::string> tipos;
+    for (int linha = 0; linha < janela->GVDocumentos.RowCount(); ++linha)
+        if (tipos.insert(janela->GVDocumentos.Cell(linha, 5)).second) janela->GVDocumentos.SelectRow(linha);
+    EXPECT_GT(tipos.size(), 8u);
+    EscolhePagina(janela->PageControl2.Handle(), 0);
+    ::SendMessageA(janela->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return FormPrincipal->MDIChildCount() == 0; }));
+    // The database can be made again over it, and deleted.
+    ASSERT_EQ(DLLQuorMFD->QuorGeraMdbTotal(imagem, banco), 0);
+    EXPECT_TRUE(::DeleteFileA(banco.c_str())) << ::GetLastError();
+    EXPECT_EQ(caixas_.Count(), 0u);
 }
 
 TEST_F(DocumentBrowser, TheSimulatedDllsDatabaseOpensInTheBrowser) {
