@@ -149,7 +149,8 @@ const Ligacao kLigacoes[] = {
     {IDC_DOC_CNPJ, &TFormDocumento::DSContribuinte, "CNPJ"},
     {IDC_DOC_INSCESTADUAL, &TFormDocumento::DSContribuinte, "InscEstadual"},
     {IDC_DOC_INSCMUNICIPAL, &TFormDocumento::DSContribuinte, "InscMunicipal"},
-    {IDC_DOC_CUPOM_CCF, &TFormDocumento::DSCupom, "contCOO"},
+    // The receipt's own counter beside its caption "(CCF)", not its COO.
+    {IDC_DOC_CUPOM_CCF, &TFormDocumento::DSCupom, "contCCF"},
     {IDC_DOC_CUPOM_CNPJ, &TFormDocumento::DSCupom, "CNPJ_CPFConsumidor"},
     {IDC_DOC_CUPOM_NOME, &TFormDocumento::DSCupom, "Nome"},
     {IDC_DOC_CUPOM_ENDERECO, &TFormDocumento::DSCupom, "Endereco"},
@@ -777,6 +778,13 @@ void TFormDocumento::MostraConjunto(int conjunto) {
             if (HWND janela = Control(pagina.modelo)) ::ShowWindow(janela, SW_HIDE);
     }
     conjuntoVisivel_ = conjunto;
+    // The set in front is drawn now, its tab strip and its page, once the
+    // others are gone from over it: never left to a later repaint.
+    if (TPageControl* frente = Conjunto(conjunto)) {
+        ::RedrawWindow(frente->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        if (HWND pagina = TPageControl::ActivePage(frente->Handle()))
+            ::RedrawWindow(pagina, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
 }
 
 void TFormDocumento::GVDocumentosSelectCell() {
