@@ -76,21 +76,23 @@ TEST(WaitBox, InstantWorkerClosesOnTheFirstTickAndTheNextBarGoesOn) {
 TEST(WaitBox, BarCyclesWhileASlowWorkerRunsThenTheBoxClosesItself) {
     g_nProgressTick = 0;
     std::vector<int> positions;
+    auto gate = std::make_shared<Gate>();
     UiScript script;
     script.OnWindow(kBox, [&](DialogHandle& d) {
-        // Watch the bar until the box closes.
+        // Watch the bar until the box closes; the worker ends once the bar has
+        // gone round more than once, however slowly the machine ticks.
         while (::IsWindowVisible(d.Hwnd())) {
             const int position = static_cast<int>(::SendMessageA(d.Item(IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0));
             if (positions.empty() || positions.back() != position) positions.push_back(position);
+            if (positions.size() >= 25) gate->Open();
             PumpMessages(10);
         }
     });
-    const auto start = std::chrono::steady_clock::now();
-    const Job job = RunJobInWaitBox(Job{}, [](Job& j) {
-        ::Sleep(2400);
+    const Job job = RunJobInWaitBox(Job{}, [gate](Job& j) {
+        gate->Pass();
         j.nResult = 0;
     });
-    EXPECT_GE(MillisecondsSince(start), 2400);
+    EXPECT_TRUE(gate->passed) << "the box closed before its worker ended";
     EXPECT_EQ(job.nResult, 0);
     ASSERT_GE(positions.size(), 20u);
     int wraps = 0;
