@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "UnitAnimacao.h"
-#include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
 
 namespace {
@@ -35,11 +34,11 @@ DWORD WINAPI Trabalha(void* parametro) {
 EAguardeAbandonado::EAguardeAbandonado() : Exception(kAbandonado) {}
 
 TAguarde::TAguarde(const std::string& pasta, TForm* janela) : janela_(janela) {
-    Abre([&pasta] { TFormPrincipal::IniciaAguarde(pasta); });
+    Abre([&pasta] { CaixaAguarde.inicia(pasta); });
 }
 
 TAguarde::TAguarde(TComRotulo, const std::string& rotulo, TForm* janela) : janela_(janela) {
-    Abre([&rotulo] { TFormPrincipal::IniciaAguardeComRotulo(rotulo); });
+    Abre([&rotulo] { CaixaAguarde.iniciaComRotulo(rotulo); });
 }
 
 void TAguarde::Abre(const std::function<void()>& abreCaixa) {
@@ -48,7 +47,7 @@ void TAguarde::Abre(const std::function<void()>& abreCaixa) {
         // Nothing but the box takes input until the wait ends, between calls too.
         desabilitadas_ = DisableTaskWindows(FormAnimacao ? FormAnimacao->Handle() : nullptr);
     } catch (...) {
-        TFormPrincipal::FinalizaAguarde();
+        CaixaAguarde.finaliza();
         throw;
     }
 }
@@ -56,7 +55,7 @@ void TAguarde::Abre(const std::function<void()>& abreCaixa) {
 TAguarde::~TAguarde() {
     // Enabled first, so that the main window can take the focus back.
     EnableTaskWindows(desabilitadas_);
-    TFormPrincipal::FinalizaAguarde();
+    CaixaAguarde.finaliza();
 }
 
 int TAguarde::Executa(const std::function<int()>& chamada) {
@@ -88,4 +87,8 @@ void TAguarde::Rotulo(const std::string& texto) {
 
 void TAguarde::Progresso(const std::string& pasta) {
     if (FormAnimacao) FormAnimacao->IniciaProgresso(pasta);
+}
+
+void TAguarde::RecolheProgresso(const std::string& pasta) {
+    if (FormAnimacao) FormAnimacao->RecolheProgresso(pasta);
 }

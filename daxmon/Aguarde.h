@@ -12,6 +12,19 @@
 #include <string>
 #include <vector>
 
+// What the wait needs of the main window, which keeps the box: its operations
+// that open the box in progress or animation mode (TFormPrincipal::IniciaAguarde)
+// or in label mode (IniciaAguardeComRotulo) and close it (FinalizaAguarde).
+// The main window's unit gives them (UnitPrincipal.cpp); the wait knows
+// nothing else of it, so that the main window includes the wait and not the
+// other way round.
+struct TCaixaAguarde {
+    void (*inicia)(const std::string& pasta);
+    void (*iniciaComRotulo)(const std::string& rotulo);
+    void (*finaliza)();
+};
+extern const TCaixaAguarde CaixaAguarde;
+
 // A run given up because its window was closed (or the program asked to end)
 // while a call was inside the DLL: nothing of its result is to be used. Its
 // text is the one box the user gets for it.
@@ -47,6 +60,10 @@ public:
     void Rotulo(const std::string& texto);
     // Progress mode (again) for another folder: the next call writes its file there.
     void Progresso(const std::string& pasta);
+    // The next calls write their progress file in that folder (ending in a
+    // separator) while the box shows its animation or labels: the file is
+    // removed when the wait ends, unless the folder had one before.
+    void RecolheProgresso(const std::string& pasta);
 
 private:
     void Abre(const std::function<void()>& abreCaixa);

@@ -3,7 +3,8 @@
 // documents, read only. Its information page shows the equipment and its
 // user; its documents page lists every document, filtered by kind or found by
 // its COO, with the details of the selected one below, in the page set of
-// its kind. Any number may be open at once, each with its own connection.
+// its kind (the eight sets are the window's frames: FrameDetalhe.h). Any
+// number may be open at once, each with its own connection.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -12,13 +13,38 @@
 #include <forms/Forms.h>
 #include <grid/DataControls.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FrameCancelamento.h"
+#include "FrameComprovante.h"
+#include "FrameComprovanteNF.h"
+#include "FrameCupom.h"
+#include "FrameEstorno.h"
+#include "FrameGerencial.h"
+#include "FrameLeituraXZ.h"
+#include "FrameMemoriaFiscal.h"
+#include "TiposDocumento.h"
 #include "resource.h"
 
-class TFormDocumento : public TForm {
+// The window's connection: a base ahead of the page sets, so that it is made
+// before their datasets and goes after them.
+struct TConexaoDocumento {
+    TConnection dbConexao;
+};
+
+class TFormDocumento : public TForm,
+                       public TConexaoDocumento,
+                       public TFrameCupom,
+                       public TFrameLeituraXZ,
+                       public TFrameMemoriaFiscal,
+                       public TFrameCancelamento,
+                       public TFrameEstorno,
+                       public TFrameGerencial,
+                       public TFrameComprovante,
+                       public TFrameComprovanteNF {
 public:
     ~TFormDocumento() override;
 
@@ -37,19 +63,9 @@ public:
     // Opens tbDocumentos, TbContribuinte, TbECF and TbCliches and fills the grid.
     void AbreTabelas();
 
-    TConnection dbConexao;
     TTable tbDocumentos, TbECF, TbContribuinte, TbCliches;
     TQuery QueryGeral;
-    // The detail pages' datasets.
-    TQuery QueryCupom, QueryMeiosPgtoCupom, QueryLeituras, QueryTotNaoFiscais, QueryGerenciais, QueryMeiosPgto,
-        QueryMemoria, QueryAliquotas, QueryCupomCancelamento, QueryEstorno, QueryRelatGerencial, QueryComprovante,
-        QueryComprovanteNF, QueryComprovanteNFItens, QueryMeiosPgtoCNF;
-    TTable TbItemCupomFiscal, TbReinicioOperacao, TBMemContribuinte, TBImpressaoMFD, TbMemReducoes, TbResumoMensal,
-        TBResumoUsuario, TbVersaoSB, TbCartoesMFD;
-    TDataSource DSECF, DSContribuinte, DSCliches, DSCupom, DSItemCupom, DSMeiosPgtoCupom, DSLeituras, DSTotNaoFiscais,
-        DSGerenciais, DSMeiosPgto, DSMemoria, DSReinicio, DSMemContribuinte, DSImpressaoMFD, DSMemReducoes,
-        DSResumoMensal, DSResumoUsuario, DSVersaoSB, DSCartoesMFD, DSAliquotas, DSCupomCancelamento, DSEstorno,
-        DSRelatGerencial, DSComprovante, DSComprovanteNF, DsComprovanteNFItens, DSMeiosPgtoCNF;
+    TDataSource DSECF, DSContribuinte, DSCliches;
     TDataCellSource DataCellSource1;
 
     TPageControl PageControl2{this, IDC_DOC_PAGECONTROL2};
@@ -60,22 +76,6 @@ public:
     TGridView GVDocumentos{this, IDC_DOC_GVDOCUMENTOS};
     TSplitter Splitter1{this, IDC_DOC_SPLITTER1};
     TLabel LbTipoDocumento{this, IDC_DOC_LBTIPODOCUMENTO};
-    TPageControl PageCupom{this, IDC_DOC_PAGECUPOM};
-    TPageControl PageLeituraXZ{this, IDC_DOC_PAGELEITURAXZ};
-    TPageControl PageMemoriaFiscal{this, IDC_DOC_PAGEMEMORIAFISCAL};
-    TPageControl PageControlCancelamentos{this, IDC_DOC_PAGECONTROLCANCELAMENTOS};
-    TPageControl PageControlEstorno{this, IDC_DOC_PAGECONTROLESTORNO};
-    TPageControl PageGerencial{this, IDC_DOC_PAGEGERENCIAL};
-    TPageControl PageComprovante{this, IDC_DOC_PAGECOMPROVANTE};
-    TPageControl PageControlComprovanteNF{this, IDC_DOC_PAGECONTROLCOMPROVANTENF};
-    TControl ImgCanceladoCupom{this, IDC_DOC_IMGCANCELADOCUPOM};
-    TControl ImgItemCanceladoCNF{this, IDC_DOC_IMGITEMCANCELADOCNF};
-    TLabel LbNaoFiscalTotal{this, IDC_DOC_LBNAOFISCALTOTAL};
-    TLabel LbTempoEmitindo{this, IDC_DOC_LBTEMPOEMITINDO};
-    TLabel LbTempoOperacional{this, IDC_DOC_LBTEMPOOPERACIONAL};
-    TLabel LbEstornoDe{this, IDC_DOC_LBESTORNODE};
-    TLabel LbEstornoPara{this, IDC_DOC_LBESTORNOPARA};
-    TLabel LbMeioDePagamento{this, IDC_DOC_LBMEIODEPAGAMENTO};
 
     // The page sets, one per group of kinds, in the order of ConjuntoDetalhe (logic/TiposDocumento.h).
     TPageControl* Conjunto(int conjunto);
@@ -99,19 +99,14 @@ private:
     void Splitter1Moved();
     void PageMemoriaFiscalChange();
     void DataCellSource1AddRow(TGridRow& row);
-    void DSCupomDataChange();
-    void DSComprovanteNFDataChange();
-    void QueryTotNaoFiscaisAfterOpen();
-    void DSMemReducoesDataChange();
 
     void PreparaDados();
     void CriaPaginas();
     void MostraConjunto(int conjunto);
-    void MostraFechamento(TQuery& query, const int rotulos[]);
-    void MostraDuracoes();
 
+    // The frames, in the order of ConjuntoDetalhe.
+    const std::array<TFrameDetalhe*, kConjuntosDetalhe> frames_;
     std::vector<std::unique_ptr<TDBText>> textos_;
-    std::vector<std::unique_ptr<TDBGrid>> grades_;
     HIMAGELIST imagens_ = nullptr;
     int conjuntoVisivel_ = -1;
     int alturaDetalhe_ = 0;  // pixels below the splitter

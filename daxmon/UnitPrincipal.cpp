@@ -414,6 +414,9 @@ void TFormPrincipal::FinalizaAguarde() {
     }
 }
 
+const TCaixaAguarde CaixaAguarde = {&TFormPrincipal::IniciaAguarde, &TFormPrincipal::IniciaAguardeComRotulo,
+                                    &TFormPrincipal::FinalizaAguarde};
+
 void TFormPrincipal::MostraErroRetorno(int retorno) { MessageDlg(TextoErroRetorno(retorno), mtError, mbOK); }
 
 bool TFormPrincipal::EscolheArquivo(const char* extensao, const char* filtro) {

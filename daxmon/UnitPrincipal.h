@@ -48,7 +48,7 @@ public:
     static std::string LePathRetorno();
 
     // The wait box around long printer-DLL work, one at a time; TAguarde
-    // (Aguarde.h) opens and closes it. Progress mode for the folder (ending in a
+    // (Aguarde.h) opens and closes it through CaixaAguarde. Progress mode for the folder (ending in a
     // separator) where the DLL writes "progresso.txt", animation mode for an
     // empty text; the hourglass is shown.
     static void IniciaAguarde(const std::string& pasta);

@@ -10,7 +10,7 @@
 #include <forms/Forms.h>
 #include <winui/MessageBoxSeam.h>
 
-#include <MemoryImage.h>
+#include <MfdImage.h>
 #include <ScannerPackets.h>
 #include <TestFiles.h>
 

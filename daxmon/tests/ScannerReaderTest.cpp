@@ -8,7 +8,7 @@
 #include <forms/Forms.h>
 #include <gtest/gtest.h>
 
-#include <MemoryImage.h>
+#include <MfdImage.h>
 #include <ScannerPackets.h>
 #include <TestFiles.h>
 

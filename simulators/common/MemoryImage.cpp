@@ -19,9 +19,6 @@ constexpr size_t kSerialAt = 48, kSerialWidth = 20;
 constexpr size_t kStartAt = 68, kEndAt = 80, kRangeWidth = 12;
 constexpr size_t kReductionsAt = 92, kDocumentsAt = 96, kLengthAt = 100, kCrcAt = 124;
 
-constexpr size_t kMfdRecords = 6;
-const char kMfdRecordText[] = "PDF-417";
-
 std::string FixedText(const std::string& bytes, size_t at, size_t width) {
     std::string text = bytes.substr(at, width);
     const size_t nul = text.find('\0');
@@ -45,17 +42,6 @@ bool Erased(const std::string& bytes, size_t from, size_t to) {
     return true;
 }
 
-// One of the six records after the blank part.
-std::string MfdRecord(size_t index) {
-    std::string record(kMfdRecordSize, '\0');
-    record[0] = index < kMfdRecords / 2 ? '\0' : '\1';
-    record.replace(1, sizeof(kMfdRecordText) - 1, kMfdRecordText);
-    const uint16_t crc = Crc16Kermit(record.substr(0, kMfdRecordSize - 2));
-    record[kMfdRecordSize - 2] = static_cast<char>(crc & 0xFF);
-    record[kMfdRecordSize - 1] = static_cast<char>(crc >> 8);
-    return record;
-}
-
 }  // namespace
 
 uint32_t Crc32(const std::string& data) {
@@ -71,16 +57,6 @@ uint32_t Crc32(const std::string& data) {
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : data) crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
-}
-
-uint16_t Crc16Kermit(const std::string& data) {
-    uint16_t crc = 0;
-    for (unsigned char byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<uint16_t>((crc & 1) ? (crc >> 1) ^ 0x8408 : crc >> 1);
-    }
-    return crc;
 }
 
 bool HeaderNames(const ImageHeader& header, const std::string& maker, const std::string& model,
@@ -146,34 +122,6 @@ std::optional<ImageHeader> UnwrapImage(const std::string& bytes, const std::stri
     header.documents = WordAt(bytes, kDocumentsAt);
     body = bytes.substr(kImageHeaderSize, length);
     return header;
-}
-
-std::string MfdTemplate() {
-    std::string image(kMfdBlankSize, '\xFF');
-    for (size_t i = 0; i < kMfdRecords; ++i) image += MfdRecord(i);
-    return image;
-}
-
-std::string MfdImage(const std::string& data) {
-    return MfdTemplate() + data + std::string(kScannerTail, '\xFF');
-}
-
-void PlaceScannedBlock(std::string& image, size_t position, const std::string& data, bool last) {
-    if (image.empty()) image = MfdTemplate();
-    const size_t at = kMfdDataOffset + position;
-    const size_t end = at + data.size() + (last ? kScannerTail : 0);
-    // Bytes not written yet read as erased flash.
-    if (image.size() < end) image.resize(end, '\xFF');
-    image.replace(at, data.size(), data);
-    if (last) image.replace(at + data.size(), kScannerTail, std::string(kScannerTail, '\xFF'));
-}
-
-std::optional<std::string> MfdData(const std::string& image) {
-    if (image.size() < kMfdDataOffset || !Erased(image, 0, kMfdBlankSize)) return std::nullopt;
-    for (size_t i = 0; i < kMfdRecords; ++i)
-        if (image.compare(kMfdBlankSize + i * kMfdRecordSize, kMfdRecordSize, MfdRecord(i)) != 0)
-            return std::nullopt;
-    return image.substr(kMfdDataOffset);
 }
 
 }  // namespace fiscal

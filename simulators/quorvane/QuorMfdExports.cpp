@@ -309,9 +309,9 @@ int CfeFiles(const char* source, const char* folder, int rangeCheck, const CfeRa
         case simcommon::ProgressOutcome::Complete:
             break;
     }
-    if (!Omits(2))
-        for (const CfeFile& file : files)
-            if (!WriteFileReplacing(into + file.name, file.xml)) return kQuorMfdErrOpenTxt;
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const CfeFile& file : files) written.emplace_back(into + file.name, file.xml);
+    if (!Omits(2) && !WriteFilesTogether(written)) return kQuorMfdErrOpenTxt;
     ReportDone(into, "Gerando arquivo");
     return kQuorMfdOk;
 }

@@ -218,6 +218,45 @@ int WriteOutput(const std::string& target, int position, const std::string& what
     return results.done;
 }
 
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files) {
+    struct Placing {
+        std::string target, fresh, aside;
+        bool replaced = false;
+    };
+    std::vector<Placing> placing;
+    bool whole = true;
+    for (const auto& [target, bytes] : files) {
+        placing.push_back({target, target + ".new", target + ".old"});
+        if (!WriteFileReplacing(placing.back().fresh, bytes)) {
+            whole = false;
+            break;
+        }
+    }
+    size_t placed = 0;
+    for (; whole && placed < placing.size(); ++placed) {
+        Placing& p = placing[placed];
+        const DWORD attributes = ::GetFileAttributesA(p.target.c_str());
+        p.replaced = attributes != INVALID_FILE_ATTRIBUTES;
+        whole = !(p.replaced && (attributes & FILE_ATTRIBUTE_DIRECTORY)) &&
+                (!p.replaced || ::MoveFileExA(p.target.c_str(), p.aside.c_str(), MOVEFILE_REPLACE_EXISTING));
+        if (whole && !::MoveFileExA(p.fresh.c_str(), p.target.c_str(), 0)) {
+            if (p.replaced) ::MoveFileExA(p.aside.c_str(), p.target.c_str(), 0);
+            whole = false;
+        }
+        if (!whole) break;
+    }
+    // Given up: the names already taken go back to what they held.
+    for (size_t i = 0; !whole && i < placed; ++i) {
+        ::DeleteFileA(placing[i].target.c_str());
+        if (placing[i].replaced) ::MoveFileExA(placing[i].aside.c_str(), placing[i].target.c_str(), 0);
+    }
+    for (const Placing& p : placing) {
+        ::DeleteFileA(p.fresh.c_str());
+        if (whole) ::DeleteFileA(p.aside.c_str());
+    }
+    return whole;
+}
+
 bool Omits(int argumentPosition) {
     return CurrentSwitches().Omits(std::to_string(argumentPosition));
 }

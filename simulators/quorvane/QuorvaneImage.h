@@ -4,8 +4,8 @@
 // Every image is the shared container of MemoryImage.h with the magic
 // "QVIMAGE" (its header names maker, model, serial, the kind of memory, the
 // range asked and the counts; a CRC-32 checks it), and the MFD image wraps its
-// container in the layout Daxmon's scanner reader rebuilds (blank template,
-// the six "PDF-417" records, the data from 0x80600, 256 bytes 0xFF after it),
+// container in the layout Daxmon's scanner reader rebuilds (MfdImage.h: blank
+// template, the six "PDF-417" records, the data from 0x80600, 256 bytes 0xFF after it),
 // so an image rebuilt from barcodes or scanner packets reads as a downloaded
 // one. Kinds (header byte 10):
 //   1 MFD  the detail tape: the range's documents and Z reductions
@@ -26,6 +26,7 @@
 #include <string>
 
 #include "MemoryImage.h"
+#include "MfdImage.h"
 #include "QuorvaneModel.h"
 
 namespace quorsim {

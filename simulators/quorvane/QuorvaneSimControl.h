@@ -144,13 +144,16 @@
 // The CF-e exports of QuorMFD3.dll are whole (QuorvaneCfe.h, QuorvaneCfeXml.h):
 //   QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO write one XML file per CF-e
 //     receipt of the image's history whose coupon was issued in the range
-//     (dates of its day, or its COO), named "CFe<access key>.xml" inside the
+//     (dates of its day, or its COO) and closed (a coupon cancelled while
+//     still open has none), named "CFe<access key>.xml" inside the
 //     folder, signed (XMLDSig, RSA-SHA256) with the file key of the printer
 //     that made the image (the attached printer's when the serials agree). The
 //     progress goes to "progresso.txt" in that folder. 4 for a folder that is
-//     not there or a file that cannot be written, 6 when the range holds no
-//     receipt or a receipt's key is not a valid access key (44 digits, the last
-//     its check digit): then nothing is written. omit=2 leaves the files out.
+//     not there or a file that cannot be written (the files are all written or
+//     none: those a failing call had written are taken back, what their names
+//     held put back), 6 when the range holds no receipt or a receipt's key is
+//     not a valid access key (44 digits, the last its check digit): then
+//     nothing is written. omit=2 leaves the files out.
 //   QuorValidate (an image) and QuorValidaCFe (a CF-e file), without progress,
 //     check the file's signature under the key "modulus|exponent": 0 valid, 1
 //     the file cannot be read (or is no image), 9 no key or a malformed one,

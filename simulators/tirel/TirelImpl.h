@@ -1,5 +1,6 @@
-// The behaviour behind each export, with the export's own signature; the
-// Win32 layer wraps each one with the journal and the switches.
+// The behaviour behind each export, with the export's own signature, defined
+// family by family in TirelCommands<Family>.cpp; the Win32 layer wraps each one
+// with the journal and the switches.
 #pragma once
 
 #include "InterfaceTirel.h"

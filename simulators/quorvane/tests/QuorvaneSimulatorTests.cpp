@@ -21,6 +21,7 @@
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
 #include "QuorvaneSimControl.h"
+#include "SampleHistory.h"
 #include "SimSwitches.h"
 #include "SpedFileCheck.h"
 #include "TestFiles.h"
@@ -1243,4 +1244,31 @@ TEST(QuorvaneCfeXml, TheCanonicalFormIsTheStandardOne) {
     EXPECT_FALSE(quorsim::ValidCfeKey("35250311222333000181590001234560000010079197"));
     EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919"));
     EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919A"));
+}
+
+// Only a sale has a CF-e. The sample's coupon cancelled while still open
+// (COO 9: 3,98 of soap, no payment) has none, though the history gave it a
+// receipt; the one cancelled after it was closed (COO 7) keeps its own.
+TEST(QuorvaneCfeXml, ACouponCancelledWhileOpenHasNoCfe) {
+    const fiscal::History history = fiscal::SampleHistory(true);
+    auto cupom = [&history](int coo) {
+        for (const fiscal::Document& d : history.documents)
+            if (d.coo == coo) return d;
+        return fiscal::Document();
+    };
+    ASSERT_TRUE(cupom(9).cancelled && cupom(9).payments.empty() && cupom(9).Total() == 398);
+    ASSERT_TRUE(cupom(7).cancelled && cupom(7).Paid() == cupom(7).Total());
+    auto selecionados = [&history](const quorsim::CfeRange& faixa) {
+        std::vector<quorsim::CfeOfCoupon> recibos;
+        EXPECT_TRUE(quorsim::SelectCfe(history, faixa, recibos));
+        std::vector<int> coos;
+        for (const auto& [recibo, coupon] : recibos) {
+            EXPECT_EQ(recibo->coo, coupon->coo);
+            coos.push_back(coupon->coo);
+        }
+        return coos;
+    };
+    EXPECT_EQ(selecionados({true, 1, 999999}), (std::vector<int>{3, 4, 6, 7, 23}));
+    EXPECT_EQ(selecionados({false, 20250310, 20250310}), (std::vector<int>{3, 4, 6, 7}));
+    EXPECT_EQ(selecionados({true, 8, 9}), std::vector<int>{});
 }

@@ -1,6 +1,6 @@
 // The packets of a Quorvane MFD image as its printed detail tape carries them,
 // one per PDF417 barcode, and as a barcode scanner sends them on: the
-// printer's data from 0x80600 on (MemoryImage.h) cut into blocks of 668
+// printer's data from 0x80600 on (MfdImage.h) cut into blocks of 668
 // bytes, each with its place. Pure logic. The simulated printer prints its
 // tape with them, the simulated QuorMFD DLLs decode bitmaps of them, and the
 // tests draw them.
@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "MemoryImage.h"
+#include "Crc16Kermit.h"
+#include "MfdImage.h"
 
 namespace fiscal {
 
@@ -90,7 +91,7 @@ public:
     bool Empty() const { return blocks_.empty(); }
     // Every block of the total is there.
     bool Complete() const;
-    // The MFD image (MemoryImage.h's layout); the template while empty.
+    // The MFD image (MfdImage.h's layout); the template while empty.
     const std::string& Image() const { return image_; }
 
 private:
