@@ -1,8 +1,9 @@
 // The PDF417 bitmap decoding window against the simulated family-1 DLL,
-// opened from the main window's menu as the user opens it. Its bitmaps are
-// drawn here with zint from the packets of an image the simulated printer
-// downloads: in any order they rebuild that image byte for byte and the window
-// closes silently; a bitmap without a barcode, one cut short and one whose
+// opened from the main window's menu as the user opens it. The bitmaps the
+// simulated printer's tape print leaves rebuild the printed image. Others are
+// drawn here, as the printer draws them (zint), from the packets of an image
+// the simulated printer downloads: in any order they rebuild that image byte
+// for byte and the window closes silently; a bitmap without a barcode, one cut short and one whose
 // packet lies past the image are named, the decoding is closed all the same
 // and an incomplete image is never shown as a success; turned or scaled
 // prints still read. The list's own rules: the same file once, whatever its
@@ -11,13 +12,11 @@
 
 #include <forms/Forms.h>
 #include <gtest/gtest.h>
-#include <zint.h>
 
 #include <TestFiles.h>
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "JanelasDoMenuTestSupport.h"
 #include "ListaBmp.h"
 #include "Quorfi32.h"
+#include "QuorvanePdf417.h"
 #include "ScannerPackets.h"
 #include "UnitDecodificaBMP.h"
 
@@ -49,29 +49,11 @@ const char kSelecione[] = "Selecione pelo menos um arquivo BMP!";
 const char kSemDados[] = "Arquivo sem dados validos.";
 const char kErroAbertura[] = "Erro na abertura do arquivo MFD!";
 
-// How a barcode is printed and scanned: turned by a multiple of 90 degrees,
-// its narrowest bar `escala` times two pixels wide.
-struct Impressao {
-    int rotacao = 0;
-    float escala = 1.0f;
-};
-
-// A bitmap file of the PDF417 barcode holding `bytes`, drawn by zint.
-std::string BitmapDoCodigo(const std::string& bytes, Impressao impressao = {}) {
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> simbolo(ZBarcode_Create(), ZBarcode_Delete);
-    simbolo->symbology = BARCODE_PDF417;
-    simbolo->input_mode = DATA_MODE;
-    // zint's own proportions for the data, in a quiet zone of 6 modules.
-    simbolo->whitespace_width = 6;
-    simbolo->whitespace_height = 6;
-    simbolo->scale = impressao.escala;
-    const auto* dados = reinterpret_cast<const unsigned char*>(bytes.data());
-    EXPECT_LT(ZBarcode_Encode(simbolo.get(), dados, static_cast<int>(bytes.size())), ZINT_ERROR) << simbolo->errtxt;
-    EXPECT_LT(ZBarcode_Buffer(simbolo.get(), impressao.rotacao), ZINT_ERROR) << simbolo->errtxt;
-    fiscal::GreyPicture figura{simbolo->bitmap_width, simbolo->bitmap_height, {}};
-    // Red, green, blue a pixel, in black and white.
-    for (int i = 0; i < figura.width * figura.height; ++i) figura.pixels.push_back(simbolo->bitmap[i * 3]);
-    return fiscal::WriteBitmap(figura);
+// A bitmap file of the PDF417 barcode holding `bytes`.
+std::string BitmapDoCodigo(const std::string& bytes, quorsim::Pdf417Print impressao = {}) {
+    const std::optional<fiscal::GreyPicture> figura = quorsim::DrawPdf417(bytes, impressao);
+    EXPECT_TRUE(figura.has_value());
+    return figura ? fiscal::WriteBitmap(*figura) : std::string();
 }
 
 // The items of a list box, from the top.
@@ -102,15 +84,14 @@ protected:
         ASSERT_EQ(ChamaDLL(Quorvane_FI_DownloadMFD, baixada, "0", "0", "0", "1"), kQuorfiOk);
         imagem_ = ReadFileText(baixada);
         ASSERT_TRUE(::DeleteFileA(baixada.c_str()));
-        const std::optional<std::string> dados = fiscal::MfdData(imagem_);
-        ASSERT_TRUE(dados && dados->size() > fiscal::kScannerTail);
-        pacotes_ = fiscal::PacketsOf(dados->substr(0, dados->size() - fiscal::kScannerTail));
+        pacotes_ = quorsim::TapePackets(imagem_);
         ASSERT_GE(pacotes_.size(), 4u);
         sim_.ClearJournal();
     }
 
     // The bitmap of one packet's barcode, written into the test's folder.
-    std::string Desenha(const std::string& nome, const fiscal::ScannerPacket& pacote, Impressao impressao = {}) {
+    std::string Desenha(const std::string& nome, const fiscal::ScannerPacket& pacote,
+                        quorsim::Pdf417Print impressao = {}) {
         const std::string arquivo = pasta_.File(nome);
         EXPECT_TRUE(WriteFileText(arquivo, BitmapDoCodigo(fiscal::EncodePacket(pacote), impressao)));
         return arquivo;
@@ -241,8 +222,30 @@ TEST_F(Pdf417Bitmaps, BitmapsInAnyOrderRebuildTheImageByteForByteAndTheWindowClo
     EXPECT_TRUE(limpar);
 }
 
+TEST_F(Pdf417Bitmaps, TheBitmapsTheTapePrintLeavesRebuildThePrintedImage) {
+    ASSERT_EQ(ChamaDLL(Quorvane_FI_ImpressaoFitaDetalhe, "0", "0", "0", "1"), kQuorfiOk);
+    // What the tape carries: the whole detail tape as the printer holds it after the print.
+    const std::string impressa = pasta_.File("impressa.mfd");
+    ASSERT_EQ(ChamaDLL(Quorvane_FI_DownloadMFD, impressa, "0", "0", "0", "1"), kQuorfiOk);
+    const std::string imagem = ReadFileText(impressa);
+    EXPECT_FALSE(imagem == imagem_) << "the print is on its own tape";
+    // Its barcodes, as the scanner application saved them in the printer's folder, in the tape's order.
+    Textos bitmaps;
+    for (const std::string& arquivo : FilesIn(sim_.Path()))
+        if (arquivo.rfind("fita-000001-", 0) == 0) bitmaps.push_back(sim_.Path() + "\\" + arquivo);
+    std::sort(bitmaps.begin(), bitmaps.end());
+    ASSERT_GE(bitmaps.size(), 4u);
+    sim_.ClearJournal();
+
+    const std::string alvo = pasta_.File("da-impressora.mfd");
+    EXPECT_TRUE(Gera(bitmaps, alvo).fechouSozinha);
+    EXPECT_EQ(caixas_.Count(), 0u);
+    EXPECT_TRUE(ReadFileText(alvo) == imagem) << "the rebuilt image differs from the printed one";
+    EXPECT_EQ(Chamadas(), ChamadasEsperadas(SaidaDaChamada(), bitmaps));
+}
+
 TEST_F(Pdf417Bitmaps, PrintsTurnedOrScaledStillRead) {
-    const Impressao impressoes[] = {{90, 1.0f}, {180, 1.5f}, {270, 2.0f}, {0, 1.5f}};
+    const quorsim::Pdf417Print impressoes[] = {{90, 1.0f}, {180, 1.5f}, {270, 2.0f}, {0, 1.5f}};
     Textos bitmaps;
     for (size_t i = 0; i < pacotes_.size(); ++i)
         bitmaps.push_back(

@@ -19,6 +19,9 @@ constexpr int kProgressSteps = 10;
 constexpr const char* kIniFile = "quorfi32.ini";
 constexpr const char* kIniSection = "Sistema";
 constexpr const char* kDefaultPrinterPort = "COM1";
+// The port of a settings file that names none, as an installation leaves it:
+// the one Daxmon shows ticked until the user picks another.
+constexpr const char* kDefaultSettingsPort = "COM1";
 
 std::mutex g_iniMutex;
 bool g_localIni = false;
@@ -38,9 +41,9 @@ std::string SystemFolder() {
     return length > 0 && length < MAX_PATH ? std::string(path, length) + "\\" : std::string();
 }
 
-std::string IniText(const std::string& file, const char* key) {
+std::string IniText(const std::string& file, const char* key, const char* missing = "") {
     char value[MAX_PATH] = {};
-    ::GetPrivateProfileStringA(kIniSection, key, "", value, sizeof(value), file.c_str());
+    ::GetPrivateProfileStringA(kIniSection, key, missing, value, sizeof(value), file.c_str());
     return value;
 }
 
@@ -51,7 +54,7 @@ void LoadIni() {
     g_settings = IniSettings();
     g_settings.found = FileExists(file);
     if (g_settings.found) {
-        g_settings.port = IniText(file, "Porta");
+        g_settings.port = IniText(file, "Porta", kDefaultSettingsPort);
         g_settings.protocol = IniText(file, "ProtocoloUnico");
         g_settings.path = IniText(file, "Path");
     }

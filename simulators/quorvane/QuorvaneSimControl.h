@@ -11,6 +11,8 @@
 //   quorvane_journal.txt   one line per call, written when the call enters the DLL
 //   quorvane_release.txt   releases and cancels granted to waiting calls (one a line)
 //   quorvane_released.txt  releases and cancels used up (written by the DLL)
+//   fita-<CFD>-<n>.bmp     the PDF417 barcodes of each printed detail tape, as a
+//                          scanner application saves them (below)
 //
 // The state file: lines "key=value" (QuorvaneModel.h: maker, model, serial,
 // kind, sw_version, sw_date, sw_time, ecf_number, store_number, cnpj, ie, im,
@@ -80,11 +82,18 @@
 // QUORFI32.DLL reads "quorfi32.ini" section "Sistema" from the program's folder
 // after Quorvane_FI_SelecionaIniLocal (when the file is there), else from the
 // system folder; once, at its first use, and again at each
-// Quorvane_FI_ReloadINIFile. The calls that talk to the printer fail as a real
+// Quorvane_FI_ReloadINIFile. A file without "Porta" is on COM1, as a fresh
+// installation is. The calls that talk to the printer fail as a real
 // printer's would: no settings file -4; a "Porta" that names no port -5; no
 // printer on that port 0; a printer that is off (printer.connected=0) or that
 // speaks another "ProtocoloUnico" ("1" for family 3, "0" or missing for the
 // others) -13. Readings go to "retorno.txt" in the folder of "Path" (default C:).
+// Quorvane_FI_ImpressaoFitaDetalhe, in mode "0", records the print (the
+// detail-tape counter CFD goes up by one) and leaves its tape's barcodes in the
+// state folder: "fita-<CFD>-<n>.bmp", CFD in six digits and n the barcode's
+// place on the tape from 001, each the bitmap (Bitmap.h) of one packet
+// (ScannerPackets.h) of the range's MFD image as a download gives it right
+// after the print; -1 when they cannot be written.
 // Images: QuorvaneImage.h (the MFD in the scanner's layout, the TDM, MF, RZ,
 // RFD and SB images in the container of MemoryImage.h); every export reads
 // them through its one reader. Signatures: RSA-1024 (exponent 3) over

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -14,14 +15,17 @@
 #include <thread>
 #include <vector>
 
+#include "Bitmap.h"
 #include "FiscalCheck.h"
 #include "QuorvaneBinding.h"
 #include "QuorvaneCfeXml.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
+#include "QuorvanePdf417.h"
 #include "QuorvaneSimControl.h"
 #include "SampleHistory.h"
+#include "ScannerPackets.h"
 #include "SimSwitches.h"
 #include "SpedFileCheck.h"
 #include "TestFiles.h"
@@ -58,10 +62,10 @@ std::string SystemIni() {
     return std::string(folder) + "\\" + kIni;
 }
 
-std::string Settings(const std::string& port, const std::string& protocol,
-                     const std::string& path = "") {
-    return "[Sistema]\r\nPorta=" + port + "\r\nControlePorta=1\r\nProtocoloUnico=" + protocol +
-           "\r\nPath=" + path + "\r\n";
+// The settings file; a null port leaves "Porta" out.
+std::string Settings(const char* port, const std::string& protocol, const std::string& path = "") {
+    return "[Sistema]\r\n" + (port ? "Porta=" + std::string(port) + "\r\n" : std::string()) +
+           "ControlePorta=1\r\nProtocoloUnico=" + protocol + "\r\nPath=" + path + "\r\n";
 }
 
 // A caller's text of n blanks followed by canary bytes where its terminator
@@ -140,6 +144,20 @@ protected:
         const std::optional<quorsim::Image> image = quorsim::ReadImage(Read(path));
         EXPECT_TRUE(image.has_value()) << path;
         return image.value_or(quorsim::Image());
+    }
+
+    // The bitmaps of printed tapes in the state folder, by name.
+    static std::vector<std::string> TapeBitmaps() {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA(InFolder("fita-*.bmp").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do names.push_back(entry.cFileName);
+            while (::FindNextFileA(find, &entry));
+            ::FindClose(find);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     static std::vector<int> CoosOf(const quorsim::Image& image) {
@@ -256,6 +274,9 @@ TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
         {"COM2", "0", nullptr, nullptr, true, 0},
         {"LPT1", "0", nullptr, nullptr, true, -5},
         {"", "0", nullptr, nullptr, true, -5},
+        // No port named at all: COM1, as a fresh installation (and Daxmon) has it.
+        {nullptr, "0", nullptr, nullptr, true, 1},
+        {nullptr, "0", "COM2", nullptr, true, 0},
         {"COM1", "1", nullptr, nullptr, true, -13},
         {"COM1", "0", nullptr, nullptr, false, -13},
         {"COM1", "1", nullptr, "QR570FIII", true, 1},
@@ -267,7 +288,8 @@ TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
         if (c.printerPort) sim_.Set("printer", "port", c.printerPort);
         if (c.model) sim_.Set("state", "model", c.model);
         if (!c.connected) sim_.Set("printer", "connected", "0");
-        EXPECT_EQ(Answer(), c.expected) << c.port << " " << c.protocol << " " << c.model;
+        EXPECT_EQ(Answer(), c.expected) << (c.port ? c.port : "(no Porta)") << " " << c.protocol << " "
+                                        << (c.model ? c.model : "");
     }
 }
 
@@ -467,6 +489,61 @@ TEST_F(QuorvaneSimulator, TapePrintIsRecordedWhenTheModeAllowsIt) {
     EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("0", "0", "0", "1"), -1);
     ASSERT_EQ(Quorvane_FI_ContadorFitaDetalheMFD(cfd.data()), 1);
     EXPECT_EQ(cfd.Text(), "000000");
+    EXPECT_TRUE(TapeBitmaps().empty()) << "nothing printed, no barcodes";
+}
+
+// Each print leaves its tape's barcodes in the state folder, as a scanner
+// application saves them: one bitmap a barcode, named after the print's
+// detail-tape counter and the barcode's place. Read back in any order, they
+// are the image a download of the same range gives at the time of the print.
+TEST_F(QuorvaneSimulator, ThePrintedTapesBarcodesAreLeftAsBitmapsOfItsImage) {
+    ASSERT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("2", "3", "5", "1"), 1);
+    const std::string part = InFolder("parte.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(part.c_str(), "2", "3", "5", "1"), 1);
+    EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("2", "20", "30", "1"), -2);
+    ASSERT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("0", "0", "0", "1"), 1);
+    const std::string whole = InFolder("inteira.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(whole.c_str(), "0", "0", "0", "1"), 1);
+
+    std::vector<std::string> expected;
+    std::vector<std::string> images;
+    for (const auto& [cfd, file] : {std::pair{"000001", part}, std::pair{"000002", whole}}) {
+        images.push_back(Read(file));
+        const std::optional<std::string> data = fiscal::MfdData(images.back());
+        ASSERT_TRUE(data.has_value());
+        const size_t blocks = (data->size() - fiscal::kScannerTail + fiscal::kScannerBlock - 1) /
+                              fiscal::kScannerBlock;
+        for (size_t place = 1; place <= blocks; ++place) {
+            const std::string number = std::to_string(place);
+            expected.push_back("fita-" + std::string(cfd) + "-" +
+                               std::string(3 - number.size(), '0') + number + ".bmp");
+        }
+    }
+    const std::vector<std::string> bitmaps = TapeBitmaps();
+    ASSERT_EQ(bitmaps, expected) << "a set for each print, in the tape's order";
+    EXPECT_GE(bitmaps.size(), 4u);
+
+    for (size_t print = 0; print < images.size(); ++print) {
+        SCOPED_TRACE(print + 1);
+        const std::string prefix = print == 0 ? "fita-000001-" : "fita-000002-";
+        std::vector<std::string> set;
+        for (const std::string& name : bitmaps)
+            if (name.rfind(prefix, 0) == 0) set.push_back(name);
+        fiscal::ScannedImage scanned;
+        for (size_t place = set.size(); place-- > 0;) {
+            const std::optional<fiscal::GreyPicture> picture =
+                fiscal::ReadBitmap(Read(InFolder(set[place])));
+            ASSERT_TRUE(picture.has_value()) << set[place];
+            const std::optional<std::string> symbol = quorsim::ReadPdf417(*picture);
+            ASSERT_TRUE(symbol.has_value()) << set[place];
+            const std::optional<fiscal::ScannerPacket> packet = fiscal::ReadPacket(*symbol);
+            ASSERT_TRUE(packet.has_value()) << set[place];
+            EXPECT_EQ(packet->position, place * fiscal::kScannerBlock) << "not in the tape's order";
+            EXPECT_EQ(scanned.Add(*packet), fiscal::ScannedImage::Outcome::Placed) << set[place];
+        }
+        EXPECT_TRUE(scanned.Complete());
+        EXPECT_TRUE(scanned.Image() == images[print]) << "not the image of the print's range";
+    }
 }
 
 TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
