@@ -53,6 +53,8 @@ void ReloadIni();
 // Whether the printer answers on the configured port in its protocol:
 // 1, or the failure code a real printer's DLL gives.
 int CheckPrinter(const PrinterState& state);
+// Whether the switch "database.fail" makes the database reports' build fail.
+bool DatabaseBuildFails();
 
 // The folder of a file name, with its final separator ("" for a bare name).
 std::string FolderOf(const std::string& path);

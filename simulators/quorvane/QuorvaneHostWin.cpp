@@ -4,6 +4,9 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Quorfi32.h"
 #include "QuorvaneHost.h"
@@ -56,6 +59,11 @@ void LoadIni() {
         g_settings.path = IniText(file, "Path");
     }
     g_iniLoaded = true;
+}
+
+// The (switch, value) lines of a target that is no export ("printer", "database").
+std::vector<std::pair<std::string, std::string>> SwitchesOf(const char* target) {
+    return simcommon::LoadControls(kThisDll.sim, simcommon::StateFolder(kThisDll.sim)).Of(target);
 }
 
 bool PortName(const std::string& name) {
@@ -140,15 +148,20 @@ void ReloadIni() {
     LoadIni();
 }
 
+bool DatabaseBuildFails() {
+    bool fails = false;
+    for (const auto& [key, value] : SwitchesOf("database"))
+        if (simcommon::EqualNoCase(key, "fail")) fails = simcommon::IsTrue(value);
+    return fails;
+}
+
 int CheckPrinter(const PrinterState& state) {
     const IniSettings settings = CurrentSettings();
     if (!settings.found) return kQuorfiErrIniMissing;
     if (!PortName(settings.port)) return kQuorfiErrPortNotOpened;
     std::string printerPort = kDefaultPrinterPort;
     bool connected = true;
-    const simcommon::Controls controls =
-        simcommon::LoadControls(kThisDll.sim, simcommon::StateFolder(kThisDll.sim));
-    for (const auto& [key, value] : controls.Of("printer")) {
+    for (const auto& [key, value] : SwitchesOf("printer")) {
         if (simcommon::EqualNoCase(key, "port")) printerPort = value;
         if (simcommon::EqualNoCase(key, "connected")) connected = simcommon::IsTrue(value);
     }

@@ -58,6 +58,11 @@
 //   printer (the hardware, applied at every call):
 //     port=NAME (default COM1; "USB" or "COMn")  connected=0|1
 //
+//   database (the database reports, applied at every call):
+//     fail=1          the database cannot be built (a full disk, say): the
+//                     QuorGeraMdb* and QuorGeraSqliteDB* exports return 5 and
+//                     write nothing
+//
 //   state (seeds applied once, when a fresh state is created, i.e. by the first
 //     call after SimFolder::Reset): any key of the state file, e.g. model=QR570FIII
 //     (its family decides the TDM download, the "ProtocoloUnico" the printer speaks
@@ -119,7 +124,8 @@
 // The databases are whole (QuorvaneDatabase.h): QuorGeraMdbTotal, PorData and
 // PorCOO (destination 2) and family 3's QuorGeraSqliteDBTotal, PorData and
 // PorCOO (destination 3, its fiscal-memory lists from the MF file when named)
-// write the range's documents as a SQLite file with the Access files' tables.
+// write the range's documents as a SQLite file with the Access files' tables;
+// one that cannot be built (5) leaves no file, an empty one neither.
 // Built on the fiscal core, every family: QuorGeraSintegra (the month of the
 // image's history with the taxpayer's data and the record mask; 6 for a month
 // without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto

@@ -32,6 +32,7 @@
 #include "SimSwitches.h"
 #include "SimText.h"
 #include "SpedFileCheck.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -751,6 +752,54 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsBeforeWriting) {
     const std::string access = InFolder("relatorio.mdb");
     EXPECT_EQ(f1_.QuorGeraMdbTotal(src, access.c_str()), 0);
     EXPECT_EQ(Read(access).substr(0, 16), std::string("SQLite format 3", 16));
+}
+
+// The databases are built in the temporary folder, whatever its name (SQLite
+// takes UTF-8 names); one whose build fails is 5, and no file is left, on
+// the destination (an old one stays) nor in the temporary folder.
+TEST_F(QuorvaneSimulator, DatabasesAreBuiltInATemporaryFolderOfAnyNameAndAFailedOneLeavesNoFile) {
+    sim_.Set("*", "progress_ms", "0");
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    char full[MAX_PATH] = {};
+    ASSERT_NE(::GetFullPathNameA(InFolder("João").c_str(), MAX_PATH, full, nullptr), 0u);
+    const std::string temporary = full;
+    ASSERT_TRUE(::CreateDirectoryA(temporary.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    const testsupport::ProcessTempFolder temporaryOfTheDlls(temporary);
+    const auto leftOver = [&temporary] {
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA((temporary + "\\*.tmp").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+        return find != INVALID_HANDLE_VALUE;
+    };
+    struct Case {
+        const char* what;
+        std::string destination;
+        std::function<int(const char*)> call;
+    };
+    const Case cases[] = {
+        {"Access", InFolder("relatorio.mdb"), [&](const char* d) { return f1_.QuorGeraMdbTotal(image.c_str(), d); }},
+        {"SQLite", InFolder("relatorio.sqlite"),
+         [&](const char* d) { return f3_.QuorGeraSqliteDBTotal(image.c_str(), nullptr, d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.ClearSwitches();
+        sim_.Set("*", "progress_ms", "0");
+        ASSERT_EQ(c.call(c.destination.c_str()), 0);
+        const std::string database = Read(c.destination);
+        EXPECT_EQ(database.substr(0, 16), std::string("SQLite format 3", 16));
+        EXPECT_NE(database.find("QV051000000000012345"), std::string::npos) << "the printer's documents are there";
+        EXPECT_FALSE(leftOver());
+        sim_.Set("database", "fail", "1");
+        EXPECT_EQ(c.call(c.destination.c_str()), 5);
+        EXPECT_EQ(Read(c.destination), database) << "the old file stays";
+        const std::string fresh = c.destination + ".novo";
+        EXPECT_EQ(c.call(fresh.c_str()), 5);
+        EXPECT_FALSE(Exists(fresh));
+        EXPECT_FALSE(leftOver());
+    }
+    EXPECT_TRUE(::RemoveDirectoryA(temporary.c_str())) << "nothing left in the temporary folder";
 }
 
 // SINTEGRA and SPED Fiscal are built: the month's records or the period's
