@@ -88,3 +88,10 @@ endif()
 # The fuzz targets, one line each ("name program seeds"), for tools/fuzz.sh.
 set(ORVIX_FUZZ_LIST ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
 file(WRITE ${ORVIX_FUZZ_LIST} "")
+
+if(NOT ORVIX_FUZZ)
+  # The third-party cache's step (tools/deps-build.sh): two runs at once, and
+  # one stopped half-way, on pugixml's source in a cache of the test's own.
+  get_filename_component(_pugixml_tree "${_pugixml_dir}" DIRECTORY)
+  add_test(NAME SetupCacheLock COMMAND bash ${CMAKE_SOURCE_DIR}/tools/tests/deps-build-test.sh "${_pugixml_tree}")
+endif()

@@ -88,3 +88,7 @@ void TAguarde::Rotulo(const std::string& texto) {
 void TAguarde::Progresso(const std::string& pasta) {
     if (FormAnimacao) FormAnimacao->IniciaProgresso(pasta);
 }
+
+void TAguarde::RecolheProgresso(const std::string& pasta) {
+    if (FormAnimacao) FormAnimacao->RecolheProgresso(pasta);
+}

@@ -60,6 +60,10 @@ public:
     void Rotulo(const std::string& texto);
     // Progress mode (again) for another folder: the next call writes its file there.
     void Progresso(const std::string& pasta);
+    // The next calls write their progress file in that folder (ending in a
+    // separator) while the box shows its animation or labels: the file is
+    // removed when the wait ends, unless the folder had one before.
+    void RecolheProgresso(const std::string& pasta);
 
 private:
     void Abre(const std::function<void()>& abreCaixa);

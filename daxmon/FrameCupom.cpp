@@ -29,7 +29,8 @@ TFrameDetalhe::TDescricao TFrameCupom::Descricao() {
                  {"Fechamento", IDD_DOC_CUPOM_FECHAMENTO},
                  {"Texto Suplementar", IDD_DOC_CUPOM_TEXTO}};
     d.ligacoes = {
-        {IDC_DOC_CUPOM_CCF, &DSCupom, "contCOO"},
+        // The receipt's own counter beside its caption "(CCF)", not its COO.
+        {IDC_DOC_CUPOM_CCF, &DSCupom, "contCCF"},
         {IDC_DOC_CUPOM_CNPJ, &DSCupom, "CNPJ_CPFConsumidor"},
         {IDC_DOC_CUPOM_NOME, &DSCupom, "Nome"},
         {IDC_DOC_CUPOM_ENDERECO, &DSCupom, "Endereco"},

@@ -8,7 +8,25 @@
 
 #include "RegrasSaidaTemporaria.h"
 
-TSaidaTemporaria::TSaidaTemporaria(std::string alvo) : alvo_(std::move(alvo)), nome_(ArquivoTemporarioDe(alvo_)) {
+TPastaTemporaria::TPastaTemporaria(const std::string& destino) : pasta_(ArquivoNaPastaTemporaria(destino)) {
+    WIN32_FIND_DATAA achado;
+    HANDLE busca = ::FindFirstFileA((pasta_ + "*").c_str(), &achado);
+    if (busca != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(achado.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ::DeleteFileA((pasta_ + achado.cFileName).c_str());
+        } while (::FindNextFileA(busca, &achado));
+        ::FindClose(busca);
+    }
+    // A folder that cannot be made leaves the DLL a name it cannot write, which it says.
+    ::CreateDirectoryA(pasta_.c_str(), nullptr);
+}
+
+TPastaTemporaria::~TPastaTemporaria() { ::RemoveDirectoryA(pasta_.c_str()); }
+
+TSaidaTemporaria::TSaidaTemporaria(std::string alvo, TNome nome)
+    : alvo_(std::move(alvo)),
+      nome_(nome == TNome::AoLado ? ArquivoTemporarioDe(alvo_) : ArquivoNaPastaTemporaria(alvo_)) {
     ::DeleteFileA(nome_.c_str());
 }
 

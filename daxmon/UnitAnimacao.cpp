@@ -40,9 +40,7 @@ void TFormAnimacao::IniciaAnimacao() {
 
 void TFormAnimacao::IniciaProgresso(const std::string& pasta) {
     ParaProgresso();
-    DescartaProgresso();
-    FArquivoProgresso = pasta + kProgresso;
-    progressoExistia_ = ::GetFileAttributesA(FArquivoProgresso.c_str()) != INVALID_FILE_ATTRIBUTES;
+    RecolheProgresso(pasta);
     ::DeleteFileA(FArquivoProgresso.c_str());
     Animate1.SetVisible(false);
     Label1.SetText(kAguarde);
@@ -53,6 +51,12 @@ void TFormAnimacao::IniciaProgresso(const std::string& pasta) {
     } catch (const Exception&) {
         threadLeStatus_.reset();
     }
+}
+
+void TFormAnimacao::RecolheProgresso(const std::string& pasta) {
+    DescartaProgresso();
+    FArquivoProgresso = pasta + kProgresso;
+    progressoExistia_ = ::GetFileAttributesA(FArquivoProgresso.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void TFormAnimacao::DescartaProgresso() {

@@ -23,6 +23,11 @@ public:
     // leaves the label on "Aguarde...". The file is removed again when the box
     // goes, unless the folder had one before.
     void IniciaProgresso(const std::string& pasta);
+    // The folder where the next calls write "progresso.txt" while the box
+    // shows something else (its animation or the caller's labels): the file
+    // is not shown, but removed when the box goes, as in progress mode, unless
+    // the folder had one before.
+    void RecolheProgresso(const std::string& pasta);
     // The label shows the caller's text and nothing else (no poller), the
     // animation is hidden; painted at once.
     void IniciaRotulo(const std::string& texto);
@@ -33,7 +38,8 @@ public:
     void TocaAnimacao();
     void ParaAnimacao();
 
-    // The polled file: the folder followed by "progresso.txt".
+    // The progress file the DLL writes: the folder followed by "progresso.txt";
+    // polled in progress mode.
     std::string FArquivoProgresso;
 
     TPanel Panel1{this, IDC_ANIMACAO_PANEL1};

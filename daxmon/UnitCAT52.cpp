@@ -149,7 +149,11 @@ void TFormCAT52::BitBtn2Click() {
 
     TResultadoDias resultado;
     {
+        // The days' files wait there under their own names (the wait takes the
+        // DLL's progress file with it before the folder goes).
+        const TPastaTemporaria pasta(EdPathDestino.Text());
         TAguarde espera(TAguarde::ComRotulo, kGerandoDia + DataCurta(inicio), this);
+        espera.RecolheProgresso(pasta.Pasta());
         resultado = GeraDias(espera, inicio, fim);
     }
     if (!resultado.concluido) {
@@ -179,8 +183,10 @@ TFormCAT52::TResultadoDias TFormCAT52::GeraDias(TAguarde& espera, const DataHora
         espera.Rotulo(kGerandoDia + data);
         const std::string nome = getCotepeFilename(modelo, serie, dia);
         if (nome == kNomeCAT52Incompativel) return resultado.Para(kIncompativel);
-        // Each day's file replaces its name only once generated and signed; the days before it stay.
-        TSaidaTemporaria saida(nome);
+        // The DLL makes and signs the day's file under its own name (which tells
+        // the printer and the day), in the private folder; only then does it
+        // take that name in the destination. The days before it stay.
+        TSaidaTemporaria saida(nome, TSaidaTemporaria::TNome::NaPastaTemporaria);
         const std::string arquivo = saida.Nome(), ddmmyy = FormataDataHora(dia, kFormatoDia);
         std::array<std::string, 21> argumentos = {origem, arquivo, ddmmyy, ddmmyy, "", "", "", comando};
         const int retorno = espera.Executa([&] {

@@ -65,8 +65,9 @@ private:
             return *this;
         }
     };
-    // The files of the period, one a day, inside the wait; the first day that
-    // fails stops it, the files of the days before it staying.
+    // The files of the period, one a day, inside the wait, each made in the
+    // private folder beside the destination (TPastaTemporaria); the first day
+    // that fails stops it, the files of the days before it staying.
     TResultadoDias GeraDias(TAguarde& espera, const DataHora& inicio, const DataHora& fim);
 };
 

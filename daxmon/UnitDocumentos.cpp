@@ -354,6 +354,13 @@ void TFormDocumento::MostraConjunto(int conjunto) {
         frames_[i]->EscondePaginas();
     }
     conjuntoVisivel_ = conjunto;
+    // The set in front is drawn now, its tab strip and its page, once the
+    // others are gone from over it: never left to a later repaint.
+    if (TPageControl* frente = Conjunto(conjunto)) {
+        ::RedrawWindow(frente->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        if (HWND pagina = TPageControl::ActivePage(frente->Handle()))
+            ::RedrawWindow(pagina, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
 }
 
 void TFormDocumento::GVDocumentosSelectCell() {

@@ -262,6 +262,9 @@ void TFormRegistroE::Gera(TAguarde& espera) {
     std::optional<TSaidaTemporaria> saida;
     if (!destino.empty()) saida.emplace(destino);
     const std::string arquivo = saida ? saida->Nome() : destino;
+    // The generation and the signing write their progress there too; the box
+    // plays its animation, and the file goes with it.
+    if (saida) espera.RecolheProgresso(PastaComBarraFinal(PastaDe(destino)));
     const std::string zerado = comImpressora ? kContadorZerado : "";
     const std::array<std::string, 21> argumentos12 = {
         origem, arquivo, inicio, fim, razaoSocial, endereco, l.modelo, ComandoTipoArquivo(item), l.crz, l.cro, l.coo,

@@ -10,13 +10,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # A compiler cache (CMAKE_CXX_COMPILER_LAUNCHER=ccache) keys sources by their
 # paths below the tree, so that every clone and worktree of it shares its objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-# The build's progress, a line at each tenth of it, so that a long first build
-# is seen moving; the whole output goes to the build folder's log.
+# The build's progress: a line as it starts, at each tenth of it, and at least
+# every 15 s in between, so that a long first build is seen moving; the whole
+# output goes to the build folder's log.
 progress() {
-  awk -v arch="$1" '/^\[[0-9]+\/[0-9]+\]/ {
-    split(substr($1, 2), n, "/"); step = int(10 * n[1] / n[2])
-    if (step > last) { printf "[build] %s %d%%\n", arch, 10 * step > "/dev/stderr"; last = step }
-  }'
+  local line finished total step last=-1 shown=0 now
+  # Read line by line as ninja writes them (awk would wait for a block of them).
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    finished=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    step=$((10 * finished / total))
+    printf -v now '%(%s)T' -1
+    if [ "$step" -gt "$last" ] || [ $((now - shown)) -ge 15 ]; then
+      echo "[build] $1 $((100 * finished / total))% ($finished of $total steps)" >&2
+      last=$step shown=$now
+    fi
+  done
 }
 only=()
 while [ "${1:-}" = --target ]; do only+=(--target "$2"); shift 2; done
@@ -26,6 +35,7 @@ for arch in $archs; do
   dir="$root/build/$arch"
   mkdir -p "$dir"
   echo "[build] $arch" >&2
+  [ -f "$dir/build.ninja" ] || echo "[build] $arch: configuring" >&2
   targets=("${only[@]}")
   case $arch in
     i686) targets=(--target programs) ;;&

@@ -36,11 +36,12 @@ fi
 # The marker names what the prefix holds: a prefix made before is made again.
 ready="$WINEPREFIX/.orvix-ready-fonts"
 if [ ! -f "$ready" ]; then
-  echo "[wine] creating prefix $WINEPREFIX" >&2
+  echo "[wine] creating prefix $WINEPREFIX: Wine's first start (wineboot), about half a minute" >&2
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
   "$WINESERVER" -w
+  echo "[wine] prefix: settings for unattended runs, the virtual desktop and the fonts" >&2
   reg() { /usr/lib/wine/wine64 reg add "$@" /f >/dev/null 2>&1; }
   # A crash must neither wait for a click nor pass as a clean exit.
   reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
@@ -59,6 +60,7 @@ if [ ! -f "$ready" ]; then
   reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono'
   "$WINESERVER" -w
   touch "$ready"
+  echo "[wine] prefix ready" >&2
 fi
 
 # One persistent server for the whole session: every program starts fast.

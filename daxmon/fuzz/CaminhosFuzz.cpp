@@ -1,7 +1,8 @@
 // libFuzzer target: the path rules over any name (a chosen file, the "Path" of
 // "quorfi32.ini", the program's own name). Every result is made of pieces of
 // the name: its folder and file name put back together give it; the temporary
-// output differs only by "~Daxmon_" before the file name, in the same folder;
+// output differs only by "~Daxmon_" before the file name, in the same folder,
+// and the private folder's name only by "~Daxmon\" there;
 // a trailing separator is only ever taken off or put on; a new extension (the
 // log's too) replaces only the name's own, the one ExtensaoDe gives; the
 // registry key only loses its outer separators.
@@ -18,6 +19,7 @@ using fuzzcheck::Check;
 namespace {
 
 const std::string kPrefixoTemporario = "~Daxmon_";
+const std::string kPastaTemporaria = "~Daxmon\\";
 
 bool SoBarras(const std::string& texto) { return texto.find_first_not_of('\\') == std::string::npos; }
 
@@ -38,6 +40,12 @@ void ConfereArquivo(const std::string& nome) {
     Check(temporario.compare(inicioNome, kPrefixoTemporario.size(), kPrefixoTemporario) == 0);
     Check(temporario.compare(inicioNome + kPrefixoTemporario.size(), std::string::npos, nome, inicioNome) == 0);
     Check(PastaDe(temporario) == pasta);
+
+    // In the private folder: the target's folder (or drive), the folder, the target's own file name.
+    const std::string naPasta = ArquivoNaPastaTemporaria(nome);
+    Check(naPasta.size() == nome.size() + kPastaTemporaria.size());
+    Check(PastaDe(naPasta) + "\\" == nome.substr(0, inicioNome) + kPastaTemporaria);
+    Check(NomeDoArquivo(naPasta) == nome.substr(inicioNome));
 }
 
 void ConferePasta(const std::string& pasta) {

@@ -1,7 +1,10 @@
 #include "ArquivosFiscaisTestSupport.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
+#include "Caminhos.h"
 #include "ConvencaoDLL.h"
 #include "Quorfi32.h"
 #include "UnitPrincipal.h"
@@ -10,8 +13,10 @@
 namespace daxmontest {
 
 bool BaixaFita(const std::string& arquivo, bool tdm) {
-    return ChamaDLL(tdm ? Quorvane_FI_DownloadTDM : Quorvane_FI_DownloadMFD, arquivo, "0", "0", "0", "1") ==
-           kQuorfiOk;
+    const bool baixou =
+        ChamaDLL(tdm ? Quorvane_FI_DownloadTDM : Quorvane_FI_DownloadMFD, arquivo, "0", "0", "0", "1") == kQuorfiOk;
+    ::DeleteFileA((PastaComBarraFinal(PastaDe(arquivo)) + "progresso.txt").c_str());
+    return baixou;
 }
 
 JanelaTexto TextoAberto() {

@@ -6,7 +6,9 @@
 
 namespace daxmontest {
 
-// The printer's whole detail tape (or, tdm, its TDM) downloaded into the file; false when the printer refused.
+// The printer's whole detail tape (or, tdm, its TDM) downloaded into the file,
+// and nothing else left beside it (the DLL's progress file removed); false
+// when the printer refused.
 bool BaixaFita(const std::string& arquivo, bool tdm = false);
 
 // The text window on top of the main window: its caption, and its text as the

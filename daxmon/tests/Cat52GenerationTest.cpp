@@ -1,8 +1,11 @@
 // The CAT 52 window against the simulated printer, opened from the main
 // window's menu as the user opens it: one file a day over a month's end from
-// an MFD file, each named by the CAT 52 rule, generated with its arguments,
-// signed and checked, under one wait box with a label per day; from the
-// printer, its tape downloaded first into a work file that never stays; from
+// an MFD file, each named by the CAT 52 rule, generated with its arguments
+// under that name in a private folder beside the destination, signed,
+// checked and moved, under one wait box with a label per day, nothing of the
+// run left beside them (a progress file the user had stays); from the
+// printer, its tape downloaded first into a work file that never stays, the
+// box following the download's progress; from
 // an RFD file; a day that fails (generation or signing) stops the period and
 // is named, the days before it staying; a serial or model that cannot make a
 // name; the window's refusals, controls and choosers.
@@ -117,6 +120,23 @@ protected:
         return {caixas.Abertas(), caixas.Rotulos()};
     }
 
+    // A run that stops with its error: the one box shown, after the wait box
+    // went, with the error icon and the application's title, and the window
+    // back for another attempt. The box's text.
+    std::string Parada(const Pedido& pedido) {
+        bool caixaFechada = false, visivel = false;
+        caixas_.AnswerAfter(IDOK, [&] { caixaFechada = FormAnimacao == nullptr; });
+        const size_t antes = caixas_.Count();
+        Gera(pedido, [&](DialogHandle&) { visivel = FormCAT52->Visible(); });
+        EXPECT_EQ(caixas_.Count(), antes + 1) << "the error alone, no success after it";
+        if (caixas_.Count() != antes + 1) return std::string();
+        EXPECT_EQ(caixas_.Last().caption, daxmontest::kTitulo);
+        EXPECT_EQ(caixas_.Last().type & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_TRUE(caixaFechada) << "the box went before the error";
+        EXPECT_TRUE(visivel) << "the window comes back for another attempt";
+        return caixas_.Last().text;
+    }
+
     // The day's file read back: signed, checked, of that day alone.
     void ConfereDia(const std::string& nome, const std::string& dia, const char* comando, bool versao2) {
         SCOPED_TRACE(nome);
@@ -130,12 +150,14 @@ protected:
         EXPECT_EQ(lido.Campo("E14", "date"), dia) << "the day's own coupons";
     }
 
-    // The day's generation as the window asks it: the source, the file under
-    // its temporary name, the day twice, three nulls, the command, thirteen nulls.
+    // The day's file as the DLL makes it: under its own name, in the private folder beside the destination.
+    std::string NaPastaTemporaria(const std::string& nome) const { return destino_.File("~Daxmon\\" + nome); }
+
+    // The day's generation as the window asks it: the source, the file, the
+    // day twice, three nulls, the command, thirteen nulls.
     Textos ArgumentosDoDia(const std::string& origem, const std::string& nome, const std::string& ddmmyy,
                            const char* comando) {
-        return Mais({origem, destino_.File("~Daxmon_" + nome), ddmmyy, ddmmyy, "NULL", "NULL", "NULL", comando},
-                    kNulos13);
+        return Mais({origem, NaPastaTemporaria(nome), ddmmyy, ddmmyy, "NULL", "NULL", "NULL", comando}, kNulos13);
     }
 
     TempFolder destino_{"cat52-destino"};
@@ -155,7 +177,8 @@ TEST_F(Cat52Generation, OneSignedFilePerDayAcrossAMonthEndEachNamedByTheRule) {
     const Visto visto = Gera(pedido);
 
     const Textos nomes = {"QVD12345.U5P", "QVD12345.V5P", "QVD12345.16P"};
-    EXPECT_EQ(ArquivosGerados(destino_.Path()), Ordenados(nomes)) << "one file a day, no temporary left";
+    EXPECT_EQ(ArquivosGerados(destino_.Path()), Ordenados(nomes))
+        << "one file a day; no temporary folder nor progress file left";
     ConfereDia(nomes[0], "20250530", "TDM", true);
     ConfereDia(nomes[1], "20250531", "TDM", true);
     ConfereDia(nomes[2], "20250601", "TDM", true);
@@ -171,7 +194,7 @@ TEST_F(Cat52Generation, OneSignedFilePerDayAcrossAMonthEndEachNamedByTheRule) {
     const auto assinaturas = sim_.CallsTo("QuorDLLGeraRegistroEAD");
     ASSERT_EQ(assinaturas.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Argumentos(assinaturas[i]), Textos{destino_.File("~Daxmon_" + nomes[i])});
+        EXPECT_EQ(Argumentos(assinaturas[i]), Textos{NaPastaTemporaria(nomes[i])});
     }
     EXPECT_TRUE(sim_.CallsTo("QuorGeraRegistrosTipoE_CAT52").empty());
 
@@ -190,6 +213,10 @@ TEST_F(Cat52Generation, FromThePrinterItsTapeIsDownloadedFirstAndNoWorkFileStays
     ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, ImpressoraNaViradaDoMes()));
     const std::string trabalho = PastaPrograma() + "\\download.mfd";
     ASSERT_TRUE(testsupport::WriteFileText(trabalho, "DE UMA VEZ ANTERIOR"));
+    // Slow enough to see the download's progress, which the DLL writes beside
+    // the work file (where none is left from elsewhere: one that was there would stay).
+    sim_.Set("Quorvane_FI_DownloadMFD", "progress_ms", "3000");
+    ::DeleteFileA((PastaPrograma() + "\\progresso.txt").c_str());
     caixas_.Answer(IDOK);
     Pedido pedido;
     pedido.fonte = Fonte::Impressora;
@@ -209,8 +236,62 @@ TEST_F(Cat52Generation, FromThePrinterItsTapeIsDownloadedFirstAndNoWorkFileStays
     ConfereDia("QVD12345.V5P", "20250531", "TDM", false);
     EXPECT_EQ(::GetFileAttributesA(trabalho.c_str()), INVALID_FILE_ATTRIBUTES) << "no work file stays";
     EXPECT_EQ(visto.caixas, 2u) << "the download's box, then the days'";
+    ASSERT_GE(visto.rotulos.size(), 2u);
+    EXPECT_EQ(visto.rotulos.front(), "Aguarde...");
+    EXPECT_TRUE(std::any_of(visto.rotulos.begin(), visto.rotulos.end(),
+                            [](const std::string& r) { return r.rfind("Download da MFD: ", 0) == 0; }))
+        << ::testing::PrintToString(visto.rotulos);
+    EXPECT_EQ(visto.rotulos.back(), "Gerando arquivo de 31/05/2025");
+    EXPECT_EQ(::GetFileAttributesA((PastaPrograma() + "\\progresso.txt").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the download's progress file goes with its box";
     ASSERT_EQ(caixas_.Count(), 1u);
     EXPECT_EQ(caixas_.Last().text, "Arquivo gerado com sucesso.");
+}
+
+// The DLL writes its progress beside the file it makes, in the private
+// folder: a progress file the user keeps in the destination is left as it was.
+TEST_F(Cat52Generation, AProgressFileTheDestinationHadStaysAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, ImpressoraNaViradaDoMes()));
+    ASSERT_NO_FATAL_FAILURE(GravaImagem(ImpressoraNaViradaDoMes(), Memory::Mfd, origem_));
+    ASSERT_TRUE(testsupport::WriteFileText(destino_.File("progresso.txt"), "DO USUARIO"));
+    caixas_.Answer(IDOK);
+    Pedido pedido;
+    pedido.origem = origem_;
+    pedido.inicio = pedido.fim = {2025, 5, 31, 8, 0, 0};
+    pedido.destino = destino_.Path();
+    Gera(pedido);
+    EXPECT_EQ(caixas_.Last().text, "Arquivo gerado com sucesso.");
+    EXPECT_EQ(ArquivosGerados(destino_.Path()), (Textos{"QVD12345.V5P", "progresso.txt"}));
+    EXPECT_EQ(testsupport::ReadFileText(destino_.File("progresso.txt")), "DO USUARIO");
+}
+
+// Without the model or the serial number the file holds no name can be made:
+// the run stops with its box before any day is generated, and the window comes back.
+TEST_F(Cat52Generation, AModelOrSerialThatCannotBeReadStopsTheRunWithItsBox) {
+    struct Caso {
+        const char* nome;
+        const char* chave;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"leitura que falha", "result", "0"},
+        {"sem o modelo", "omit", "2"},
+        {"sem a série", "omit", "3"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_NO_FATAL_FAILURE(UsaImpressora(sim_, ImpressoraNaViradaDoMes()));
+        ASSERT_NO_FATAL_FAILURE(GravaImagem(ImpressoraNaViradaDoMes(), Memory::Mfd, origem_));
+        sim_.Set("Quorvane_FI_ModeloNumeroSerieArquivoDownload", caso.chave, caso.valor);
+        Pedido pedido;
+        pedido.origem = origem_;
+        pedido.destino = destino_.Path();
+        EXPECT_EQ(Parada(pedido), "Arquivo não compatível com a impressora selecionada.");
+        EXPECT_EQ(sim_.CallsTo("Quorvane_FI_ModeloNumeroSerieArquivoDownload").size(), 1u);
+        EXPECT_TRUE(sim_.CallsTo("QuorGeraRegistrosTipoE_CAT52").empty());
+        EXPECT_TRUE(sim_.CallsTo("QuorDLLGeraRegistroEAD").empty());
+        EXPECT_EQ(ArquivosGerados(destino_.Path()), Textos{});
+    }
 }
 
 // On family 2 (QuorMFD2.dll), whose model gives its own character.
@@ -258,19 +339,10 @@ TEST_F(Cat52Generation, AFailedDayStopsThePeriodAndIsNamedTheDaysBeforeItStay) {
         ASSERT_NO_FATAL_FAILURE(GravaImagem(ImpressoraNaViradaDoMes(), Memory::Mfd, origem_));
         for (const std::string& arquivo : FilesIn(destino_.Path())) ::DeleteFileA(destino_.File(arquivo).c_str());
         sim_.Set(caso.exportacao, "fail_on", caso.chamada);
-        bool caixaFechada = false, visivel = false;
-        caixas_.AnswerAfter(IDOK, [&] { caixaFechada = FormAnimacao == nullptr; });
-        const size_t antes = caixas_.Count();
         Pedido pedido;
         pedido.origem = origem_;
         pedido.destino = destino_.Path();
-        Gera(pedido, [&](DialogHandle&) { visivel = FormCAT52->Visible(); });
-        ASSERT_EQ(caixas_.Count(), antes + 1) << "the error alone, no success after it";
-        EXPECT_EQ(caixas_.Last().text, caso.mensagem);
-        EXPECT_EQ(caixas_.Last().caption, daxmontest::kTitulo);
-        EXPECT_EQ(caixas_.Last().type & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONERROR));
-        EXPECT_TRUE(caixaFechada) << "the box went before the error";
-        EXPECT_TRUE(visivel) << "the window comes back for another attempt";
+        EXPECT_EQ(Parada(pedido), caso.mensagem);
         EXPECT_EQ(ArquivosGerados(destino_.Path()), Ordenados(caso.ficam));
     }
 }

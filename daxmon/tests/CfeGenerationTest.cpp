@@ -46,6 +46,7 @@ const char kExportaData[] = "QuorGeraXmlCfePorData";
 const char kExportaCoo[] = "QuorGeraXmlCfePorCOO";
 
 // The sample history's receipts: COO 3, 4, 6, 7 and 9 on 10 March 2025, COO 23 on the 11th.
+// COO 9 was cancelled while still open: it sold nothing and gets no file.
 const char kChaveCoo3[] = "35250311222333000181590001234560000010079196";
 const char kChaveCoo4[] = "35250311222333000181590001234560000020158382";
 const char kChaveCoo6[] = "35250311222333000181590001234560000030237579";
@@ -135,8 +136,8 @@ TEST_F(CfeGeneration, ByDateEachReceiptOfTheDaysBecomesASignedXmlNamedByItsKeyWi
     EXPECT_EQ(Gera(PorData({2025, 3, 10, 14, 30, 0}, {2025, 3, 10, 8, 0, 0}), saida_.Path(), caixa), kSucesso);
     EXPECT_EQ(progresso.rfind("Gerando arquivo: ", 0), 0u) << progresso;
     EXPECT_EQ(ArgumentosDe(kExportaData), (Textos{imagem_, saida_.Path(), "10/03/2025", "10/03/2025", "NULL"}));
-    EXPECT_EQ(ArquivosGerados(saida_.Path()), (Textos{Arquivo(kChaveCoo3), Arquivo(kChaveCoo4), Arquivo(kChaveCoo6),
-                                                      Arquivo(kChaveCoo7), Arquivo(kChaveCoo9)}));
+    EXPECT_EQ(ArquivosGerados(saida_.Path()),
+              (Textos{Arquivo(kChaveCoo3), Arquivo(kChaveCoo4), Arquivo(kChaveCoo6), Arquivo(kChaveCoo7)}));
 
     // The named buyer's coupon: two items, one with a discount, one sold by weight with a surcharge, and change.
     pugi::xml_document xml;
@@ -151,7 +152,7 @@ TEST_F(CfeGeneration, ByDateEachReceiptOfTheDaysBecomesASignedXmlNamedByItsKeyWi
         {"infCFe/ide/hEmi", "080130"},
         {"infCFe/ide/numeroCaixa", "003"},
         {"infCFe/emit/CNPJ", "11222333000181"},
-        {"infCFe/emit/IE", "220033445566"},
+        {"infCFe/emit/IE", "220033449568"},
         {"infCFe/emit/IM", "778899"},
         {"infCFe/dest/CPF", "12345678909"},
         {"infCFe/dest/xNome", "MARIA DA SILVA"},
@@ -191,7 +192,7 @@ TEST_F(CfeGeneration, ByDateEachReceiptOfTheDaysBecomesASignedXmlNamedByItsKeyWi
     EXPECT_EQ(produtos, (Textos{"FEIJAO CARIOCA 1KG 2.0000", "AGUA MINERAL 500ML 1.0000"}));
     EXPECT_EQ(Valor(xml, "infCFe/total/DescAcrEntr/vAcresSubtot"), "1.00");
     EXPECT_EQ(Valor(xml, "infCFe/total/vCFe"), "10.00");
-    for (const char* chave : {kChaveCoo4, kChaveCoo7, kChaveCoo9}) ConfereArquivo(saida_.File(Arquivo(chave)), chave, xml);
+    for (const char* chave : {kChaveCoo4, kChaveCoo7}) ConfereArquivo(saida_.File(Arquivo(chave)), chave, xml);
 
     // Another day, another run: the one receipt of 11 March joins the folder.
     sim_.ClearJournal();
@@ -199,7 +200,7 @@ TEST_F(CfeGeneration, ByDateEachReceiptOfTheDaysBecomesASignedXmlNamedByItsKeyWi
     ConfereArquivo(saida_.File(Arquivo(kChaveCoo23)), kChaveCoo23, xml);
     EXPECT_EQ(Valor(xml, "infCFe/ide/dEmi"), "20250311");
     EXPECT_EQ(Valor(xml, "infCFe/total/vCFe"), "12.50");
-    EXPECT_EQ(ArquivosGerados(saida_.Path()).size(), 6u);
+    EXPECT_EQ(ArquivosGerados(saida_.Path()).size(), 5u);
 }
 
 TEST_F(CfeGeneration, ByCooTheReceiptsOfTheCouponsInTheRangeAsNumbers) {
@@ -211,7 +212,7 @@ TEST_F(CfeGeneration, ByCooTheReceiptsOfTheCouponsInTheRangeAsNumbers) {
         Textos arquivos;
     };
     const Caso casos[] = {
-        {"4", "000009", "4", "9", {Arquivo(kChaveCoo4), Arquivo(kChaveCoo6), Arquivo(kChaveCoo7), Arquivo(kChaveCoo9)}},
+        {"4", "000009", "4", "9", {Arquivo(kChaveCoo4), Arquivo(kChaveCoo6), Arquivo(kChaveCoo7)}},
         {"23", "1000000", "23", "1000000", {Arquivo(kChaveCoo23)}},
     };
     for (const Caso& caso : casos) {
@@ -234,8 +235,7 @@ TEST_F(CfeGeneration, ATdmImageGivesTheSameFilesAsTheMfd) {
     EXPECT_EQ(Gera(PorCoo("3", "9"), saida_.Path()), kSucesso);
     EXPECT_EQ(ArgumentosDe(kExportaCoo), (Textos{tdm, saida_.Path(), "3", "9", "NULL"}));
     const Textos arquivos = ArquivosGerados(saida_.Path());
-    EXPECT_EQ(arquivos, (Textos{Arquivo(kChaveCoo3), Arquivo(kChaveCoo4), Arquivo(kChaveCoo6), Arquivo(kChaveCoo7),
-                                Arquivo(kChaveCoo9)}));
+    EXPECT_EQ(arquivos, (Textos{Arquivo(kChaveCoo3), Arquivo(kChaveCoo4), Arquivo(kChaveCoo6), Arquivo(kChaveCoo7)}));
     EXPECT_EQ(ArquivosGerados(daMfd.Path()), arquivos);
     for (const std::string& arquivo : arquivos)
         EXPECT_EQ(ReadFileText(saida_.File(arquivo)), ReadFileText(daMfd.File(arquivo))) << arquivo;
@@ -271,6 +271,56 @@ TEST_F(CfeGeneration, EveryFailureShowsItsTextAMinusOneIncluded) {
         EXPECT_EQ(Gera(PorData({2025, 3, 12}, {2025, 3, 31}), caso.pasta), caso.texto);
     }
     EXPECT_TRUE(ArquivosGerados(saida_.Path()).empty());
+}
+
+// The coupon cancelled while still open (3,98 of soap, no payment) has no
+// receipt of its own to write: alone in the range, there is nothing to write.
+TEST_F(CfeGeneration, ACouponCancelledWhileOpenGetsNoCfe) {
+    EXPECT_EQ(Gera(PorCoo("9", "9"), saida_.Path()), "Arquivo sem dados válidos");
+    EXPECT_EQ(ArgumentosDe(kExportaCoo), (Textos{imagem_, saida_.Path(), "9", "9", "NULL"}));
+    EXPECT_EQ(FilesIn(saida_.Path()), Textos{});
+    // Cancelled once closed, COO 7 keeps its own.
+    sim_.ClearJournal();
+    EXPECT_EQ(Gera(PorCoo("7", "9"), saida_.Path()), kSucesso);
+    EXPECT_EQ(FilesIn(saida_.Path()), Textos{Arquivo(kChaveCoo7)});
+    EXPECT_EQ(::GetFileAttributesA(saida_.File(Arquivo(kChaveCoo9)).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A file that cannot be written once the first was: the run fails and leaves
+// nothing of its own; the file an earlier run left under the first name is
+// put back as it was.
+TEST_F(CfeGeneration, AFileThatCannotBeWrittenLeavesNothingOfTheRun) {
+    const std::string anterior = saida_.File(Arquivo(kChaveCoo3));
+    ASSERT_TRUE(WriteFileText(anterior, "DE UMA VEZ ANTERIOR"));
+    // A folder holds the second receipt's name.
+    ASSERT_TRUE(::CreateDirectoryA(saida_.File(Arquivo(kChaveCoo4)).c_str(), nullptr));
+    EXPECT_EQ(Gera(PorData({2025, 3, 10}, {2025, 3, 10}), saida_.Path()), "Erro na Abertura do arquivo TXT.");
+    EXPECT_EQ(FilesIn(saida_.Path()), Textos{Arquivo(kChaveCoo3)});
+    EXPECT_EQ(ReadFileText(anterior), "DE UMA VEZ ANTERIOR");
+    // With the way clear, the same run writes them all.
+    ASSERT_TRUE(::RemoveDirectoryA(saida_.File(Arquivo(kChaveCoo4)).c_str()));
+    EXPECT_EQ(Gera(PorData({2025, 3, 10}, {2025, 3, 10}), saida_.Path()), kSucesso);
+    EXPECT_EQ(ArquivosGerados(saida_.Path()).size(), 4u);
+    pugi::xml_document xml;
+    ConfereArquivo(anterior, kChaveCoo3, xml);
+}
+
+// The four buttons cannot start another run, nor choose files, while one runs.
+TEST_F(CfeGeneration, TheButtonsAreDisabledWhileAGenerationRuns) {
+    sim_.Set(kExportaData, "block", "1");
+    std::vector<bool> habilitados;
+    const TPassos caixa = [&](UiScript& roteiro) {
+        roteiro.OnWindowWhen(
+            kAguarde, [this](DialogHandle&) { return !sim_.CallsTo(kExportaData).empty(); },
+            [&](DialogHandle&) {
+                for (const TButton* botao : {&FormGeraXmlCfe->btGera, &FormGeraXmlCfe->btCancela,
+                                             &FormGeraXmlCfe->btBuscarMFD, &FormGeraXmlCfe->btBuscarTXT})
+                    habilitados.push_back(::IsWindowEnabled(botao->Handle()) != FALSE);
+                sim_.Release(kExportaData);
+            });
+    };
+    EXPECT_EQ(Gera(PorData({2025, 3, 11}, {2025, 3, 11}), saida_.Path(), caixa), kSucesso);
+    EXPECT_EQ(habilitados, std::vector<bool>(4, false));
 }
 
 // An image whose receipt holds a crafted key: the generation writes nothing,

@@ -1,8 +1,8 @@
 // Daxmon's start-up and main window against the real registry, the real
 // "quorfi32.ini" and the simulated printer DLL: the serial ports the system
 // lists, the stored port and model, the menu each model shows, the choices
-// made from the menu, the windows made at start, and the program itself
-// started as a user starts it.
+// made from the menu, the windows made at start, the first download of a
+// fresh installation, and the program itself started as a user starts it.
 #include <windows.h>
 
 #include <forms/Forms.h>
@@ -176,6 +176,28 @@ int RespostaDaImpressora() {
 }
 
 size_t Recargas(const quorsim::SimFolder& sim) { return sim.CallsTo("Quorvane_FI_ReloadINIFile").size(); }
+
+// The system folder's "quorfi32.ini" put aside for a test, and put back after it.
+class IniDoSistemaGuardado {
+public:
+    IniDoSistemaGuardado()
+        : havia_(::GetFileAttributesA(SistemaIni().c_str()) != INVALID_FILE_ATTRIBUTES),
+          original_(havia_ ? ReadFileText(SistemaIni()) : std::string()) {
+        ::DeleteFileA(SistemaIni().c_str());
+    }
+    ~IniDoSistemaGuardado() {
+        if (havia_)
+            WriteFileText(SistemaIni(), original_);
+        else
+            ::DeleteFileA(SistemaIni().c_str());
+    }
+    IniDoSistemaGuardado(const IniDoSistemaGuardado&) = delete;
+    IniDoSistemaGuardado& operator=(const IniDoSistemaGuardado&) = delete;
+
+private:
+    bool havia_;
+    std::string original_;
+};
 
 class DaxmonStartup : public testing::Test {
 protected:
@@ -362,8 +384,7 @@ TEST_F(DaxmonStartup, ChoosingAPortWritesItAndHasTheDllReadTheSettingsAgain) {
 
 TEST_F(DaxmonStartup, ControlePortaIsSetTo1AtStartOnlyWhenItIsNot) {
     // The system folder's copy is in use: the DLL reads it again only when told after a write.
-    const bool havia = ::GetFileAttributesA(SistemaIni().c_str()) != INVALID_FILE_ATTRIBUTES;
-    const std::string original = havia ? ReadFileText(SistemaIni()) : std::string();
+    const IniDoSistemaGuardado guardado;
     GravaModelo(0);  // no model: its own write stays out of the count
     const std::pair<const char*, bool> casos[] = {
         {"ControlePorta=1\r\n", false}, {"ControlePorta=0\r\n", true},   {"ControlePorta=-1\r\n", true},
@@ -382,10 +403,37 @@ TEST_F(DaxmonStartup, ControlePortaIsSetTo1AtStartOnlyWhenItIsNot) {
             EXPECT_EQ(ReadFileText(SistemaIni()), texto) << "nothing written";
         FechaPrincipal();
     }
-    if (havia)
-        WriteFileText(SistemaIni(), original);
-    else
-        ::DeleteFileA(SistemaIni().c_str());
+}
+
+// A fresh installation: no settings file beside the program nor in the
+// system folder. Start-up writes one without a port and shows COM1 ticked;
+// the first download goes through the printer on COM1.
+TEST_F(DaxmonStartup, OnAFreshInstallationTheFirstDownloadGoesThroughThePortShown) {
+    const IniDoSistemaGuardado guardado;
+    DefinePortas(PortasCom({"COM1", "COM2"}));
+    CriaFormulariosFixos();
+    FormPrincipal->Show();
+    EXPECT_EQ(Marcados(MenuPortas()), Textos{"COM1"});
+    EXPECT_EQ(Ini(SistemaIni(), "Porta"), "<ausente>") << "shown, not stored";
+    EXPECT_EQ(Ini(SistemaIni(), "ControlePorta"), "1");
+
+    TempFolder pasta("inicio-download");
+    const std::string alvo = pasta.File("primeira.mfd");
+    winui::test::ScriptedFileDialogs arquivos;
+    arquivos.Choose(alvo);
+    caixas_.Answer(IDOK);
+    UiScript roteiro;
+    roteiro.OnWindow("Daxmon - Download Memória Fita Detalhe",
+                     [](DialogHandle& janela) { janela.Click(IDC_DOWNLOADMFD_BTNDOWNLOAD); });
+    Clica(Submenu({"&Comunicação", "&Download"}), "M&emória de Fita-Detalhe");
+    EXPECT_TRUE(roteiro.AllDone());
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, "Download da Memória Fita Detalhe Concluído com Sucesso!");
+    std::string modelo, serie;
+    EXPECT_EQ(ChamaDLL(Quorvane_FI_ModeloNumeroSerieArquivoDownload, alvo, Saida(modelo, kQuorfiFileModelChars),
+                       Saida(serie, kQuorfiFileSerialChars)),
+              kQuorfiOk)
+        << "the printer's image in the chosen file";
 }
 
 TEST_F(DaxmonStartup, TheStoredModelChoosesFamilyMenuAndProtocol) {

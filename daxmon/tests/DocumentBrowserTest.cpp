@@ -3,8 +3,10 @@
 // the grid and its computed columns, the kind filter, the COO search with its
 // wrap and its filter reset, every page set with its labels and grids in
 // their formats, the rates of reductions and summaries, a crafted row, a
-// missing database, an empty table, two windows at once, and a database the
-// simulated QuorMFD DLL generated.
+// missing database, an empty table, a table dropped while the window is open,
+// a switch of page sets drawn as it is made, two windows at once, a database
+// the simulated QuorMFD DLL generated (each receipt with its own CCF), and
+// that database made again and deleted once its window closed.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,6 +17,9 @@
 #include <QuorvaneDatabase.h>
 #include <TestFiles.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,11 +150,6 @@ Textos Cabecalhos(HWND grade) {
 
 bool Visivel(HWND janela) { return (::GetWindowLongA(janela, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Keys typed into an edit as the keyboard sends them.
-void Digita(HWND edit, const std::string& texto) {
-    for (char c : texto) ::SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
-}
-
 // Enter pressed and released in an edit, through the program's message loop.
 void Enter(HWND edit) {
     ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
@@ -167,6 +167,54 @@ void EscolhePagina(HWND abas, int indice) {
     ::SendMessageA(::GetParent(abas), WM_NOTIFY, mudanca.idFrom, reinterpret_cast<LPARAM>(&mudanca));
 }
 
+// What the screen shows of a window (and of what lies over it), pixel by pixel.
+std::vector<COLORREF> NaTela(HWND janela) {
+    RECT r;
+    ::GetWindowRect(janela, &r);
+    const int largura = r.right - r.left, altura = r.bottom - r.top;
+    HDC tela = ::GetWindowDC(janela);
+    HDC copia = ::CreateCompatibleDC(tela);
+    HBITMAP imagem = ::CreateCompatibleBitmap(tela, largura, altura);
+    HGDIOBJ antiga = ::SelectObject(copia, imagem);
+    ::BitBlt(copia, 0, 0, largura, altura, tela, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pontos;
+    for (int y = 0; y < altura; ++y)
+        for (int x = 0; x < largura; ++x) pontos.push_back(::GetPixel(copia, x, y));
+    ::SelectObject(copia, antiga);
+    ::DeleteObject(imagem);
+    ::DeleteDC(copia);
+    ::ReleaseDC(janela, tela);
+    return pontos;
+}
+
+// Every message of the thread handled, paints included.
+void Ocioso() {
+    EXPECT_TRUE(PumpUntil([] {
+        MSG mensagem;
+        return !::PeekMessageA(&mensagem, nullptr, 0, 0, PM_NOREMOVE);
+    }));
+}
+
+// The WM_PAINT messages a window gets while this lives.
+class ContaPinturas {
+public:
+    explicit ContaPinturas(HWND janela) : janela_(janela) {
+        ::SetWindowSubclass(janela_, &Conta, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~ContaPinturas() { ::RemoveWindowSubclass(janela_, &Conta, 1); }
+    ContaPinturas(const ContaPinturas&) = delete;
+    ContaPinturas& operator=(const ContaPinturas&) = delete;
+    int Pinturas() const { return pinturas_; }
+
+private:
+    static LRESULT CALLBACK Conta(HWND janela, UINT mensagem, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR contador) {
+        if (mensagem == WM_PAINT) ++reinterpret_cast<ContaPinturas*>(contador)->pinturas_;
+        return ::DefSubclassProc(janela, mensagem, w, l);
+    }
+    HWND janela_;
+    int pinturas_ = 0;
+};
+
 class DocumentBrowser : public daxmontest::JanelaDoMenu {
 protected:
     void CriaJanela() override {}
@@ -179,6 +227,15 @@ protected:
         const std::string arquivo = pasta_.File(nome);
         Executa(arquivo, quorsim::SchemaSql() + dados);
         return arquivo;
+    }
+
+    // The sample history's detail tape downloaded into `imagem`, and the
+    // database the simulated DLL makes of it written to `banco`.
+    void BancoDaAmostra(const std::string& imagem, const std::string& banco) {
+        sim_.Reset();
+        sim_.Set("state", "history", "sample");
+        ASSERT_EQ(Quorvane_FI_DownloadMFD(imagem.c_str(), "0", "", "", "1"), 1);
+        ASSERT_EQ(DLLQuorMFD->QuorGeraMdbTotal(imagem, banco), 0);
     }
 
     TFormDocumento* Abre(const std::string& arquivo) {
@@ -276,7 +333,7 @@ TEST_F(DocumentBrowser, TheCooSearchWrapsAndResetsTheFilter) {
     DialogHandle d(janela->Handle());
     HWND edit = d.Item(IDC_DOC_EDFILTRO);
     // Digits only, three at most: 1234 is found by its first three.
-    Digita(edit, "1a2-34");
+    d.Type(IDC_DOC_EDFILTRO, "1a2-34");
     EXPECT_EQ(d.Text(IDC_DOC_EDFILTRO), "123");
     Enter(edit);
     EXPECT_EQ(janela->GVDocumentos.Cell(janela->GVDocumentos.Row(), 1), "1234");
@@ -316,7 +373,7 @@ TEST_F(DocumentBrowser, AFiscalReceiptShowsItsPages) {
     EXPECT_FALSE(Visivel(janela->PageLeituraXZ.Handle()));
     EXPECT_EQ(Mostrados(*janela, {IDC_DOC_CUPOM_CCF, IDC_DOC_CUPOM_CNPJ, IDC_DOC_CUPOM_NOME, IDC_DOC_CUPOM_ENDERECO,
                                 IDC_DOC_CUPOM_TEXTO}),
-              (Textos{"101", "12.345.678/0001-90", "Consumidor Ação", "Rua das Flores, 12", "Volte sempre"}));
+              (Textos{"55", "12.345.678/0001-90", "Consumidor Ação", "Rua das Flores, 12", "Volte sempre"}));
     EXPECT_TRUE(Visivel(janela->ImgCanceladoCupom.Handle()));
     EXPECT_EQ(Mostrados(*janela, {IDC_DOC_LBCUPOMSUBTOTAL, IDC_DOC_LBCUPOMACRESCIMO, IDC_DOC_LBCUPOMDESCONTO,
                                 IDC_DOC_LBCUPOMTOTAL, IDC_DOC_LBCUPOMTROCO}),
@@ -411,6 +468,39 @@ TEST_F(DocumentBrowser, AFiscalMemoryReadingShowsItsListsAndTheRatesOfEachPage) 
     EXPECT_EQ(Linhas(d.Item(IDC_DOC_MF_ALIQPORUSUARIO)), (Textos{"T0500|R$ 55,55"}));
     EscolhePagina(abas, 4);
     EXPECT_EQ(janela->QueryAliquotas.ParamByName("MyParam3").Value().AsString(), "Z");
+}
+
+TEST_F(DocumentBrowser, APageSetSwitchRepaintsWhatItShows) {
+    TFormDocumento* janela = Abre(Banco("repinta.db"));
+    ASSERT_NE(janela, nullptr);
+    struct Troca {
+        const char* de;
+        const char* para;
+        int conjunto;  // shown after the switch
+    };
+    // A receipt to a Z reduction and back, then to the other sets.
+    const Troca trocas[] = {{"101", "102", 1}, {"102", "101", 0}, {"101", "104", 2}, {"104", "105", 3},
+                            {"105", "106", 4}, {"106", "107", 5}, {"107", "108", 6}, {"108", "111", 7}};
+    for (const Troca& troca : trocas) {
+        SCOPED_TRACE(std::string(troca.de) + " -> " + troca.para);
+        Seleciona(*janela, troca.de);
+        Ocioso();
+        HWND abas = janela->Conjunto(troca.conjunto)->Handle();
+        const ContaPinturas faixa(abas), pagina(TPageControl::ActivePage(abas));
+        Seleciona(*janela, troca.para);
+        ASSERT_EQ(janela->ConjuntoVisivel(), troca.conjunto);
+        // Painted as the switch is made, not left to whatever comes next.
+        EXPECT_GT(faixa.Pinturas(), 0) << "the tab strip";
+        EXPECT_GT(pagina.Pinturas(), 0) << "its page";
+        Ocioso();
+        // And the screen shows what a whole repaint draws.
+        const std::vector<COLORREF> mostrado = NaTela(abas);
+        ASSERT_FALSE(mostrado.empty());
+        EXPECT_NE(std::count(mostrado.begin(), mostrado.end(), mostrado.front()), static_cast<long>(mostrado.size()))
+            << "something drawn";
+        ::RedrawWindow(janela->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(NaTela(abas) == mostrado);
+    }
 }
 
 TEST_F(DocumentBrowser, CancellationReversalReportAndVouchersShowTheirValues) {
@@ -528,12 +618,50 @@ TEST_F(DocumentBrowser, TwoWindowsBrowseTheirOwnDatabases) {
     EXPECT_EQ(Texto(*primeira, IDC_DOC_LBESTORNOPARA), "Cartão TEF");
 }
 
-TEST_F(DocumentBrowser, TheSimulatedDllsDatabaseOpensInTheBrowser) {
-    sim_.Reset();
-    sim_.Set("state", "history", "sample");
+TEST_F(DocumentBrowser, AProviderErrorAfterOpeningReachesTheGeneralBoxAndTheWindowStaysOpen) {
+    const std::string arquivo = Banco("derrubado.db");
+    TFormDocumento* janela = Abre(arquivo);
+    ASSERT_NE(janela, nullptr);
+    // Another program drops a table the receipts' details read.
+    ASSERT_TRUE(Executa(arquivo, "DROP TABLE CuponsFiscais;"));
+    caixas_.Answer(IDOK);
+    Seleciona(*janela, "107");
+    Seleciona(*janela, "101");
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, "Comando SQL recusado: no such table: CuponsFiscais.");
+    EXPECT_EQ(caixas_.Last().caption, daxmontest::kTitulo);
+    EXPECT_EQ(caixas_.Last().type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    // The window stays, and goes on showing what it can.
+    EXPECT_EQ(FormPrincipal->MDIChildCount(), 1);
+    EXPECT_TRUE(::IsWindowVisible(janela->Handle()));
+    Seleciona(*janela, "108");
+    EXPECT_EQ(janela->LbTipoDocumento.Text(), "Comprovante de Crédito ou Débito");
+    EXPECT_EQ(Texto(*janela, IDC_DOC_CDC_GNF), "80");
+    EXPECT_EQ(caixas_.Count(), 1u);
+}
+
+TEST_F(DocumentBrowser, AClosedBrowserLetsGoOfItsDatabase) {
     const std::string imagem = pasta_.File("fita.mfd"), banco = pasta_.File("fita.mdb");
-    ASSERT_EQ(Quorvane_FI_DownloadMFD(imagem.c_str(), "0", "", "", "1"), 1);
+    ASSERT_NO_FATAL_FAILURE(BancoDaAmostra(imagem, banco));
+    TFormDocumento* janela = Abre(banco);
+    ASSERT_NE(janela, nullptr);
+    // The details of every kind read, the information page too.
+    std::set<std::string> tipos;
+    for (int linha = 0; linha < janela->GVDocumentos.RowCount(); ++linha)
+        if (tipos.insert(janela->GVDocumentos.Cell(linha, 5)).second) janela->GVDocumentos.SelectRow(linha);
+    EXPECT_GT(tipos.size(), 8u);
+    EscolhePagina(janela->PageControl2.Handle(), 0);
+    ::SendMessageA(janela->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return FormPrincipal->MDIChildCount() == 0; }));
+    // The database can be made again over it, and deleted.
     ASSERT_EQ(DLLQuorMFD->QuorGeraMdbTotal(imagem, banco), 0);
+    EXPECT_TRUE(::DeleteFileA(banco.c_str())) << ::GetLastError();
+    EXPECT_EQ(caixas_.Count(), 0u);
+}
+
+TEST_F(DocumentBrowser, TheSimulatedDllsDatabaseOpensInTheBrowser) {
+    const std::string imagem = pasta_.File("fita.mfd"), banco = pasta_.File("fita.mdb");
+    ASSERT_NO_FATAL_FAILURE(BancoDaAmostra(imagem, banco));
     TFormDocumento* janela = Abre(banco);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(caixas_.Count(), 0u);
@@ -543,6 +671,17 @@ TEST_F(DocumentBrowser, TheSimulatedDllsDatabaseOpensInTheBrowser) {
     EXPECT_GT(janela->CbFiltro.Count(), 8);
     for (int linha = 0; linha < janela->GVDocumentos.RowCount(); ++linha) janela->GVDocumentos.SelectRow(linha);
     EXPECT_EQ(caixas_.Count(), 0u);
+    // Each receipt shows its own counter, which is not its COO.
+    const std::optional<quorsim::Image> lida = quorsim::ReadImage(testsupport::ReadFileText(imagem));
+    ASSERT_TRUE(lida.has_value());
+    int outros = 0;
+    for (const fiscal::Document& documento : lida->history.documents) {
+        if (documento.kind != fiscal::DocKind::CupomFiscal) continue;
+        Seleciona(*janela, std::to_string(documento.coo));
+        EXPECT_EQ(Texto(*janela, IDC_DOC_CUPOM_CCF), std::to_string(documento.ccf)) << documento.coo;
+        outros += documento.ccf != documento.coo;
+    }
+    EXPECT_GT(outros, 0) << "a receipt whose CCF is not its COO";
     // Family 3's SQLite report is the same database.
     const std::string sqlite = pasta_.File("fita.sqlite");
     DLLQuorMFD->FFamilia = 3;

@@ -177,6 +177,33 @@ TEST_F(FiscalMemoryReading, EachKindOfRangeReadsIntoANewTextWindow) {
     for (int i = 0; i < janelas; ++i) EXPECT_EQ(FormPrincipal->MDIChildren(i)->Caption(), kTitulo);
 }
 
+// As first shown: by CRZ, both counters enabled holding "1", the pickers
+// disabled at the moment the window was made; each counter takes at most six
+// characters, and only digits.
+TEST_F(FiscalMemoryReading, AtFirstByCrzWithItsCountersAtOneAndEachCountersLimits) {
+    const Criacao criacao = RecriaJanela();
+    UiScript roteiro;
+    roteiro.OnWindow(kJanela, [&](DialogHandle& janela) {
+        EXPECT_TRUE(janela.IsChecked(IDC_LEITURAMF_RBPORCOO));
+        EXPECT_FALSE(janela.IsChecked(IDC_LEITURAMF_RBPORDATA));
+        for (const int campo : {IDC_LEITURAMF_EDCOOINICIAL, IDC_LEITURAMF_EDCOOFINAL}) {
+            EXPECT_TRUE(janela.IsEnabled(campo)) << campo;
+            EXPECT_EQ(janela.Text(campo), "1") << campo;
+        }
+        EXPECT_FALSE(janela.IsEnabled(IDC_LEITURAMF_DATAINICIAL));
+        EXPECT_FALSE(janela.IsEnabled(IDC_LEITURAMF_DATAFINAL));
+        EXPECT_TRUE(criacao.Durante(FormLeituraMemoriaFiscal->DataInicial.DateTime()));
+        EXPECT_TRUE(criacao.Durante(FormLeituraMemoriaFiscal->DataFinal.DateTime()));
+        daxmontest::ConfereLimites(janela,
+                                   {{IDC_LEITURAMF_EDCOOINICIAL, 6, true}, {IDC_LEITURAMF_EDCOOFINAL, 6, true}});
+        janela.Click(IDCANCEL);
+    });
+    ClicaMenu(kMenu, kItem);
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_EQ(caixas_.Count(), 0u);
+    EXPECT_TRUE(sim_.Journal().empty());
+}
+
 TEST_F(FiscalMemoryReading, ARefusedRangeKeepsTheWindowOpenWithTheFocusOnItsField) {
     struct Caso {
         const char* nome;

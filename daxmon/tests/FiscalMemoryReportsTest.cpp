@@ -2,8 +2,10 @@
 // a user drives it: by CRZ and by date, complete and simplified, text and RTF
 // on families 1 and 2 and text on family 3, with the arguments the DLL
 // received and the report shown; the ranges passed as they are, the chooser's
-// entries and the names proposed, the refused date range and CRZ fields, a
-// generation cut short that keeps the old report, and a missing DLL.
+// entries and the names proposed, the CRZ fields' length and keys, the refused
+// date range and CRZ fields, a generation cut short that keeps the old report,
+// a report the DLL did not write or that cannot replace the old one, and a
+// missing DLL.
 #include <windows.h>
 
 #include <forms/Forms.h>
@@ -355,4 +357,52 @@ TEST_F(FiscalMemoryReports, AReportCutShortKeepsTheOldOneAndAMissingDllIsSaid) {
     }
     EXPECT_TRUE(sim_.Journal().empty());
     EXPECT_EQ(ReadFileText(destino), "ANTIGO");
+}
+
+TEST_F(FiscalMemoryReports, AReportTheDllDidNotWriteOrThatCannotReplaceTheOldOneShowsOnlyItsErrorBox) {
+    const std::string memoria = BaixaMemoriaFiscal("memoria.mf");
+    struct Caso {
+        const char* nome;
+        int familia;
+        int entrada;
+        const char* exportacao;
+    };
+    const Caso casos[] = {
+        {"relatorio.txt", 1, 1, "QuorRelatorioMFTxt"},
+        {"relatorio.rtf", 2, 2, "QuorRelatorioMFRtf"},
+        {"relatorio3.txt", 3, 1, "QuorGeraTxtMFPorCRZ"},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool naoEscrito : {true, false}) {
+            SCOPED_TRACE(std::string(caso.nome) + (naoEscrito ? " not written" : " held open"));
+            const std::string destino = pasta_.File(caso.nome);
+            DLLQuorMFD->FFamilia = caso.familia;
+            PreparaFalha(destino, naoEscrito, caso.exportacao, "2");
+            caixas_.Answer(IDYES).Answer(IDOK);
+            const size_t antes = caixas_.Count();
+            Gera(memoria, kCrz1a3Completa, destino, caso.entrada);
+            // The question before replacing it, then the one error box.
+            EXPECT_EQ(caixas_.Count(), antes + 2);
+            ConfereFalha(destino, naoEscrito, caso.exportacao);
+        }
+    }
+}
+
+TEST_F(FiscalMemoryReports, EachCrzFieldTakesSixDigitsAndOnlyDigits) {
+    DLLQuorMFD->FFamilia = 1;
+    const int campos[] = {IDC_RELATORIOMF_EDCOOINICIAL, IDC_RELATORIOMF_EDCOOFINAL};
+    UiScript roteiro;
+    roteiro.OnWindow(kTitulo, [&](DialogHandle& janela) {
+        for (const int campo : campos) {
+            SCOPED_TRACE(campo);
+            janela.SetText(campo, "");
+            // A letter, a sign and a digit erased, then more than the field takes.
+            janela.Type(campo, "a1-2\b7777777777");
+            EXPECT_EQ(janela.Text(campo), "177777");
+        }
+        FormRelatorioMF->Close();
+    });
+    FormRelatorioMF->ShowModal();
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_EQ(caixas_.Count(), 0u);
 }

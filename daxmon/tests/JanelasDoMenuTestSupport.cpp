@@ -49,12 +49,42 @@ void JanelaDoMenu::TrocaModelo(const std::string& modeloImpressora, const std::s
     sim_.ClearJournal();
 }
 
+JanelaDoMenu::Criacao JanelaDoMenu::RecriaJanela() {
+    LiberaJanela();
+    Criacao criacao;
+    criacao.antes = Now();
+    CriaJanela();
+    criacao.depois = Now();
+    return criacao;
+}
+
 void ClicaMenu(const std::vector<std::string>& caminho, const std::string& item) { Clica(Submenu(caminho), item); }
 
 std::vector<std::string> Argumentos(const quorsim::JournalCall& chamada) {
     std::vector<std::string> textos;
     for (const std::string& argumento : chamada.args) textos.push_back(quorsim::JournalText(argumento).value_or(argumento));
     return textos;
+}
+
+void ConfereLimites(const winui::test::DialogHandle& janela, const std::vector<LimiteCampo>& campos) {
+    for (const LimiteCampo& campo : campos) {
+        SCOPED_TRACE(campo.id);
+        const HWND edit = janela.Item(campo.id);
+        const std::string antes = janela.Text(campo.id);
+        janela.SetText(campo.id, "");
+        ::SetFocus(edit);
+        // A digit and another key by turns, past the limit.
+        std::string digitado, digitos;
+        for (size_t i = 0; digitos.size() < campo.maximo + 2; ++i) {
+            const char digito = static_cast<char>('1' + i % 9), outra = "a-Z ,/"[i % 6];
+            digitado += {digito, outra};
+            digitos += digito;
+        }
+        for (const char tecla : digitado)
+            ::SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(tecla)), 0);
+        EXPECT_EQ(janela.Text(campo.id), (campo.soDigitos ? digitos : digitado).substr(0, campo.maximo));
+        janela.SetText(campo.id, antes);
+    }
 }
 
 }  // namespace daxmontest

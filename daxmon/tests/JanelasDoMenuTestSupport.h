@@ -3,6 +3,7 @@
 // window as the program makes it, with its fixed window under test, over a
 // fresh simulated printer on COM1 whose readings go to a folder of the test;
 // the menu clicked as the user clicks it; the arguments a call got.
+#include <forms/DateTime.h>
 #include <gtest/gtest.h>
 
 #include <TestFiles.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DaxmonTestSupport.h"
+#include "DialogDriver.h"
 #include "ScriptedUi.h"
 
 namespace daxmontest {
@@ -27,6 +29,14 @@ protected:
     // window's model chosen from its menu, as the user chooses it.
     void TrocaModelo(const std::string& modeloImpressora, const std::string& acao);
 
+    // The window under test made again, and when: a value it takes from the
+    // clock as it is made lies between the two moments (to the second).
+    struct Criacao {
+        TDateTime antes, depois;
+        bool Durante(const TDateTime& momento) const { return !(momento < antes) && !(depois < momento); }
+    };
+    Criacao RecriaJanela();
+
     testsupport::TempFolder retornos_{"janela-retorno"};
     testsupport::TempFolder pasta_{"janela-arquivos"};
     ImpressoraSimulada impressora_{"janela-sim"};
@@ -41,5 +51,16 @@ void ClicaMenu(const std::vector<std::string>& caminho, const std::string& item)
 
 // The call's arguments as texts ("NULL", "OUT" and numbers as the journal has them).
 std::vector<std::string> Argumentos(const quorsim::JournalCall& chamada);
+
+// What an edit field of a window takes as the user types: at most `maximo`
+// characters, and only the digits for a number field.
+struct LimiteCampo {
+    int id;
+    size_t maximo;
+    bool soDigitos;
+};
+// Types into each field of the table, in turn, more than it takes (digits and
+// other keys mixed), expects what it kept, and gives it its text back.
+void ConfereLimites(const winui::test::DialogHandle& janela, const std::vector<LimiteCampo>& campos);
 
 }  // namespace daxmontest

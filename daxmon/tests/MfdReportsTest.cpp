@@ -1,10 +1,14 @@
 // The detail-tape report window against the simulated QuorMFD DLLs, driven as
 // a user drives it: each kind and range of every family with the arguments the
-// DLL received and the report shown (text, RTF, XML read back; the database
-// kinds through their arguments), the family-3 key and MF file, the layout of
-// each family and a kind the family hides, the names the choosers propose (a
-// folder with a dot among them), the refused ranges, a generation held and cut
-// short that keeps the old report, and a missing DLL.
+// DLL received and the report shown (text, RTF, XML read back in its declared
+// encoding; the database kinds through their arguments), the family-3 key and
+// MF file and a key capture that fails, the layout of each family and a kind
+// the family hides, the names the choosers propose (a folder with a dot among
+// them), the overwrite question and a choice cancelled after it, the fields'
+// lengths and keys, the refused ranges, a database of one document, one built
+// in a temporary folder with an accented name and one that cannot be built, a
+// generation held and cut short that keeps the old report, a report the DLL
+// did not write or that cannot replace the old one, and a missing DLL.
 #include <windows.h>
 
 #include <forms/Forms.h>
@@ -75,10 +79,12 @@ void DefinePeriodo(DialogHandle& janela, const Periodo& periodo) {
     janela.SetText(IDC_RELATORIO_EDUSUARIO, "1");
 }
 
-// The COO numbers an XML report lists, and its documents' dates.
+// The COO numbers an XML report lists, its documents' dates, and its period
+// as the parser gives it (UTF-8) after reading the file in its declared encoding.
 struct DocumentosXml {
     std::vector<std::string> coos;
     std::set<std::string> datas;
+    std::string periodo;
 };
 
 DocumentosXml LeXml(const std::string& arquivo, std::string& declaracao) {
@@ -89,6 +95,7 @@ DocumentosXml LeXml(const std::string& arquivo, std::string& declaracao) {
     const pugi::xml_node relatorio = xml.child("RelatorioMFD");
     EXPECT_STREQ(relatorio.child("ECF").attribute("NumeroSerie").value(), kSerie);
     DocumentosXml documentos;
+    documentos.periodo = relatorio.child("Periodo").attribute("Descricao").value();
     for (pugi::xml_node doc : relatorio.child("Documentos").children("Documento")) {
         documentos.coos.push_back(doc.attribute("COO").value());
         documentos.datas.insert(doc.attribute("Data").value());
@@ -185,6 +192,7 @@ TEST_F(MfdReports, EachKindAndRangeOfFamilies1And2WritesItsReportAndShowsIt) {
                     EXPECT_EQ(declaracao, "ISO-8859-1");
                     if (periodo.radio == IDC_RELATORIO_RBPORCOO) {
                         EXPECT_EQ(documentos.coos, (std::vector<std::string>{"000003", "000004", "000005", "000006"}));
+                        EXPECT_EQ(documentos.periodo, u8"COO 000003 A 000006 - USUÁRIO 01");
                     } else if (periodo.radio == IDC_RELATORIO_RBPORDATA) {
                         EXPECT_EQ(documentos.datas, (std::set<std::string>{"04/06/2025", "05/06/2025"}));
                     } else {
@@ -597,4 +605,240 @@ TEST_F(MfdReports, AMissingDllShowsATextInEveryFamily) {
         EXPECT_EQ(TextoAberto(), nullptr);
     }
     EXPECT_TRUE(sim_.Journal().empty());
+}
+
+TEST_F(MfdReports, ADestinationChoiceCancelledAfterRefusingToReplaceAFileKeepsTheKindAndTheName) {
+    const std::string fita = BaixaFitaDetalhe("fita.mfd");
+    DLLQuorMFD->FFamilia = 1;
+    const std::string banco = pasta_.File("relatorio.mdb"), texto = pasta_.File("relatorio.txt");
+    ASSERT_TRUE(WriteFileText(texto, "ANTIGO"));
+    // The user picks the old text report, says No to replacing it, then cancels.
+    arquivos_.Choose(texto, 1).Cancel();
+    caixas_.Answer(IDNO);
+    bool mantidos = false;
+    Gera([&](DialogHandle& janela) {
+        janela.Click(IDC_RELATORIO_RBARQUIVOMDB);
+        janela.Click(IDC_RELATORIO_RBTOTAL);
+        janela.SetText(IDC_RELATORIO_EDARQUIVOORIGEM, fita);
+        janela.SetText(IDC_RELATORIO_EDARQUIVODESTINO, banco);
+        janela.Click(IDC_RELATORIO_SPEEDBUTTON2);
+        mantidos = janela.IsChecked(IDC_RELATORIO_RBARQUIVOMDB) && !janela.IsChecked(IDC_RELATORIO_RBARQUIVOTEXTO) &&
+                   janela.Text(IDC_RELATORIO_EDARQUIVODESTINO) == banco;
+    });
+    EXPECT_TRUE(mantidos) << "the kind and the destination the window showed";
+    ASSERT_EQ(caixas_.Count(), 1u);
+    EXPECT_EQ(caixas_.Last().text, "O arquivo \"relatorio.txt\" será substítuido, deseja continuar?");
+    EXPECT_EQ(caixas_.Last().caption, "Confirmação");
+    EXPECT_EQ(caixas_.Last().type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    const auto pedidos = arquivos_.Requests();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[1].initialName, texto) << "asked again on the name refused";
+    // "Gerar" makes the kind the window shows, where it shows it.
+    EXPECT_EQ(ArgumentosDe(sim_, "QuorGeraMdbTotal"), (std::vector<std::string>{fita, Temporario(banco)}));
+    EXPECT_TRUE(sim_.CallsTo("QuorGeraTxtTotal").empty());
+    EXPECT_EQ(ReadFileText(texto), "ANTIGO");
+    EXPECT_NE(dynamic_cast<TFormDocumento*>(FormPrincipal->ActiveMDIChild()), nullptr);
+    FechaTextos();
+
+    // Yes replaces it: the chooser's entry is the kind, its file the destination.
+    arquivos_.Choose(texto, 1);
+    caixas_.Answer(IDYES);
+    sim_.ClearJournal();
+    Gera([&](DialogHandle& janela) {
+        janela.Click(IDC_RELATORIO_SPEEDBUTTON2);
+        EXPECT_TRUE(janela.IsChecked(IDC_RELATORIO_RBARQUIVOTEXTO));
+        EXPECT_EQ(janela.Text(IDC_RELATORIO_EDARQUIVODESTINO), texto);
+    });
+    EXPECT_EQ(caixas_.Count(), 2u);
+    EXPECT_EQ(ArgumentosDe(sim_, "QuorGeraTxtTotal"), (std::vector<std::string>{fita, Temporario(texto)}));
+    EXPECT_EQ(ReadFileText(texto).rfind("RELATÓRIO DA MEMÓRIA FITA DETALHE", 0), 0u);
+    ASSERT_NE(TextoAberto(), nullptr);
+    FechaTextos();
+}
+
+TEST_F(MfdReports, Family3SavesTextAndAFailedKeyCaptureEmptiesBothFieldsWithoutABox) {
+    DLLQuorMFD->FFamilia = 3;
+    sim_.Set("Quorvane_FI_RetornaChavePublicaAssinaturaArquivos", "result", "0");
+    arquivos_.Cancel();
+    std::vector<std::string> campos;
+    UiScript roteiro;
+    roteiro.OnWindow(kTitulo, [&](DialogHandle& janela) {
+        janela.SetText(IDC_RELATORIO_EDRAZAOSOCIAL, "C0FFEE");
+        janela.SetText(IDC_RELATORIO_EDENDERCO, "03");
+        janela.Click(IDC_RELATORIO_BTNCAPTURARCHAVE);
+        campos = {janela.Text(IDC_RELATORIO_EDRAZAOSOCIAL), janela.Text(IDC_RELATORIO_EDENDERCO)};
+        janela.Click(IDC_RELATORIO_SPEEDBUTTON2);
+        FormRelatorio->Close();
+    });
+    FormRelatorio->ShowModal();
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_EQ(campos, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(caixas_.Count(), 0u);
+    EXPECT_EQ(sim_.CallsTo("Quorvane_FI_RetornaChavePublicaAssinaturaArquivos").size(), 1u);
+    const auto pedidos = arquivos_.Requests();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_FALSE(pedidos[0].open);
+    EXPECT_EQ(pedidos[0].filter, "Arquivo de Texto (*.txt)|*.txt");
+    EXPECT_EQ(pedidos[0].defaultExt, "txt");
+}
+
+TEST_F(MfdReports, ADatabaseOfOneDocumentLeavesTheBrowserOnItsInformationPage) {
+    const std::string fita = BaixaFitaDetalhe("fita.mfd");
+    DLLQuorMFD->FFamilia = 2;
+    const std::string destino = pasta_.File("um.mdb");
+    Gera([&](DialogHandle& janela) {
+        janela.Click(IDC_RELATORIO_RBARQUIVOMDB);
+        janela.Click(IDC_RELATORIO_RBPORCOO);
+        janela.SetText(IDC_RELATORIO_EDCOOINICIAL, "4");
+        janela.SetText(IDC_RELATORIO_EDCOOFINAL, "4");
+        janela.SetText(IDC_RELATORIO_EDUSUARIO, "1");
+        janela.SetText(IDC_RELATORIO_EDARQUIVOORIGEM, fita);
+        janela.SetText(IDC_RELATORIO_EDARQUIVODESTINO, destino);
+    });
+    EXPECT_EQ(ArgumentosDe(sim_, "QuorGeraMdbPorCOO"),
+              (std::vector<std::string>{fita, Temporario(destino), "#1", "#4", "#4"}));
+    EXPECT_EQ(caixas_.Count(), 0u);
+    auto* navegador = dynamic_cast<TFormDocumento*>(FormPrincipal->ActiveMDIChild());
+    ASSERT_NE(navegador, nullptr);
+    ASSERT_EQ(navegador->GVDocumentos.RowCount(), 1);
+    EXPECT_EQ(navegador->GVDocumentos.Cell(0, 1), "4");
+    EXPECT_EQ(navegador->PageControl2.ActivePageIndex(), 0);
+    EXPECT_EQ(DialogHandle(navegador->Handle()).Text(IDC_DOC_SERIAL), kSerie);
+    FechaTextos();
+}
+
+TEST_F(MfdReports, AReportTheDllDidNotWriteOrThatCannotReplaceTheOldOneShowsOnlyItsErrorBox) {
+    const std::string fita = BaixaFitaDetalhe("fita.mfd");
+    struct Caso {
+        const char* nome;
+        int familia;
+        int tipo;
+        const char* exportacao;
+        const char* destino;  // the DLL's argument that names it
+    };
+    const Caso casos[] = {
+        {"relatorio.txt", 1, IDC_RELATORIO_RBARQUIVOTEXTO, "QuorGeraTxtTotal", "2"},
+        {"banco.mdb", 2, IDC_RELATORIO_RBARQUIVOMDB, "QuorGeraMdbTotal", "2"},
+        {"relatorio3.txt", 3, IDC_RELATORIO_RBARQUIVOTEXTO, "QuorGeraTxtTotal", "2"},
+        {"banco.sqlite", 3, IDC_RELATORIO_RBARQUIVORTF, "QuorGeraSqliteDBTotal", "3"},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool naoEscrito : {true, false}) {
+            SCOPED_TRACE(std::string(caso.nome) + (naoEscrito ? " not written" : " held open"));
+            const std::string destino = pasta_.File(caso.nome);
+            DLLQuorMFD->FFamilia = caso.familia;
+            PreparaFalha(destino, naoEscrito, caso.exportacao, caso.destino);
+            caixas_.Answer(IDOK);
+            const size_t antes = caixas_.Count();
+            Gera([&](DialogHandle& janela) {
+                janela.Click(caso.tipo);
+                janela.Click(IDC_RELATORIO_RBTOTAL);
+                janela.SetText(IDC_RELATORIO_EDRAZAOSOCIAL, "");
+                janela.SetText(IDC_RELATORIO_EDENDERCO, "");
+                janela.SetText(IDC_RELATORIO_EDARQUIVOORIGEM, fita);
+                janela.SetText(IDC_RELATORIO_EDARQUIVODESTINO, destino);
+            });
+            EXPECT_EQ(caixas_.Count(), antes + 1);
+            ConfereFalha(destino, naoEscrito, caso.exportacao);
+        }
+    }
+}
+
+TEST_F(MfdReports, ADatabaseBuiltInATemporaryFolderWithAnAccentedNameOpensAndOneThatCannotBeBuiltIsSaid) {
+    const std::string fita = BaixaFitaDetalhe("fita.mfd");
+    const std::string temporaria = pasta_.File("João");
+    ASSERT_TRUE(::CreateDirectoryA(temporaria.c_str(), nullptr));
+    const testsupport::ProcessTempFolder temporariaDasDlls(temporaria);
+    struct Caso {
+        int familia;
+        int tipo;
+        const char* extensao;
+        const char* falha;  // the box of a database that cannot be built
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {1, IDC_RELATORIO_RBARQUIVOMDB, "mdb", "Erro na abertura do arquivo MDB.", "Erro"},
+        {3, IDC_RELATORIO_RBARQUIVORTF, "sqlite", "Erro na Abertura do arquivo DB.", daxmontest::kTitulo},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.extensao);
+        DLLQuorMFD->FFamilia = caso.familia;
+        const auto gera = [&](const std::string& destino) {
+            Gera([&](DialogHandle& janela) {
+                janela.Click(caso.tipo);
+                janela.Click(IDC_RELATORIO_RBTOTAL);
+                janela.SetText(IDC_RELATORIO_EDARQUIVOORIGEM, fita);
+                janela.SetText(IDC_RELATORIO_EDARQUIVODESTINO, destino);
+            });
+        };
+        const std::string destino = pasta_.File(std::string("banco.") + caso.extensao);
+        if (caso.familia == 3) caixas_.Answer(IDOK);
+        const size_t antes = caixas_.Count();
+        gera(destino);
+        const std::string banco = ReadFileText(destino);
+        EXPECT_EQ(banco.substr(0, 16), std::string("SQLite format 3", 16));
+        EXPECT_NE(banco.find(kSerie), std::string::npos);
+        if (caso.familia == 3) {
+            ASSERT_EQ(caixas_.Count(), antes + 1);
+            EXPECT_EQ(caixas_.Last().text, "Arquivo Gerado com Sucesso!");
+        } else {
+            EXPECT_EQ(caixas_.Count(), antes) << caixas_.Last().text;
+            auto* navegador = dynamic_cast<TFormDocumento*>(FormPrincipal->ActiveMDIChild());
+            ASSERT_NE(navegador, nullptr);
+            EXPECT_EQ(navegador->GVDocumentos.RowCount(), 14);
+            FechaTextos();
+        }
+        EXPECT_TRUE(FilesIn(temporaria).empty());
+
+        // A database that cannot be built: the DLL's failure, and nothing else.
+        sim_.Set("database", "fail", "1");
+        const std::string falho = pasta_.File(std::string("falho.") + caso.extensao);
+        caixas_.Answer(IDOK);
+        const size_t antesDaFalha = caixas_.Count();
+        gera(falho);
+        sim_.ClearSwitches();
+        sim_.Set("*", "progress_ms", "0");
+        ASSERT_EQ(caixas_.Count(), antesDaFalha + 1);
+        EXPECT_EQ(caixas_.Last().text, caso.falha);
+        EXPECT_EQ(caixas_.Last().caption, caso.titulo);
+        EXPECT_EQ(FormPrincipal->MDIChildCount(), 0);
+        EXPECT_EQ(::GetFileAttributesA(falho.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(::GetFileAttributesA(Temporario(falho).c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
+TEST_F(MfdReports, EachFieldTakesItsLengthAndTheRangeFieldsOnlyDigits) {
+    struct Campo {
+        int id;
+        int familia;  // the family that shows it
+        int maximo;
+        bool digitos;
+    };
+    const Campo campos[] = {
+        {IDC_RELATORIO_EDCOOINICIAL, 1, 6, true}, {IDC_RELATORIO_EDCOOFINAL, 1, 6, true},
+        {IDC_RELATORIO_EDUSUARIO, 1, 2, true},    {IDC_RELATORIO_EDRAZAOSOCIAL, 3, 256, false},
+        {IDC_RELATORIO_EDENDERCO, 3, 34, false},
+    };
+    for (const int familia : {1, 3}) {
+        DLLQuorMFD->FFamilia = familia;
+        UiScript roteiro;
+        roteiro.OnWindow(kTitulo, [&](DialogHandle& janela) {
+            janela.Click(IDC_RELATORIO_RBPORCOO);
+            for (const Campo& campo : campos) {
+                if (campo.familia != familia) continue;
+                SCOPED_TRACE(campo.id);
+                ASSERT_TRUE(janela.IsVisible(campo.id) && janela.IsEnabled(campo.id));
+                janela.SetText(campo.id, "");
+                // A letter, a sign and a digit erased, then more than the field takes.
+                janela.Type(campo.id, "a1-2\b" + std::string(campo.maximo + 3, '7'));
+                const std::string esperado = campo.digitos ? "1" + std::string(campo.maximo - 1, '7')
+                                                           : "a1-" + std::string(campo.maximo - 3, '7');
+                EXPECT_EQ(janela.Text(campo.id), esperado);
+            }
+            FormRelatorio->Close();
+        });
+        FormRelatorio->ShowModal();
+        EXPECT_TRUE(roteiro.AllDone());
+    }
+    EXPECT_EQ(caixas_.Count(), 0u);
 }

@@ -1,8 +1,9 @@
 // The PDF417 bitmap decoding window against the simulated family-1 DLL,
-// opened from the main window's menu as the user opens it. Its bitmaps are
-// drawn here with zint from the packets of an image the simulated printer
-// downloads: in any order they rebuild that image byte for byte and the window
-// closes silently; a bitmap without a barcode, one cut short and one whose
+// opened from the main window's menu as the user opens it. The bitmaps the
+// simulated printer's tape print leaves rebuild the printed image. Others are
+// drawn here, as the printer draws them (zint), from the packets of an image
+// the simulated printer downloads: in any order they rebuild that image byte
+// for byte and the window closes silently; a bitmap without a barcode, one cut short and one whose
 // packet lies past the image are named, the decoding is closed all the same
 // and an incomplete image is never shown as a success; turned or scaled
 // prints still read. The list's own rules: the same file once, whatever its
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +25,13 @@
 #include "DialogDriver.h"
 #include "JanelasDoMenuTestSupport.h"
 #include "ListaBmp.h"
-#include "Pdf417Drawing.h"
 #include "Quorfi32.h"
+#include "QuorvanePdf417.h"
 #include "ScannerPackets.h"
 #include "UnitDecodificaBMP.h"
 
 using daxmontest::Argumentos;
 using daxmontest::ClicaMenu;
-using pdf417test::BitmapDoCodigo;
-using pdf417test::Impressao;
 using testsupport::FilesIn;
 using testsupport::ReadFileText;
 using testsupport::WriteFileText;
@@ -52,6 +50,13 @@ const char kSemDados[] = "Arquivo sem dados validos.";
 const char kErroAbertura[] = "Erro na abertura do arquivo MFD!";
 const char kAguarde[] = "Aguarde...";
 const char kAbandonado[] = "A janela foi fechada durante a operação: o resultado foi descartado.";
+
+// A bitmap file of the PDF417 barcode holding `bytes`.
+std::string BitmapDoCodigo(const std::string& bytes, quorsim::Pdf417Print impressao = {}) {
+    const std::optional<fiscal::GreyPicture> figura = quorsim::DrawPdf417(bytes, impressao);
+    EXPECT_TRUE(figura.has_value());
+    return figura ? fiscal::WriteBitmap(*figura) : std::string();
+}
 
 // The items of a list box, from the top.
 Textos Itens(HWND lista) {
@@ -81,15 +86,14 @@ protected:
         ASSERT_EQ(ChamaDLL(Quorvane_FI_DownloadMFD, baixada, "0", "0", "0", "1"), kQuorfiOk);
         imagem_ = ReadFileText(baixada);
         ASSERT_TRUE(::DeleteFileA(baixada.c_str()));
-        const std::optional<std::string> dados = fiscal::MfdData(imagem_);
-        ASSERT_TRUE(dados && dados->size() > fiscal::kScannerTail);
-        pacotes_ = fiscal::PacketsOf(dados->substr(0, dados->size() - fiscal::kScannerTail));
+        pacotes_ = quorsim::TapePackets(imagem_);
         ASSERT_GE(pacotes_.size(), 4u);
         sim_.ClearJournal();
     }
 
     // The bitmap of one packet's barcode, written into the test's folder.
-    std::string Desenha(const std::string& nome, const fiscal::ScannerPacket& pacote, Impressao impressao = {}) {
+    std::string Desenha(const std::string& nome, const fiscal::ScannerPacket& pacote,
+                        quorsim::Pdf417Print impressao = {}) {
         const std::string arquivo = pasta_.File(nome);
         EXPECT_TRUE(WriteFileText(arquivo, BitmapDoCodigo(fiscal::EncodePacket(pacote), impressao)));
         return arquivo;
@@ -220,8 +224,30 @@ TEST_F(Pdf417Bitmaps, BitmapsInAnyOrderRebuildTheImageByteForByteAndTheWindowClo
     EXPECT_TRUE(limpar);
 }
 
+TEST_F(Pdf417Bitmaps, TheBitmapsTheTapePrintLeavesRebuildThePrintedImage) {
+    ASSERT_EQ(ChamaDLL(Quorvane_FI_ImpressaoFitaDetalhe, "0", "0", "0", "1"), kQuorfiOk);
+    // What the tape carries: the whole detail tape as the printer holds it after the print.
+    const std::string impressa = pasta_.File("impressa.mfd");
+    ASSERT_EQ(ChamaDLL(Quorvane_FI_DownloadMFD, impressa, "0", "0", "0", "1"), kQuorfiOk);
+    const std::string imagem = ReadFileText(impressa);
+    EXPECT_FALSE(imagem == imagem_) << "the print is on its own tape";
+    // Its barcodes, as the scanner application saved them in the printer's folder, in the tape's order.
+    Textos bitmaps;
+    for (const std::string& arquivo : FilesIn(sim_.Path()))
+        if (arquivo.rfind("fita-000001-", 0) == 0) bitmaps.push_back(sim_.Path() + "\\" + arquivo);
+    std::sort(bitmaps.begin(), bitmaps.end());
+    ASSERT_GE(bitmaps.size(), 4u);
+    sim_.ClearJournal();
+
+    const std::string alvo = pasta_.File("da-impressora.mfd");
+    EXPECT_TRUE(Gera(bitmaps, alvo).fechouSozinha);
+    EXPECT_EQ(caixas_.Count(), 0u);
+    EXPECT_TRUE(ReadFileText(alvo) == imagem) << "the rebuilt image differs from the printed one";
+    EXPECT_EQ(Chamadas(), ChamadasEsperadas(SaidaDaChamada(), bitmaps));
+}
+
 TEST_F(Pdf417Bitmaps, PrintsTurnedOrScaledStillRead) {
-    const Impressao impressoes[] = {{90, 1.0f}, {180, 1.5f}, {270, 2.0f}, {0, 1.5f}};
+    const quorsim::Pdf417Print impressoes[] = {{90, 1.0f}, {180, 1.5f}, {270, 2.0f}, {0, 1.5f}};
     Textos bitmaps;
     for (size_t i = 0; i < pacotes_.size(); ++i)
         bitmaps.push_back(

@@ -16,6 +16,7 @@
 #include <TestFiles.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,9 +137,13 @@ protected:
         return dynamic_cast<TFormTexto*>(FormPrincipal->ActiveMDIChild());
     }
 
+    // Nothing of the run beside the destination: no temporary file, and no
+    // progress file (the DLL writes one there while the box plays its animation).
     void SemTemporarios() {
-        for (const std::string& arquivo : FilesIn(pasta_.Path()))
+        for (const std::string& arquivo : FilesIn(pasta_.Path())) {
             EXPECT_EQ(arquivo.rfind("~Daxmon_", 0), std::string::npos) << arquivo;
+            EXPECT_NE(arquivo, "progresso.txt");
+        }
     }
 
     // The calls the printer DLLs got, but those of the settings file.
@@ -268,9 +273,14 @@ TEST_F(RegistrosTipoE, WithAPrinterItsIdentityAndCountersAreReadInTheSameWaitAnd
     const Caso casos[] = {{"cupons", "4", "C", false}, {"bilhetes de passagem", "5", "B", true}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        // The printer has moved on since the image: another CRO and cash register.
+        // The printer has moved on since the image: every counter of its own,
+        // none equal to another, so that no two can trade places unseen.
         sim_.Reset();
         sim_.Set("state", "cro", "4");
+        sim_.Set("state", "gnf", "21");
+        sim_.Set("state", "ccf", "32");
+        sim_.Set("state", "grg", "43");
+        sim_.Set("state", "cfd", "54");
         sim_.Set("state", "cash_register", "12");
         sim_.Set("state", "cbp", "7");
         sim_.Set("state", "printer_kind", caso.tipoImpressora);
@@ -289,6 +299,11 @@ TEST_F(RegistrosTipoE, WithAPrinterItsIdentityAndCountersAreReadInTheSameWaitAnd
             "012",
             caso.tipoDocumento};
         EXPECT_EQ(esperados[1], "0004");
+        std::set<long long> valores;
+        for (const std::string& valor : esperados)
+            if (!valor.empty() && valor != "000000" && valor.find_first_not_of("0123456789") == std::string::npos)
+                valores.insert(std::stoll(valor));
+        EXPECT_EQ(valores.size(), caso.leBilhetes ? 10u : 9u) << "every counter a value of its own";
         sim_.ClearJournal();
         Pedido pedido;
         pedido.tipo = 2;
@@ -314,6 +329,10 @@ TEST_F(RegistrosTipoE, WithAPrinterItsIdentityAndCountersAreReadInTheSameWaitAnd
         EXPECT_EQ(lido.Campo("E11", "cro"), "000004") << "the printer's counters, not the image's";
         EXPECT_EQ(lido.Campo("E11", "cbp"), caso.leBilhetes ? "000007" : "000000");
         EXPECT_EQ(lido.Campo("E11", "coo"), "0000" + esperados[2].substr(4));
+        EXPECT_EQ(lido.Campo("E11", "gnf"), "000021");
+        EXPECT_EQ(lido.Campo("E11", "ccf"), "000032");
+        EXPECT_EQ(lido.Campo("E11", "grg"), "000043");
+        EXPECT_EQ(lido.Campo("E11", "cfd"), "000054");
         EXPECT_EQ(lido.Campo("E01", "ecf"), "012");
         EXPECT_NE(TextoAberto(visto), nullptr);
         SemTemporarios();
@@ -490,6 +509,27 @@ TEST_F(RegistrosTipoE, AFailedGenerationOrSigningKeepsTheOldFileAndIsSaidWithout
     }
 }
 
+// The generation and the signing write "progresso.txt" beside the destination
+// while the box plays its animation: it goes with the box, unless the folder
+// had one before the run.
+TEST_F(RegistrosTipoE, TheDllsProgressFileGoesWithTheBoxUnlessTheFolderHadOne) {
+    sim_.Set("printer", "port", "COM2");
+    const std::string origem = pasta_.File("fita.mfd"), progresso = pasta_.File("progresso.txt");
+    ASSERT_NO_FATAL_FAILURE(GravaImagem(Impressora(), Memory::Mfd, origem));
+    for (const bool tinha : {false, true}) {
+        SCOPED_TRACE(tinha ? "com um antes" : "sem");
+        if (tinha) {
+            ASSERT_TRUE(WriteFileText(progresso, "DO USUARIO"));
+        }
+        Pedido pedido;
+        pedido.origem = origem;
+        pedido.destino = destino_;
+        const Visto visto = Gera(pedido);
+        EXPECT_NE(TextoAberto(visto), nullptr);
+        EXPECT_EQ(::GetFileAttributesA(progresso.c_str()) != INVALID_FILE_ATTRIBUTES, tinha);
+    }
+}
+
 TEST_F(RegistrosTipoE, DatesOutOfOrderOrNoKindAreRefusedWithTheWindowOpen) {
     struct Caso {
         const char* nome;
@@ -562,8 +602,9 @@ TEST_F(RegistrosTipoE, TheSourceFieldsAndChoosersFollowTheKindAndTheFamily) {
         "Memória de Fita Detalhe (*.mfd)|*.mfd|Arquivo RFD (*.rfd)|*.rfd|Todos os arquivos (*.*)|*.*";
     const std::string filtroMf = "Memória Fiscal (*.mf)|*.mf|Todos os arquivos (*.*)|*.*";
 
-    // Families 1 and 2: the RFD kind, its chooser, the destination proposed.
+    // Families 1 and 2: the company's name and address, the RFD kind, its chooser, the destination proposed.
     Visao visao = mostra([&](DialogHandle& janela, Visao&) {
+        daxmontest::ConfereLimites(janela, {{IDC_REGE_RAZAO_SOCIAL, 35, false}, {IDC_REGE_ENDERECO, 34, false}});
         janela.SelectCombo(IDC_REGE_CMD, 4);
         EXPECT_EQ(janela.Text(IDC_REGE_LABEL1), "Arquivo MFD / RFD");
         arquivos_.Choose(pasta_.File("fita.rfd"));
@@ -571,9 +612,13 @@ TEST_F(RegistrosTipoE, TheSourceFieldsAndChoosersFollowTheKindAndTheFamily) {
         EXPECT_EQ(arquivos_.Requests().back().filter, filtroRfd);
         EXPECT_EQ(arquivos_.Requests().back().defaultExt, "mfd");
         EXPECT_EQ(janela.Text(IDC_REGE_DESTINO), pasta_.File("fita.txt"));
+        janela.SetText(IDC_REGE_ARQUIVO_MF, mf);
         janela.SelectCombo(IDC_REGE_CMD, 0);
         EXPECT_EQ(janela.Text(IDC_REGE_LABEL1), "Arquivo MF");
-        EXPECT_EQ(janela.Text(IDC_REGE_DESTINO), "") << "a new kind empties the file fields";
+        // A new kind empties the three file fields.
+        EXPECT_EQ(janela.Text(IDC_REGE_ORIGEM), "");
+        EXPECT_EQ(janela.Text(IDC_REGE_ARQUIVO_MF), "");
+        EXPECT_EQ(janela.Text(IDC_REGE_DESTINO), "");
         arquivos_.Choose(mf);
         janela.Click(IDC_REGE_BUSCA_ORIGEM);
         EXPECT_EQ(arquivos_.Requests().back().filter, filtroMf);
@@ -600,6 +645,7 @@ TEST_F(RegistrosTipoE, TheSourceFieldsAndChoosersFollowTheKindAndTheFamily) {
     // Family 3: three kinds, the key's fields, the MF file asked for an MFD source only.
     ASSERT_NO_FATAL_FAILURE(TrocaModelo("QR570FIII", "AcQR570"));
     visao = mostra([&](DialogHandle& janela, Visao&) {
+        daxmontest::ConfereLimites(janela, {{IDC_REGE_RAZAO_SOCIAL, 256, false}, {IDC_REGE_ENDERECO, 8, false}});
         janela.SelectCombo(IDC_REGE_CMD, 0);
         EXPECT_FALSE(janela.IsVisible(IDC_REGE_ORIGEM));
         EXPECT_TRUE(janela.IsVisible(IDC_REGE_ARQUIVO_MF));
@@ -608,6 +654,7 @@ TEST_F(RegistrosTipoE, TheSourceFieldsAndChoosersFollowTheKindAndTheFamily) {
         EXPECT_EQ(arquivos_.Requests().back().filter, filtroMf);
         EXPECT_EQ(janela.Text(IDC_REGE_ARQUIVO_MF), mf);
         janela.SelectCombo(IDC_REGE_CMD, 2);
+        EXPECT_EQ(janela.Text(IDC_REGE_ARQUIVO_MF), "") << "a new kind empties the MF file";
         EXPECT_EQ(janela.Text(IDC_REGE_LABEL1), "Arquivo MFD / TDM");
         EXPECT_FALSE(janela.IsVisible(IDC_REGE_ARQUIVO_MF));
         arquivos_.Choose(mfd);
@@ -626,9 +673,11 @@ TEST_F(RegistrosTipoE, TheSourceFieldsAndChoosersFollowTheKindAndTheFamily) {
     EXPECT_TRUE(visao.chave);
     EXPECT_EQ(visao.maximoChave, 256);
 
-    // Back on family 1, the two kinds come back at their places.
+    // Back on family 1, the two kinds come back at their places, and the company's lengths.
     ASSERT_NO_FATAL_FAILURE(TrocaModelo("QR510FI", "AcQR510"));
-    visao = mostra([](DialogHandle&, Visao&) {});
+    visao = mostra([](DialogHandle& janela, Visao&) {
+        daxmontest::ConfereLimites(janela, {{IDC_REGE_RAZAO_SOCIAL, 35, false}, {IDC_REGE_ENDERECO, 34, false}});
+    });
     EXPECT_EQ(visao.itens, (Textos{"0 - MF", "1 - MFD", "2 - TDM", "3 - RZ", "4 - RFD"}));
     EXPECT_TRUE(visao.ead);
 }

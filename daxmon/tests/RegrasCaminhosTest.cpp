@@ -113,6 +113,18 @@ TEST(DaxmonPathRules, ATemporaryOutputSitsBesideItsTargetUnderANameNoUserGives) 
     for (const auto& [alvo, temporario] : casos) EXPECT_EQ(ArquivoTemporarioDe(alvo), temporario) << alvo;
 }
 
+TEST(DaxmonPathRules, AFileMadeUnderItsOwnNameWaitsInAPrivateFolderBesideItsTarget) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"Z:\\CAT52\\QVD12345.DCQ", "Z:\\CAT52\\~Daxmon\\QVD12345.DCQ"},
+        {"Z:/CAT52/QVD12345.DCQ", "Z:/CAT52/~Daxmon\\QVD12345.DCQ"},
+        // The destination folder itself, given with its separator: the private folder.
+        {"Z:\\CAT52\\", "Z:\\CAT52\\~Daxmon\\"},
+        {"QVD12345.DCQ", "~Daxmon\\QVD12345.DCQ"},
+        {"C:QVD12345.DCQ", "C:~Daxmon\\QVD12345.DCQ"},
+    };
+    for (const auto& [alvo, temporario] : casos) EXPECT_EQ(ArquivoNaPastaTemporaria(alvo), temporario) << alvo;
+}
+
 TEST(DaxmonPathRules, TheUserIsToldWhenAnOutputCannotTakeItsTargetsPlace) {
     EXPECT_EQ(TextoSaidaNaoGerada("Z:\\saida\\memoria.mf"), "O arquivo \"Z:\\saida\\memoria.mf\" não foi gerado.");
     EXPECT_EQ(TextoSaidaMantida("Z:\\saida\\memoria.mf", "Z:\\saida\\~Daxmon_memoria.mf"),

@@ -6,6 +6,7 @@
 
 #include "FormsTestKit.h"
 #include "Quorfi32.h"
+#include "RegrasSaidaTemporaria.h"
 #include "UnitGeraRelatorio.h"
 #include "UnitPrincipal.h"
 #include "UnitQuorMFD.h"
@@ -109,6 +110,31 @@ void JanelaDeRelatorio::ConfereRecusas(const TForm& janela, const std::vector<HW
         EXPECT_EQ(focos[i], janela.Control(recusas[i].campo)) << recusas[i].texto;
     }
     EXPECT_TRUE(sim_.Journal().empty()) << "nothing was generated";
+}
+
+void JanelaDeRelatorio::PreparaFalha(const std::string& destino, bool naoEscrito, const char* exportacao,
+                                     const char* argumento) {
+    ASSERT_TRUE(testsupport::WriteFileText(destino, "ANTIGO"));
+    sim_.ClearSwitches();
+    sim_.Set("*", "progress_ms", "0");
+    sim_.ClearJournal();
+    if (naoEscrito) return sim_.Set(exportacao, "omit", argumento);
+    preso_ = ::CreateFileA(destino.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(preso_, INVALID_HANDLE_VALUE);
+}
+
+void JanelaDeRelatorio::ConfereFalha(const std::string& destino, bool naoEscrito, const char* exportacao) {
+    if (preso_ != INVALID_HANDLE_VALUE) ::CloseHandle(preso_);
+    preso_ = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(sim_.CallsTo(exportacao).size(), 1u);
+    ASSERT_GT(caixas_.Count(), 0u);
+    EXPECT_EQ(caixas_.Last().text, naoEscrito ? "O arquivo \"" + destino + "\" não foi gerado."
+                                              : "Não foi possível substituir o arquivo \"" + destino +
+                                                    "\". O resultado foi mantido em \"" +
+                                                    ArquivoTemporarioDe(destino) + "\".");
+    EXPECT_EQ(caixas_.Last().caption, "Erro");
+    EXPECT_EQ(FormPrincipal->MDIChildCount(), 0) << "no window on the old file";
+    EXPECT_EQ(testsupport::ReadFileText(destino), "ANTIGO");
 }
 
 TFormTexto* JanelaDeRelatorio::TextoAberto() const {

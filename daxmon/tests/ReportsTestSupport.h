@@ -67,10 +67,22 @@ protected:
     // `janela` having taken the focus (`focos`, read as each box was answered).
     void ConfereRecusas(const TForm& janela, const std::vector<HWND>& focos, const std::vector<Recusa>& recusas) const;
 
+    // The old report "ANTIGO" at `destino`, which the next run's result will
+    // not reach: the DLL says it made it but leaves out its argument
+    // `argumento` (naoEscrito), or else another program holds the old file
+    // open, sharing nothing, until ConfereFalha.
+    void PreparaFalha(const std::string& destino, bool naoEscrito, const char* exportacao, const char* argumento);
+    // After that run: the DLL was called once, the last box is the one error
+    // box of that failure, no window shows the old file, which is as it was.
+    void ConfereFalha(const std::string& destino, bool naoEscrito, const char* exportacao);
+
     // The text window the run opened last; null when none is open.
     TFormTexto* TextoAberto() const;
     // Closes every text window.
     void FechaTextos() const;
+
+private:
+    HANDLE preso_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace reportstest

@@ -4,7 +4,8 @@
 // that could not be made says so, apart from an invalid signature; the kind
 // chosen, not the file's name, picks the check. The EAD window checks the EAD
 // line of a Tipo E file with the key of the settings (the maker's by default),
-// and fails after an edit, without the line, or under another key.
+// and fails after an edit, without the line, or under another key; with the
+// Tirel maker's key in the settings it checks a Tirel file.
 #include <windows.h>
 
 #include <forms/Forms.h>
@@ -22,6 +23,8 @@
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
 #include "QuorvaneImage.h"
+#include "TirelEad.h"
+#include "TirelEadKey.h"
 #include "UnitQuorMFD.h"
 #include "UnitValidaAssinatura.h"
 #include "UnitValidaEAD.h"
@@ -296,6 +299,14 @@ TEST_F(SignatureValidation, TheEadKeyIsASettingOfTheProgram) {
     grava("ExpoenteEAD", "3");
     EXPECT_EQ(ValidaEAD(arquivo).text, kValida);
     EXPECT_EQ(Argumentos(sim_.CallsTo("Quorvane_FI_CheckEADSignatureEECFC").back()), (Textos{arquivo, kModuloEAD, "3"}));
+    // Another maker's key checks its own printers' records: a Tirel file, signed
+    // as InterfaceTirel.dll signs it, under the key of printer-api/TirelEadKey.h.
+    const std::string tirel = pasta_.File("tirel.txt");
+    ASSERT_TRUE(WriteFileText(tirel, conteudo + tirelsim::TirelEadRecord(conteudo)));
+    grava("ChaveEAD", std::string(kTirelEadModulusFirst) + kTirelEadModulusSecond);
+    grava("ExpoenteEAD", kTirelEadExponent);
+    EXPECT_EQ(ValidaEAD(tirel).text, kValida);
+    EXPECT_EQ(ValidaEAD(arquivo).text, kInvalidaEAD) << "a Quorvane record under Tirel's key";
     // A setting that is no key: said, and nothing checked.
     sim_.ClearJournal();
     grava("ChaveEAD", kModuloEAD.substr(1));

@@ -21,6 +21,7 @@
 #include "ArquivosFiscaisTestSupport.h"
 #include "DialogDriver.h"
 #include "JanelasDoMenuTestSupport.h"
+#include "UnitAnimacao.h"
 #include "UnitGerarSintegra.h"
 #include "UnitPrincipal.h"
 
@@ -307,15 +308,95 @@ TEST_F(SintegraGeneration, MissingFilesOrNumberAndAPastedNumberAreRefusedBeforeA
     EXPECT_EQ(sim_.CallsTo("QuorGeraSintegra").size(), 0u);
 }
 
-TEST_F(SintegraGeneration, LettersTypedInTheNumberAreDropped) {
+TEST_F(SintegraGeneration, LettersTypedInTheNumberAreDroppedAndEachFieldTakesItsLength) {
     Abre([](DialogHandle& janela) {
         const HWND numero = janela.Item(IDC_GERARSINTEGRA_EDNUMERO);
         ::SetFocus(numero);
         for (char tecla : std::string("1a2-b3"))
             ::SendMessageA(numero, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(tecla)), 0);
         EXPECT_EQ(janela.Text(IDC_GERARSINTEGRA_EDNUMERO), "123");
+        daxmontest::ConfereLimites(janela, {{IDC_GERARSINTEGRA_EDRAZAOSOCIAL, 35, false},
+                                            {IDC_GERARSINTEGRA_EDENDERECO, 34, false},
+                                            {IDC_GERARSINTEGRA_EDNUMERO, 5, true},
+                                            {IDC_GERARSINTEGRA_EDCOMPLEMENTO, 22, false},
+                                            {IDC_GERARSINTEGRA_EDBAIRRO, 15, false},
+                                            {IDC_GERARSINTEGRA_EDCEP, 9, false},
+                                            {IDC_GERARSINTEGRA_EDMUNICIPIO, 30, false},
+                                            {IDC_GERARSINTEGRA_EDTELEFONE, 16, false},
+                                            {IDC_GERARSINTEGRA_EDFAX, 16, false},
+                                            {IDC_GERARSINTEGRA_EDNOME, 28, false}});
         janela.Click(IDCANCEL);
     });
+}
+
+// Each box of the records gives its own bit of the mask (60 M, always
+// there, gives 1): with only that box cleared, only its bit is missing, and
+// so are its records.
+TEST_F(SintegraGeneration, EachRecordsBoxSetsItsOwnBit) {
+    struct Caso {
+        int caixa;
+        const char* mascara;
+        const char* registro;
+    };
+    const Caso casos[] = {
+        {IDC_GERARSINTEGRA_CHECK60A, "61", "60A"}, {IDC_GERARSINTEGRA_CHECK60D, "59", "60D"},
+        {IDC_GERARSINTEGRA_CHECK60I, "55", "60I"}, {IDC_GERARSINTEGRA_CHECK60R, "47", "60R"},
+        {IDC_GERARSINTEGRA_CHECK75, "31", "75"},
+    };
+    const std::string fita = pasta_.File("mascara.mfd"), destino = pasta_.File("mascara.txt");
+    ASSERT_TRUE(BaixaFita(fita));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.registro);
+        sim_.ClearJournal();
+        // The boxes keep their state between showings: all checked but the case's.
+        Gera(fita, {}, [&caso](DialogHandle& janela) {
+            for (const int caixa : {IDC_GERARSINTEGRA_CHECK60A, IDC_GERARSINTEGRA_CHECK60D, IDC_GERARSINTEGRA_CHECK60I,
+                                    IDC_GERARSINTEGRA_CHECK60R, IDC_GERARSINTEGRA_CHECK75})
+                janela.SetChecked(caixa, caixa != caso.caixa);
+        });
+        const auto chamadas = sim_.CallsTo("QuorGeraSintegra");
+        ASSERT_EQ(chamadas.size(), 1u);
+        EXPECT_EQ(Argumentos(chamadas[0]).back(), caso.mascara);
+        const std::map<std::string, int> registros = Registros(ReadFileText(destino));
+        EXPECT_EQ(registros.count(caso.registro), 0u);
+        EXPECT_EQ(registros.count("60M"), 1u);
+        for (const Caso& outro : casos) {
+            if (outro.caixa != caso.caixa) {
+                EXPECT_EQ(registros.count(outro.registro), 1u) << outro.registro;
+            }
+        }
+    }
+    EXPECT_EQ(caixas_.Count(), 0u);
+}
+
+// The box follows the progress the DLL writes beside the file it makes, in
+// the destination's folder (not the source's), and the progress file goes with it.
+TEST_F(SintegraGeneration, TheBoxFollowsTheProgressInTheDestinationsFolder) {
+    const std::string fita = pasta_.File("progresso.mfd");
+    ASSERT_TRUE(BaixaFita(fita));
+    testsupport::TempFolder saida("sintegra-saida");
+    const std::string destino = saida.File("sintegra.txt");
+    sim_.Set("QuorGeraSintegra", "progress_ms", "3000");
+    std::string progresso;
+    UiScript roteiro;
+    roteiro.OnWindow(kJanela, [&](DialogHandle& janela) {
+        Digita(janela);
+        janela.SetText(IDC_GERARSINTEGRA_EDARQUIVOORIGEM, fita);
+        janela.SetText(IDC_GERARSINTEGRA_EDARQUIVODESTINO, destino);
+        janela.SetText(IDC_GERARSINTEGRA_SPINANO, "2025");
+        janela.SelectCombo(IDC_GERARSINTEGRA_CBMES, 5);
+        janela.Click(IDC_GERARSINTEGRA_BITBTN2);
+    });
+    roteiro.OnWindowWhen(
+        "Aguarde...",
+        [](DialogHandle& caixa) { return caixa.Text(IDC_ANIMACAO_LABEL1).rfind("Gerando arquivo: ", 0) == 0; },
+        [&progresso](DialogHandle& caixa) { progresso = caixa.Text(IDC_ANIMACAO_LABEL1); });
+    ClicaMenu(kMenuArquivo, kItemSintegra);
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_EQ(progresso.rfind("Gerando arquivo: ", 0), 0u) << progresso;
+    EXPECT_EQ(FilesIn(saida.Path()), Textos{"sintegra.txt"});
+    EXPECT_EQ(FilesIn(pasta_.Path()), Textos{"progresso.mfd"});
+    EXPECT_EQ(TextoAberto().titulo, "sintegra.txt");
 }
 
 TEST_F(SintegraGeneration, AFailedGenerationShowsItsResultAndKeepsTheOldFile) {

@@ -25,6 +25,7 @@
 #include "FormsTestKit.h"
 #include "JanelasDoMenuTestSupport.h"
 #include "UnitFunctionsUtils.h"
+#include "UnitAnimacao.h"
 #include "UnitPrincipal.h"
 #include "UnitSped.h"
 
@@ -216,6 +217,80 @@ TEST_F(SpedGeneration, EmptiedFieldsGoAsOneBlank) {
     EXPECT_EQ(Textos(argumentos.begin() + 5, argumentos.end()), (Textos{" ", " ", " ", " "}))
         << "not \"00,00\"";
     EXPECT_EQ(FormSped->EdPis.Text(), " ");
+
+    // The complete file's establishment name and IBGE code alike (the DLL then refuses the code).
+    sim_.ClearJournal();
+    caixas_.Answer(IDOK);
+    Executa(DoArquivo(fita, true, [](DialogHandle& janela) {
+        janela.SetText(IDC_SPED_EDNOMEEMPRESA, "");
+        janela.SetText(IDC_SPED_EDCODIBGE, "");
+    }));
+    const auto completos = sim_.CallsTo("QuorGeraSpedFiscalCompleto");
+    ASSERT_EQ(completos.size(), 1u);
+    const Textos completo = Argumentos(completos[0]);
+    ASSERT_EQ(completo.size(), 11u);
+    EXPECT_EQ(Textos(completo.begin() + 9, completo.end()), (Textos{" ", " "}));
+    EXPECT_EQ(FormSped->edNomeEmpresa.Text(), " ");
+    EXPECT_EQ(FormSped->edCodIBGE.Text(), " ");
+}
+
+TEST_F(SpedGeneration, EachFieldTakesItsLength) {
+    ASSERT_NO_FATAL_FAILURE(TrocaModelo(kFamilia2.modelo, kFamilia2.acao));
+    Executa(
+        [](DialogHandle& janela) {
+            janela.Click(IDC_SPED_CHKSPEDCOMPLETO);
+            daxmontest::ConfereLimites(janela, {{IDC_SPED_EDPIS, 5, false},
+                                                {IDC_SPED_EDCOFINS, 5, false},
+                                                {IDC_SPED_EDCFOP, 4, false},
+                                                {IDC_SPED_EDCOBS, 6, false},
+                                                {IDC_SPED_EDNOMEEMPRESA, 80, false},
+                                                {IDC_SPED_EDCODIBGE, 7, false}});
+            janela.Click(IDC_SPED_CHKSPEDCOMPLETO);
+            janela.Click(IDCANCEL);
+        },
+        IDC_SPED_RBPERFILT, false);
+    EXPECT_TRUE(sim_.Journal().empty());
+}
+
+// Each wait follows the progress the DLL writes beside the file it makes: the
+// download's in the program's folder, beside the work file, then the
+// generation's in the destination's; neither progress file stays.
+TEST_F(SpedGeneration, EachWaitFollowsTheProgressWhereItsFileIsWritten) {
+    ASSERT_NO_FATAL_FAILURE(TrocaModelo(kFamilia2.modelo, kFamilia2.acao));
+    const std::string programa = PastaPrograma() + "\\";
+    // None left there from elsewhere: one that was there would stay.
+    ::DeleteFileA((programa + "progresso.txt").c_str());
+    testsupport::TempFolder saida("sped-saida");
+    const std::string destino = saida.File("sped.txt");
+    sim_.Set("Quorvane_FI_DownloadMFD", "progress_ms", "3000");
+    sim_.Set("QuorGeraSpedFiscalECF", "progress_ms", "3000");
+    Textos progressos;
+    auto segue = [&progressos](UiScript& roteiro, const std::string& inicio) {
+        roteiro.OnWindowWhen(
+            "Aguarde...",
+            [inicio](DialogHandle& caixa) { return caixa.Text(IDC_ANIMACAO_LABEL1).rfind(inicio, 0) == 0; },
+            [&progressos](DialogHandle& caixa) { progressos.push_back(caixa.Text(IDC_ANIMACAO_LABEL1)); });
+    };
+    UiScript roteiro;
+    roteiro.OnWindow(kJanela, [&destino](DialogHandle& janela) {
+        SetPickerDate(janela.Item(IDC_SPED_DTDATAINICIAL), kInicio);
+        SetPickerDate(janela.Item(IDC_SPED_DTDATAFINAL), kFim);
+        janela.Click(IDC_SPED_RBORIGEMIMPRESSORA);
+        janela.SetText(IDC_SPED_EDARQUIVODESTINO, destino);
+        janela.Click(IDC_SPED_BBGERAR);
+    });
+    segue(roteiro, "Download da MFD: ");
+    segue(roteiro, "Gerando arquivo: ");
+    ClicaMenu(kMenuArquivo, kItemSped);
+    EXPECT_TRUE(roteiro.AllDone());
+    ASSERT_EQ(progressos.size(), 2u);
+    EXPECT_EQ(progressos[0].rfind("Download da MFD: ", 0), 0u) << progressos[0];
+    EXPECT_EQ(progressos[1].rfind("Gerando arquivo: ", 0), 0u) << progressos[1];
+    EXPECT_EQ(TextoAberto().titulo, "sped.txt");
+    EXPECT_EQ(FilesIn(saida.Path()), Textos{"sped.txt"});
+    EXPECT_EQ(::GetFileAttributesA((programa + "progresso.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(caixas_.Count(), 0u);
+    ::DeleteFileA((programa + "download.mfd").c_str());
 }
 
 TEST_F(SpedGeneration, FromThePrinterTheTapeThenTheKeyThenTheFileInTheProgramsFolder) {

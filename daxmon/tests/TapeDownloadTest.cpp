@@ -58,6 +58,16 @@ using Escolha = std::function<void(DialogHandle&)>;
 
 void Total(DialogHandle& janela) { janela.Click(IDC_DOWNLOADMFD_RBTOTAL); }
 
+// The user field given a text while the counter range is chosen, then `escolha`:
+// the field keeps it, disabled, for the other kinds of range.
+Escolha ComUsuario(const std::string& usuario, const Escolha& escolha) {
+    return [usuario, escolha](DialogHandle& janela) {
+        janela.Click(IDC_DOWNLOADMFD_RBPORCOO);
+        janela.SetText(IDC_DOWNLOADMFD_EDUSUARIO, usuario);
+        escolha(janela);
+    };
+}
+
 Escolha PorData(TDateTime inicial, TDateTime final) {
     return [inicial, final](DialogHandle& janela) {
         janela.Click(IDC_DOWNLOADMFD_RBPORDATA);
@@ -186,11 +196,15 @@ TEST_F(TapeDownload, EachKindOfRangeDownloadsTheImageWithItsArgumentsIntoTheChos
         Escolha escolha;
         Textos argumentos;  // after the file name
     };
+    // The user field's text goes with every kind of range (a range of COO only
+    // the printer's user's, the first).
     const Caso casos[] = {
-        {"total", Total, {"0", "0", "0", "1"}},
-        {"por data", PorData({2025, 6, 4, 10, 30, 0}, {2025, 6, 5, 8, 15, 0}), {"1", "040625", "050625", "1"}},
-        {"num só dia", PorData({2025, 6, 4, 10, 30, 0}, {2025, 6, 4, 10, 30, 0}), {"1", "040625", "040625", "1"}},
-        {"por COO, como digitado", PorContador("3", "000009"), {"2", "3", "000009", "1"}},
+        {"total", ComUsuario("7", Total), {"0", "0", "0", "7"}},
+        {"por data", ComUsuario("12", PorData({2025, 6, 4, 10, 30, 0}, {2025, 6, 5, 8, 15, 0})),
+         {"1", "040625", "050625", "12"}},
+        {"num só dia", ComUsuario("1", PorData({2025, 6, 4, 10, 30, 0}, {2025, 6, 4, 10, 30, 0})),
+         {"1", "040625", "040625", "1"}},
+        {"por COO, como digitado", PorContador("3", "000009", "1"), {"2", "3", "000009", "1"}},
     };
     bool primeiro = true;
     for (const Caso& caso : casos) {
@@ -284,6 +298,9 @@ TEST_F(TapeDownload, TheTapeIsPrintedOnlyInTheModeThatAllowsItAndASilentPrinterI
         {"outro modo", {"state", "mode", "1"}, "Comando não executado por restrições legais!", "Informação", false},
         // Its mode unknown, the printer's own failure is said.
         {"impressora calada", {"printer", "connected", "0"}, "A impressora não responde.", "Erro", false},
+        // The print's own failure, and no success after it.
+        {"impressão que falha", {"Quorvane_FI_ImpressaoFitaDetalhe", "result", "-1"}, "Erro durante execução.", "Erro",
+         true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -294,7 +311,8 @@ TEST_F(TapeDownload, TheTapeIsPrintedOnlyInTheModeThatAllowsItAndASilentPrinterI
         EXPECT_EQ(visto.botao, "Imprimir");
         EXPECT_TRUE(visto.caixaAnimada) << "no file: the box plays its animation";
         EXPECT_TRUE(visto.caixaNoResultado);
-        ASSERT_EQ(caixas_.Count(), antes + 1);
+        EXPECT_TRUE(visto.janelaOcultaNoResultado) << "the window hides while the printer works";
+        ASSERT_EQ(caixas_.Count(), antes + 1) << "one box, never a success after a failure";
         EXPECT_EQ(caixas_.Last().text, caso.texto);
         EXPECT_EQ(caixas_.Last().caption, caso.legenda);
         const auto modo = sim_.CallsTo("Quorvane_FI_VerificaModoOperacao");
@@ -307,6 +325,36 @@ TEST_F(TapeDownload, TheTapeIsPrintedOnlyInTheModeThatAllowsItAndASilentPrinterI
         }
     }
     EXPECT_TRUE(arquivos_.Requests().empty()) << "the print asks for no file";
+}
+
+// As first shown, for the print as for the download: the whole memory, the
+// counter fields disabled holding "1", the pickers disabled at the moment the
+// window was made; each range field takes at most its length, and only digits.
+TEST_F(TapeDownload, AtFirstTheWholeMemoryWithItsFieldsDisabledAndEachFieldsLimits) {
+    const Criacao criacao = RecriaJanela();
+    UiScript roteiro;
+    roteiro.OnWindow(kJanelaImpressao, [&](DialogHandle& janela) {
+        EXPECT_TRUE(janela.IsChecked(IDC_DOWNLOADMFD_RBTOTAL));
+        EXPECT_FALSE(janela.IsChecked(IDC_DOWNLOADMFD_RBPORCOO));
+        EXPECT_FALSE(janela.IsChecked(IDC_DOWNLOADMFD_RBPORDATA));
+        for (const int campo : {IDC_DOWNLOADMFD_EDCOOINICIAL, IDC_DOWNLOADMFD_EDCOOFINAL, IDC_DOWNLOADMFD_EDUSUARIO}) {
+            EXPECT_FALSE(janela.IsEnabled(campo)) << campo;
+            EXPECT_EQ(janela.Text(campo), "1") << campo;
+        }
+        EXPECT_FALSE(janela.IsEnabled(IDC_DOWNLOADMFD_DATAINICIAL));
+        EXPECT_FALSE(janela.IsEnabled(IDC_DOWNLOADMFD_DATAFINAL));
+        EXPECT_TRUE(criacao.Durante(FormDownloadMFD->DataInicial.DateTime()));
+        EXPECT_TRUE(criacao.Durante(FormDownloadMFD->DataFinal.DateTime()));
+        janela.Click(IDC_DOWNLOADMFD_RBPORCOO);
+        daxmontest::ConfereLimites(janela, {{IDC_DOWNLOADMFD_EDCOOINICIAL, 6, true},
+                                            {IDC_DOWNLOADMFD_EDCOOFINAL, 6, true},
+                                            {IDC_DOWNLOADMFD_EDUSUARIO, 2, true}});
+        janela.Click(IDCANCEL);
+    });
+    ClicaMenu(kMenuComunicacao, kItemImpressao);
+    EXPECT_TRUE(roteiro.AllDone());
+    EXPECT_EQ(caixas_.Count(), 0u);
+    EXPECT_TRUE(sim_.Journal().empty());
 }
 
 TEST_F(TapeDownload, ARefusedRangeKeepsTheWindowOpenWithTheFocusOnItsField) {

@@ -24,7 +24,6 @@ const fiscal::RecordLayout* const kLayouts[] = {
     &fiscal::kE17, &fiscal::kE18, &fiscal::kE19, &fiscal::kE20, &fiscal::kE21};
 
 const char kAguarde[] = "Aguarde...";
-const char kProgresso[] = "progresso.txt";
 const int kTamanhoTexto = 512;
 
 thread_local CaixasVistas* t_vistas = nullptr;
@@ -140,11 +139,17 @@ ArquivoLido LeArquivo(const std::string& arquivo) {
 }
 
 std::vector<std::string> ArquivosGerados(const std::string& pasta) {
-    std::vector<std::string> arquivos;
-    for (const std::string& arquivo : testsupport::FilesIn(pasta))
-        if (arquivo != kProgresso) arquivos.push_back(arquivo);
-    std::sort(arquivos.begin(), arquivos.end());
-    return arquivos;
+    std::vector<std::string> nomes;
+    WIN32_FIND_DATAA achado;
+    HANDLE busca = ::FindFirstFileA((pasta + "\\*").c_str(), &achado);
+    if (busca == INVALID_HANDLE_VALUE) return nomes;
+    do {
+        const std::string nome = achado.cFileName;
+        if (nome != "." && nome != "..") nomes.push_back(nome);
+    } while (::FindNextFileA(busca, &achado));
+    ::FindClose(busca);
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
 }
 
 }  // namespace tipoetest

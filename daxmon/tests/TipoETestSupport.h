@@ -65,8 +65,9 @@ struct ArquivoLido {
 };
 ArquivoLido LeArquivo(const std::string& arquivo);
 
-// The files of a folder the generation wrote, without the DLL's progress line
-// ("progresso.txt", which it keeps beside its output), in name order.
+// Everything a folder holds after a generation, files and folders, in name
+// order: what the generation left there, a progress file or a temporary
+// folder included.
 std::vector<std::string> ArquivosGerados(const std::string& pasta);
 
 }  // namespace tipoetest

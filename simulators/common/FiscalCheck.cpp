@@ -9,6 +9,7 @@
 #include "FiscalRecords.h"
 #include "SimSwitches.h"
 #include "SimText.h"
+#include "TaxNumbers.h"
 
 namespace fiscal {
 
@@ -141,7 +142,9 @@ SaleHead ReadSale(const RecordLayout& layout, const Fields& f, Faults& faults) {
     sale.surcharge = adjustment("surcharge", "surchargeKind");
     Expect(faults, f.X("cancelled") == "S" || f.X("cancelled") == "N", what + " cancel indicator");
     Expect(faults, f.X("order") == "D" || f.X("order") == "A", what + " order of the adjustments");
-    Expect(faults, sale.total == sale.subtotal - sale.discount + sale.surcharge,
+    // A sale cancelled before it was totalled has neither subtotal nor total to add up.
+    const bool totalled = !(sale.cancelled && sale.subtotal == 0 && sale.total == 0);
+    Expect(faults, !totalled || sale.total == sale.subtotal - sale.discount + sale.surcharge,
            Equation(what + " total, subtotal - discount + surcharge", sale.total,
                     sale.subtotal - sale.discount + sale.surcharge));
     Expect(faults, f.N("surchargeCancelled") == (sale.cancelled ? sale.surcharge : 0),
@@ -171,9 +174,136 @@ struct DayRecord {
     }
 };
 
+using RecordList = std::vector<std::pair<const RecordLayout*, std::string>>;
+
+// The layout's character set is ASCII: printable characters and the line ends.
+void ExpectAscii(const std::string& content, Faults& faults) {
+    const std::vector<std::string> lines = Lines(content);
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (unsigned char c : lines[i])
+            if (c < 0x20 || c > 0x7E) {
+                faults.push_back("line " + S(static_cast<long long>(i + 1)) +
+                                 " holds a byte outside ASCII: " + lines[i].substr(0, 20));
+                break;
+            }
+}
+
+// A buyer's number as a 14-digit field holds it: a CNPJ, or a CPF after three zeros; none is zeros.
+bool ValidBuyer(const std::string& digits) {
+    if (digits.find_first_not_of('0') == std::string::npos) return true;
+    return ValidCnpj(digits) ||
+           (digits.size() == 14 && digits.compare(0, 3, "000") == 0 && ValidCpf(digits.substr(3)));
+}
+
+// A user's registration as the fiscal memory lists it (E02, E04) or a coding
+// of the grand total made while a user was the user (E05).
+struct Registration {
+    long long user = 0, cro = 0;
+    std::string stamp;  // AAAAMMDDHHMMSS
+};
+
+// The taxpayers a file names: every CNPJ, CPF and IE with its check digits
+// (the IE by the rule of the user's state); the present user (E02) registered
+// after the users before it (E04), under a higher number; each coding of the
+// grand total (E05) made by a user of the file, the present one's after its
+// registration; every document credited to the present user.
+void CheckTaxpayers(const RecordList& records, const std::string& uf, Faults& faults) {
+    std::optional<Registration> present;
+    std::vector<Registration> former, codings;
+    std::optional<std::pair<long long, long long>> now;  // E11: CRO and GT
+    long long registeredTotal = 0;
+    std::set<long long> documentUsers;
+    for (const auto& [layout, line] : records) {
+        const Fields f(*layout, line, faults);
+        const std::string& type = layout->type;
+        auto number = [&](const char* field, bool (*valid)(const std::string&)) {
+            Expect(faults, valid(f.X(field)),
+                   type + " " + field + " fails its check digits: " + f.X(field));
+        };
+        auto ie = [&] {
+            Expect(faults, ValidIe(f.X("ie"), uf),
+                   type + " IE " + f.X("ie") + " is no IE of " + uf);
+        };
+        auto registration = [&] {
+            return Registration{f.N("user"), f.N("cro"), f.X("date") + f.X("time")};
+        };
+        if (layout == &kE01 || layout == &kR01) number("cnpj", ValidCnpj);
+        if (layout == &kR01) number("developerCnpj", ValidCnpj);
+        if (layout == &kE02) {
+            number("cnpj", ValidCnpj);
+            ie();
+            present = registration();
+            registeredTotal = f.N("gt");
+        } else if (layout == &kE04) {
+            number("cnpj", ValidCnpj);
+            ie();
+            former.push_back(registration());
+        } else if (layout == &kE05) {
+            codings.push_back(registration());
+        } else if (layout == &kE11) {
+            now = std::make_pair(f.N("cro"), f.N("gt"));
+        } else if (layout->Find("user")) {
+            documentUsers.insert(f.N("user"));
+        }
+        if (layout->Find("buyerId"))
+            Expect(faults, ValidBuyer(f.X("buyerId")),
+                   type + " COO " + f.X("coo") +
+                       " buyer's CPF/CNPJ fails its check digits: " + f.X("buyerId"));
+    }
+    for (long long user : documentUsers)
+        Expect(faults, !present || user == present->user,
+               "a document credited to user " + S(user) + ", the present user (E02) is " +
+                   S(present ? present->user : 0));
+    if (!present) return;
+    const std::string who = "E02 user " + S(present->user);
+    std::set<long long> numbers;
+    for (const Registration& r : former) {
+        Expect(faults, numbers.insert(r.user).second, "E04 lists user " + S(r.user) + " twice");
+        Expect(faults, r.user < present->user,
+               "E04 user " + S(r.user) + " is not before the present " + who);
+        Expect(faults, r.stamp <= present->stamp && r.cro <= present->cro,
+               "E04 user " + S(r.user) + " registered after the present " + who);
+    }
+    for (const Registration& c : codings) {
+        const bool ofPresent = c.user == present->user;
+        Expect(faults, ofPresent || numbers.count(c.user),
+               "E05 coding of user " + S(c.user) + ", whom neither E02 nor E04 names");
+        if (ofPresent)
+            Expect(faults, c.stamp >= present->stamp && c.cro >= present->cro,
+                   "E05 coding of the present " + who + " made before its registration (CRO " +
+                       S(c.cro) + ", " + c.stamp + "; registered at CRO " + S(present->cro) + ", " +
+                       present->stamp + ")");
+    }
+    if (now)
+        Expect(faults, present->cro <= now->first && registeredTotal <= now->second,
+               who + " registered at a CRO or grand total past the present ones (E11)");
+}
+
+// E01's period: the first and the last day the file's records tell (the
+// reductions' movements, the documents' dates).
+void CheckPeriod(const RecordList& records, Faults& faults) {
+    std::string first, last;
+    const std::string* e01 = nullptr;
+    for (const auto& [layout, line] : records) {
+        const char* field = layout == &kE12                                         ? "movement"
+                            : layout == &kE14 || layout == &kE16 || layout == &kE19 ? "date"
+                                                                                    : nullptr;
+        if (layout == &kE01) e01 = &line;
+        if (!field) continue;
+        const std::string date = ReadField(*layout, line, field).value_or("");
+        if (first.empty() || date < first) first = date;
+        if (last.empty() || date > last) last = date;
+    }
+    if (!e01 || first.empty()) return;
+    const std::string from = ReadField(kE01, *e01, "dateFirst").value_or("");
+    const std::string to = ReadField(kE01, *e01, "dateLast").value_or("");
+    Expect(faults, from == first && to == last,
+           "E01 period " + from + " to " + to + ", its records " + first + " to " + last);
+}
+
 }  // namespace
 
-Faults CheckCotepe(const std::string& content, bool pafEcf) {
+Faults CheckCotepe(const std::string& content, bool pafEcf, const std::string& uf) {
     Faults faults = CheckLineEnds(content);
     const RecordLayout& reductions = pafEcf ? kR02 : kE12;
     const RecordLayout& totalizers = pafEcf ? kR03 : kE13;
@@ -189,7 +319,11 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
     std::map<long long, SaleRecord> coupons;   // by COO
     std::map<long long, SaleRecord> vouchers;  // by COO
     std::map<long long, long long> paid;       // by COO
-    for (const auto& record : Records(content, layouts, "EAD", faults)) {
+    ExpectAscii(content, faults);
+    const RecordList records = Records(content, layouts, "EAD", faults);
+    CheckTaxpayers(records, uf, faults);
+    CheckPeriod(records, faults);
+    for (const auto& record : records) {
         const RecordLayout& layout = *record.first;
         const Fields f(layout, record.second, faults);
         if (&layout == &reductions) {
@@ -259,11 +393,14 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
             day.hasPayments = true;
         } else if (&layout == &payments) {
             const long long amount = f.N("amount"), reversed = f.N("reversedAmount");
+            // "N" nothing reversed, "S" all of the payment, "P" a part of it.
             const std::string flag = f.X("reversed");
             Expect(faults,
                    (flag == "N" && reversed == 0) ||
-                       (flag == "S" && reversed > 0 && reversed <= amount),
-                   layout.type + " COO " + S(f.N("coo")) + " reversal " + flag + " " + S(reversed));
+                       (flag == "S" && reversed > 0 && reversed == amount) ||
+                       (flag == "P" && reversed > 0 && reversed < amount),
+                   layout.type + " COO " + S(f.N("coo")) + " reversal " + flag + " " + S(reversed) +
+                       " of " + S(amount));
             paid[f.N("coo")] += amount;
         }
     }
@@ -282,7 +419,12 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
         const SaleRecord& record = entry.second;
         const SaleHead& c = record.head;
         const std::string what = couponLayout.type + " COO " + S(c.coo);
-        if (record.hasItems)
+        // A coupon cancelled while it was open was never paid: it has no subtotal and no total.
+        const bool cancelledOpen = c.cancelled && !paid.count(c.coo);
+        if (cancelledOpen)
+            Expect(faults, c.subtotal == 0 && c.total == 0,
+                   what + " cancelled before its payment keeps a subtotal or a total");
+        else if (record.hasItems)
             Expect(faults, c.subtotal == record.itemTotals,
                    Equation(what + " subtotal, its items", c.subtotal, record.itemTotals));
         if (!c.cancelled && !c.date.empty())
@@ -294,7 +436,11 @@ Faults CheckCotepe(const std::string& content, bool pafEcf) {
         if (!day) continue;
         dayHasCoupons.insert(day->crz);
         dayDiscounts[day->crz] += c.discount + record.itemDiscounts;
-        dayCancels[day->crz] += record.itemCancels + (c.cancelled ? c.total : 0);
+        // What a cancelled coupon cancels: its total, or its items' when it never had one.
+        const long long cancelledTotal = cancelledOpen ? record.itemTotals
+                                         : c.cancelled ? c.total
+                                                       : 0;
+        dayCancels[day->crz] += record.itemCancels + cancelledTotal;
         if (!c.cancelled) {
             dayTotals[day->crz] += c.total;
             daySurcharges[day->crz] += c.surcharge + record.liveSurcharges;
@@ -426,6 +572,7 @@ Faults CheckSintegra(const std::string& content) {
     long long masterGross = 0, masterSum = 0;
     bool hasMaster = false, hasAnalytic = false;
     std::map<long long, std::pair<long long, long long>> grandTotals;  // by CRZ
+    std::pair<std::string, std::string> taxpayer;                      // 10's CNPJ and IE
     auto closeMaster = [&]() {
         if (hasMaster && hasAnalytic)
             Expect(faults, masterGross == masterSum,
@@ -451,7 +598,16 @@ Faults CheckSintegra(const std::string& content) {
         ++counts["all"];
         if (!layout) continue;
         const Fields f(*layout, line, faults);
-        if (type == "60M") {
+        if (type == "10") {
+            taxpayer = {f.X("cnpj"), f.X("ie")};
+            Expect(faults, ValidCnpj(f.X("cnpj")),
+                   "10 CNPJ fails its check digits: " + f.X("cnpj"));
+            Expect(faults, ValidIe(f.X("ie"), f.X("uf")),
+                   "10 IE " + f.X("ie") + " is no IE of " + f.X("uf"));
+            const std::string from = f.X("dateFirst"), to = f.X("dateLast");
+            Expect(faults, from <= to && from.substr(0, 6) == to.substr(0, 6),
+                   "10 period " + from + " to " + to + " is not within one month");
+        } else if (type == "60M") {
             closeMaster();
             hasMaster = true;
             masterDate = f.X("date");
@@ -522,6 +678,10 @@ Faults CheckSintegra(const std::string& content) {
     for (const std::string& line : lines) {
         if (line.compare(0, 2, "90") != 0) continue;
         Expect(faults, line.back() == '1', "90 count of records 90");
+        Expect(faults,
+               simcommon::Trim(line.substr(2, 14)) == taxpayer.first &&
+                   simcommon::Trim(line.substr(16, 14)) == taxpayer.second,
+               "90 names another taxpayer than 10: " + line.substr(2, 28));
         for (size_t at = 30; at + 10 <= 125 && line[at] != ' '; at += 10) {
             const std::string type = line.substr(at, 2);
             const long long count = Counter(line.substr(at + 2, 8));
@@ -715,6 +875,8 @@ Faults CheckSped(const std::string& content, const SpedProfileRule& profile) {
                 Expect(faults, onlyIdentity, document.what + " is cancelled but carries values");
                 continue;
             }
+            Expect(faults, f[8].empty() || ValidCpfOrCnpj(f[8]),
+                   document.what + " buyer's CPF/CNPJ fails its check digits: " + f[8]);
             document.value = money(f, 5);
             document.pis = money(f, 6);
             document.cofins = money(f, 7);
@@ -724,8 +886,8 @@ Faults CheckSped(const std::string& content, const SpedProfileRule& profile) {
             const bool under =
                 document.open && !document.cancelled && !document.hasItems && !document.hasCfe;
             Expect(faults, under, "C465 not right after a live C460");
-            Expect(faults, f[1].size() == 44 && AllDigits(f[1]),
-                   "C465 CHV_CFE is not 44 digits: " + f[1]);
+            // 44 digits, the issuer's CNPJ and the key's check digit.
+            Expect(faults, ValidAccessKey(f[1]), "C465 CHV_CFE is no access key: " + f[1]);
             Expect(faults, !f[2].empty() && AllDigits(f[2]), "C465 NUM_CCF: " + f[2]);
             document.hasCfe = true;
         } else if (reg == "C470") {

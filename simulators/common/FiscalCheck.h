@@ -32,18 +32,36 @@ Faults CheckLineEnds(const std::string& content);
 //   totals (E15) or its operations' (E20);
 // - E15 total = quantity x price - what was cancelled - discount + surcharge;
 //   E20 total = amount - discount + surcharge, 0 when cancelled;
-// - a live coupon or voucher is paid in full (E21); a reversal (E21) within its payment;
+// - a live coupon or voucher is paid in full (E21); a reversal (E21) "S" of
+//   the whole payment, "P" of a part of it, "N" of none; a coupon cancelled
+//   while open (never paid) has no subtotal and no total (zeros);
 // - per day, the non-fiscal totalizers (E17) = OPNF (E13); the means of
 //   payment (E18) = what the live documents paid (E21), and its "Troco" = what
-//   they paid over their totals (a file without E12: the same over the whole file).
-Faults CheckCotepe(const std::string& content, bool pafEcf = false);
+//   they paid over their totals (a file without E12: the same over the whole file);
+// - every byte ASCII (the layout's character set); every CNPJ and buyer's
+//   CPF with its check digits, the IEs of E02 and E04 by the rule of the
+//   user's state `uf` (São Paulo's for "SP"); the present user (E02) after
+//   the former ones (E04: lower numbers, earlier registrations), the codings
+//   of the grand total (E05) by those users (the present one's not before
+//   its registration), its CRO and grand total at registration not past
+//   E11's, and every document credited to it;
+// - E01's period the first and last days of its records (E12, E14, E16, E19).
+Faults CheckCotepe(const std::string& content, bool pafEcf = false, const std::string& uf = "");
 
 // SINTEGRA: records of 126 characters in the order 10, 11, 60M with its 60A,
 // 60D, 60I, 60R, 75, 90; 60M gross = its 60A; per day and rate the 60A = the
 // 60D = the 60I; per month the 60R = the 60D; no ICMS base for F, I, N and
 // ISS; the counts of record 90; the grand total grows by each day's gross sale
-// (60M of CRZ n and n - 1).
+// (60M of CRZ n and n - 1); 10's CNPJ with its check digits and its IE by the
+// rule of its UF, 90 naming the same; 10's period within one month.
 Faults CheckSintegra(const std::string& content);
+
+// The EAD record that ends a file (Ato COTEPE 17/04): "EAD" and 256
+// hexadecimal digits, the RSA signature (PKCS #1 v1.5 over the SHA-256
+// digest) of every byte before its line, which the maker's public key (its
+// 1,024-bit modulus in hexadecimal digits, its exponent) verifies.
+Faults CheckEad(const std::string& file, const std::string& modulusHex,
+                const std::string& exponentHex);
 
 // What a SPED file's profile lets it hold, in the words its window gives the
 // profile ("Perfil A: C400, C405, C410, C420, C460, C470, C490, C495 (se UF
@@ -59,7 +77,8 @@ struct SpedProfileRule {
 // totalizers, cancels and discounts; C420's COD_TOT_PAR and NR_TOT those of
 // the EFD guide's table ("T1800" with "01", "F1" without); C460 = its C470 (a
 // profile without C470 has none to add up); a cancelled C460 names the
-// document only; C465 a 44-digit key right after its C460; C425 = their C420;
+// document only, a live one's buyer with its check digits; C465 an access key
+// (with its check digits and its issuer's) right after its C460; C425 = their C420;
 // C490 = the ICMS tax totalizers (and the C470 of the day); C410 = the day's
 // C460 (or C425) PIS and COFINS; C495 after every C400 group, each item's
 // value less discounts and cancels plus surcharges = its base, exempt,

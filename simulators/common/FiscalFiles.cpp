@@ -17,18 +17,33 @@ using simcommon::Money;
 using simcommon::ParseDecimal;
 using simcommon::Quantity;
 
-std::pair<std::string, std::string> PeriodOf(const FileSource& source, const Selection& selection) {
-    if (source.range.type == 0) return {DateKey(source.range.start), DateKey(source.range.end)};
+void UseTaxpayer(Identity& id, const Taxpayer& taxpayer) {
+    NameUser(id, taxpayer);
+    id.postcode = taxpayer.postcode;
+    id.district = taxpayer.district;
+}
+
+namespace {
+
+// The first and last days (AAAAMMDD) among the dates seen.
+struct DaySpan {
     std::string first, last;
-    auto see = [&](const std::string& date) {
-        const std::string key = DateKey(date);
+    void See(const std::string& ddmmaaaa) {
+        const std::string key = DateKey(ddmmaaaa);
         if (key.empty()) return;
         if (first.empty() || key < first) first = key;
         if (last.empty() || key > last) last = key;
-    };
-    for (const Document* d : selection.documents) see(d->date);
-    for (const ZReduction* z : selection.reductions) see(z->movementDate);
-    return {first, last};
+    }
+};
+
+}  // namespace
+
+std::pair<std::string, std::string> PeriodOf(const FileSource& source, const Selection& selection) {
+    if (source.range.type == 0) return {DateKey(source.range.start), DateKey(source.range.end)};
+    DaySpan span;
+    for (const Document* d : selection.documents) span.See(d->date);
+    for (const ZReduction* z : selection.reductions) span.See(z->movementDate);
+    return {span.first, span.last};
 }
 
 namespace {
@@ -95,6 +110,13 @@ FieldValues Prefixed(const Context& c, FieldValues own) {
     return values;
 }
 
+// The fiscal memory's record of the user the files are of; the last one when none has its number.
+UserRecord PresentUser(const History& history, int number) {
+    for (const UserRecord& user : history.users)
+        if (user.number == number) return user;
+    return history.users.empty() ? UserRecord() : history.users.back();
+}
+
 // Only a partial cancel names the quantity and value; a whole one is "S".
 const char* ItemCancel(const Item& item) {
     return item.Cancelled() ? "S" : item.cancelledQuantity > 0 ? "P" : "N";
@@ -107,16 +129,18 @@ std::pair<std::string, const char*> Adjustment(long long value, int percent) {
 }
 
 // The fields E14 and E19 share: a sale's subtotal, its adjustments, its buyer.
+// A coupon cancelled while it was open, never paid, reached no subtotal nor total.
 FieldValues SaleFields(const Document& d) {
     const auto discount = Adjustment(d.discount, d.discountPercent);
     const auto surcharge = Adjustment(d.surcharge, d.surchargePercent);
+    const bool totalled = !(d.kind == DocKind::CupomFiscal && d.cancelled && d.payments.empty());
     return {{"date", DateKey(d.date)},
-            {"subtotal", N(d.Subtotal())},
+            {"subtotal", totalled ? N(d.Subtotal()) : ""},
             {"discount", discount.first},
             {"discountKind", discount.second},
             {"surcharge", surcharge.first},
             {"surchargeKind", surcharge.second},
-            {"total", N(d.Total())},
+            {"total", totalled ? N(d.Total()) : ""},
             {"cancelled", d.cancelled ? "S" : "N"},
             {"surchargeCancelled", N(d.cancelled ? d.surcharge : 0)},
             // "A" when a surcharge came before the discount, "D" otherwise.
@@ -206,6 +230,11 @@ std::string OtherRecords(const Context& c, const DayLayouts& l) {
     return out;
 }
 
+// What a later reversal moved of a payment: "N" nothing, "S" all of it, "P" a part.
+const char* Reversal(const Payment& payment) {
+    return payment.reversed == 0 ? "N" : payment.reversed >= payment.amount ? "S" : "P";
+}
+
 // E21 (R07): the payments of coupons and vouchers, and what was moved from each.
 std::string PaymentRecords(const Context& c, const DayLayouts& l) {
     std::string out;
@@ -216,7 +245,7 @@ std::string PaymentRecords(const Context& c, const DayLayouts& l) {
                                                         {"gnf", N(d->gnf)},
                                                         {"payment", payment.name},
                                                         {"amount", N(payment.amount)},
-                                                        {"reversed", payment.reversed ? "S" : "N"},
+                                                        {"reversed", Reversal(payment)},
                                                         {"reversedAmount", N(payment.reversed)}}));
     return out;
 }
@@ -227,9 +256,10 @@ std::string PaymentRecords(const Context& c, const DayLayouts& l) {
 // and the counters now.
 std::string FiscalMemoryLists(const Context& c) {
     const History& h = c.history;
+    const int present = PresentUser(h, c.id.userNumber).number;
     std::string out;
-    for (size_t i = 0; i + 1 < h.users.size(); ++i) {
-        const UserRecord& u = h.users[i];
+    for (const UserRecord& u : h.users) {
+        if (u.number == present) continue;
         out += BuildRecord(kE04, OfEcf(c, {{"user", N(u.number)},
                                            {"cnpj", u.cnpj},
                                            {"ie", u.ie},
@@ -393,6 +423,21 @@ FieldValues Identified(const Context& c, FieldValues own) {
     return values;
 }
 
+// The first and last days an Ato COTEPE file records, whatever the range
+// asked: its reductions' movements (the fiscal memory's records) and the dates
+// of its coupons and other documents (the detail tape's).
+std::pair<std::string, std::string> RecordedPeriod(const Context& c, bool fiscalMemory,
+                                                   bool detailTape) {
+    DaySpan span;
+    if (fiscalMemory)
+        for (const ZReduction* z : c.selection.reductions) span.See(z->movementDate);
+    if (detailTape)
+        for (const Document* d : c.selection.documents)
+            if (d->kind == DocKind::CupomFiscal || *DocDenomination(d->kind) != '\0')
+                span.See(d->date);
+    return {span.first, span.last};
+}
+
 }  // namespace
 
 std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) {
@@ -403,11 +448,13 @@ std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) 
     const bool fiscalMemory = options.command != CotepeCommand::MFD;
     const bool detailTape = options.command != CotepeCommand::MF;
     const char* command = !detailTape ? "MF" : !fiscalMemory ? "MFD" : "TDM";
+    const std::pair<std::string, std::string> period = RecordedPeriod(c, fiscalMemory, detailTape);
+    const UserRecord user = PresentUser(c.history, m.userNumber);
     std::string out = BuildRecord(kE01, Identified(c, {{"command", command},
                                                        {"crzFirst", N(crzFirst)},
                                                        {"crzLast", N(crzLast)},
-                                                       {"dateFirst", c.period.first},
-                                                       {"dateLast", c.period.second},
+                                                       {"dateFirst", period.first},
+                                                       {"dateLast", period.second},
                                                        {"library", "01.00.00"},
                                                        {"act", "AC1704 01.00.00"}}));
     out += BuildRecord(kE02, {{"serial", m.serial},
@@ -417,10 +464,10 @@ std::string BuildCotepe(const FileSource& source, const CotepeOptions& options) 
                               {"ie", m.ie},
                               {"name", m.userName},
                               {"address", m.userAddress},
-                              {"date", DateKey(m.swDate)},
-                              {"time", m.swTime},
-                              {"cro", N(c.history.cro)},
-                              {"gt", N(c.history.grandTotal)},
+                              {"date", DateKey(user.date)},
+                              {"time", user.time},
+                              {"cro", N(user.cro)},
+                              {"gt", N(user.grandTotal)},
                               {"user", N(m.userNumber)}});
     if (fiscalMemory) out += FiscalMemoryLists(c) + ReductionRecords(c, kCotepeLayouts);
     if (detailTape)

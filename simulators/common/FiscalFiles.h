@@ -8,13 +8,17 @@
 //
 // The entry points take a FileSource (the printer, its history, the range)
 // and the file's options, and give the file's text, lines ending in CR LF:
-//   BuildCotepe   E01, E02, then the fiscal memory's records (MF: E04, E05,
-//                 E07 to E13) and the detail tape's (MFD: E14 to E21); TDM both
+//   BuildCotepe   E01 (its period the first and last days the file records),
+//                 E02 (the present user as the fiscal memory registered it),
+//                 then the fiscal memory's records (MF: E04, E05, E07 to E13)
+//                 and the detail tape's (MFD: E14 to E21); TDM both
 //   BuildPaf      R01 to R07
 //   BuildSintegra 10, 11, 60M with its 60A, 60D, 60I, 60R, 75, 90 (by the flags)
 //   BuildSped     C001, C400 with its records by the profile, C495, C990
 // A range of CRZ or COO, or of dates, selects the Z reductions and documents;
-// the fiscal memory's lists (E04 to E11) are whole whatever the range.
+// the fiscal memory's lists (E04 to E11) are whole whatever the range. A
+// payment reversed in part is "P" in E21 (in whole "S"); a coupon cancelled
+// while open, before any payment, has no subtotal and no total in E14.
 #pragma once
 
 #include <string>
@@ -36,8 +40,30 @@ struct Identity {
     std::string storeNumber;                // the establishment's number, 4 digits
     std::string cnpj, ie, im;
     std::string userName, userAddress;
-    int userNumber = 1;
+    std::string postcode, district;  // of the user's address (the EFD's 0005)
+    int userNumber = 1;              // its record in the fiscal memory (History::users)
 };
+
+// A taxpayer using a printer: its record in the fiscal memory, and its name
+// and address as the files give them.
+struct Taxpayer {
+    UserRecord user;
+    std::string name, address, postcode, district;
+};
+
+// Makes the taxpayer the user a printer's identity names: its numbers, name
+// and address (a maker's identity keeps these under the same names).
+template <class PrinterIdentity>
+void NameUser(PrinterIdentity& id, const Taxpayer& taxpayer) {
+    id.cnpj = taxpayer.user.cnpj;
+    id.ie = taxpayer.user.ie;
+    id.im = taxpayer.user.im;
+    id.userNumber = taxpayer.user.number;
+    id.userName = taxpayer.name;
+    id.userAddress = taxpayer.address;
+}
+// The same with the postcode and the district of its address.
+void UseTaxpayer(Identity& id, const Taxpayer& taxpayer);
 
 // What a file is made of: the printer, its history and the range asked for.
 struct FileSource {

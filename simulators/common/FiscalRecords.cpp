@@ -9,6 +9,7 @@
 namespace fiscal {
 
 using simcommon::AllDigits;
+using simcommon::Ascii;
 using simcommon::Field;
 
 size_t RecordLayout::Length() const {
@@ -55,7 +56,8 @@ std::string BuildRecord(const RecordLayout& layout, const FieldValues& values) {
         std::string value;
         for (const auto& given : values)
             if (std::string(given.first) == field.name) value = given.second;
-        record += field.numeric ? NumberField(value, field.width) : Field(value, field.width);
+        record +=
+            field.numeric ? NumberField(value, field.width) : Field(Ascii(value), field.width);
     }
     return record + "\r\n";
 }

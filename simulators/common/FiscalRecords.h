@@ -32,9 +32,10 @@ struct RecordLayout {
 using FieldValues = std::vector<std::pair<const char*, std::string>>;
 
 // One record and its CR LF. Numbers are right-aligned with zeros, and a
-// negative value keeps its "-" in front; texts are left-aligned with blanks;
-// what does not fit is cut. Fields not named are zeros or blanks. A name the
-// layout does not have is a fault of the caller: std::invalid_argument.
+// negative value keeps its "-" in front; texts are in ASCII (the layouts'
+// character set), left-aligned with blanks; what does not fit is cut. Fields
+// not named are zeros or blanks. A name the layout does not have is a fault of
+// the caller: std::invalid_argument.
 std::string BuildRecord(const RecordLayout& layout, const FieldValues& values);
 
 // The text of a field (texts without their trailing blanks); nullopt when the

@@ -40,16 +40,13 @@ void Close(History& h, DocKind kind, std::vector<Payment> payments) {
     Must(CloseOpen(h, kind), "close");
 }
 
-// A CF-e access key: UF, year and month, the issuer's CNPJ, model 59, the
-// equipment's series, the receipt's number, a code and a check digit.
-std::string CfeKey(int number) {
-    std::string key =
-        "35"
-        "2503"
-        "11222333000181"
-        "59"
-        "000123456" +
-        simcommon::Digits(number, 6) + simcommon::Digits(number * 7919 % 1000000, 6);
+// A CF-e access key: UF (35, São Paulo), the year and month of its coupon,
+// the issuer's CNPJ, model 59, the equipment's series, the receipt's number,
+// a code and a check digit.
+std::string CfeKey(const Document& coupon, const std::string& issuer, int number) {
+    std::string key = "35" + coupon.date.substr(6, 2) + coupon.date.substr(2, 2) + issuer + "59" +
+                      "000123456" + simcommon::Digits(number, 6) +
+                      simcommon::Digits(number * 7919 % 1000000, 6);
     int sum = 0, weight = 2;
     for (auto it = key.rbegin(); it != key.rend(); ++it) {
         sum += (*it - '0') * weight;
@@ -61,6 +58,16 @@ std::string CfeKey(int number) {
 
 }  // namespace
 
+const Taxpayer& SampleTaxpayer() {
+    static const Taxpayer taxpayer = {
+        {2, "11222333000181", "220033449568", "778899", "SP", 1, 1234567, "05012025", "093000"},
+        "MERCADO DO BAIRRO LTDA",
+        "AVENIDA TRES, 300",
+        "04012000",
+        "VILA MARIANA"};
+    return taxpayer;
+}
+
 History SampleHistory(bool cfe) {
     History h;
     h.taxRates = {"T1800", "T1200", "T0700", "S0500"};
@@ -68,9 +75,8 @@ History SampleHistory(bool cfe) {
         {"Dinheiro", false}, {"Cartao Credito", true}, {"Cartao Debito", true}, {"Cheque", false}};
     h.nonFiscal = {"Suprimento", "Sangria", "Recebimento"};
     h.reports = {"Geral", "Fechamento Caixa"};
-    h.users = {
-        {1, "99888777000166", "110022334455", "", "SP", 1, 0, "02012024", "100000"},
-        {2, "11222333000181", "220033445566", "778899", "SP", 1, 1234567, "05012025", "093000"}};
+    h.users = {{1, "99888777000100", "110022337458", "", "SP", 1, 0, "02012024", "100000"},
+               SampleTaxpayer().user};
     h.gtCodings = {{"QWERTYUIOP", 1, 1, "02012024", "100500"},
                    {"ASDFGHJKLZ", 1, 2, "05012025", "093500"}};
     h.swVersions = {{"01.00.00", 1, 0, "02012024", "095000"},
@@ -133,7 +139,7 @@ History SampleHistory(bool cfe) {
     Must(CancelDocument(h, DocKind::CupomFiscal), "cancel an open coupon");
 
     d = &Opened(h, DocKind::NaoFiscal);
-    d->consumerId = "98765432000110";
+    d->consumerId = "98765432000198";
     d->consumerName = "CONDOMINIO AZUL";
     d->items = {Operation(h, 2, 5000), Operation(h, 2, 2000)};
     d->items[0].discount = 500;
@@ -176,7 +182,8 @@ History SampleHistory(bool cfe) {
         int number = 0;
         for (const Document& document : h.documents)
             if (document.kind == DocKind::CupomFiscal)
-                h.cfe.push_back({document.coo, CfeKey(++number), number});
+                h.cfe.push_back(
+                    {document.coo, CfeKey(document, h.users.back().cnpj, ++number), number});
     }
     return h;
 }

@@ -15,12 +15,17 @@
 // intervention (CRO 2), and on 11 March 2025 (CRZ 2), in summer time, one
 // coupon and its Z reduction. The fiscal memory lists two users, two
 // basic-software versions, a detail-tape device and two codings of the grand
-// total; with cfe, each coupon has its CF-e.
+// total; with cfe, each coupon has its CF-e, issued by the present user.
 #pragma once
 
+#include "FiscalFiles.h"
 #include "FiscalHistory.h"
 
 namespace fiscal {
+
+// The sample's present user: user 2, registered on 5 January 2025 at 09:30,
+// at CRO 1. A printer given the sample history takes this taxpayer with it.
+const Taxpayer& SampleTaxpayer();
 
 History SampleHistory(bool cfe);
 

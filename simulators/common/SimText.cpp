@@ -18,6 +18,22 @@ std::string Field(const std::string& text, size_t width) {
     return out;
 }
 
+std::string Ascii(const std::string& text) {
+    // The letters of 0xC0 to 0xFF, in Windows-1252's order; a blank where none fits.
+    static const char kLetters[] =
+        "AAAAAAACEEEEIIII"
+        "DNOOOOO OUUUUY  "
+        "aaaaaaaceeeeiiii"
+        "dnooooo ouuuuy y";
+    std::string out = text;
+    for (char& c : out) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) continue;
+        c = byte >= 0xC0 ? kLetters[byte - 0xC0] : byte == 0xAA ? 'a' : byte == 0xBA ? 'o' : ' ';
+    }
+    return out;
+}
+
 std::string Digits(long long value, size_t width) {
     const bool negative = value < 0 && width > 1;
     const size_t room = negative ? width - 1 : width;

@@ -14,6 +14,10 @@ namespace simcommon {
 
 // Left-aligned, padded with blanks or cut to width; control characters become blanks.
 std::string Field(const std::string& text, size_t width);
+// Windows-1252 text in ASCII, as the official fixed-width layouts write it:
+// accented letters without their accents (ª and º as a and o), every other
+// character beyond ASCII a blank.
+std::string Ascii(const std::string& text);
 // Right-aligned digits padded with zeros; keeps the last width digits. A
 // negative value keeps its "-" in front, in place of the first digit.
 std::string Digits(long long value, size_t width);

@@ -6,6 +6,7 @@
 
 #include "SimSwitches.h"
 #include "SimText.h"
+#include "TaxNumbers.h"
 
 namespace fiscal {
 
@@ -31,11 +32,11 @@ std::string EfdDate(const std::string& key) {
     return key.size() == 8 ? key.substr(6, 2) + key.substr(4, 2) + key.substr(0, 4) : key;
 }
 
-// The layout's version (COD_VER) in force in the period's year.
+// The layout's version (COD_VER) in force in the year the period begins:
+// "013" in 2019, when block B came, one more each year since.
 std::string LayoutVersion(const std::string& firstKey) {
     const int year = firstKey.size() == 8 ? std::stoi(firstKey.substr(0, 4)) : 0;
-    const int version = 14 + std::clamp(year, 2019, 2025) - 2020;  // 2020: "014" ... 2025: "019"
-    return simcommon::Digits(version, 3);
+    return simcommon::Digits(13 + std::clamp(year, 2019, 2026) - 2019, 3);
 }
 
 std::string UnitName(const std::string& unit) {
@@ -46,10 +47,32 @@ std::string UnitName(const std::string& unit) {
     return name != kNames.end() ? name->second : unit;
 }
 
-// A block without movement: its opening and closing records.
-void EmptyBlock(std::vector<std::string>& lines, const std::string& block) {
-    lines.push_back(Pipe({block + "001", "1"}));
-    lines.push_back(Pipe({block + "990", "2"}));
+// A block after block 0: its opening (its indicator "0" with data, "1"
+// without), its records and its closing with the count of its lines.
+void Block(std::vector<std::string>& lines, const std::string& letter,
+           const std::vector<std::string>& data) {
+    lines.push_back(Pipe({letter + "001", data.empty() ? "1" : "0"}));
+    lines.insert(lines.end(), data.begin(), data.end());
+    lines.push_back(Pipe({letter + "990", std::to_string(data.size() + 2)}));
+}
+
+// The state's revenue code of the ICMS of the periodic assessment, which E116
+// names; "" for a state whose code the simulated printers do not know.
+std::string RevenueCode(const std::string& uf) {
+    static const std::map<std::string, std::string> kCodes = {{"SP", "046-2"}, {"BA", "0759"}};
+    const auto code = kCodes.find(uf);
+    return code != kCodes.end() ? code->second : std::string();
+}
+
+// When the period's ICMS is due: the 20th of the month after it ("DDMMAAAA").
+std::string DueDate(const std::string& lastKey) {
+    if (lastKey.size() != 8) return std::string();
+    int year = std::stoi(lastKey.substr(0, 4)), month = std::stoi(lastKey.substr(4, 2)) + 1;
+    if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    return "20" + simcommon::Digits(month, 2) + std::to_string(year);
 }
 
 }  // namespace
@@ -87,30 +110,51 @@ std::string BuildSpedFile(const FileSource& source, const SpedFileOptions& optio
         for (const Item& item : d.items)
             if (itemUnits.count(item.code)) items[item.code] = &item;
 
+    const std::string version = LayoutVersion(period.first);
     std::vector<std::string> lines;
-    lines.push_back(Pipe({"0000", LayoutVersion(period.first), "0", first, last,
+    lines.push_back(Pipe({"0000", version, "0", first, last,
                           options.name.empty() ? m.userName : options.name, m.cnpj, "", uf, m.ie,
                           options.ibgeTown, m.im, "", options.taxProfile, "1"}));
+    // Block 0 always has data: the establishment and its accountant.
     lines.push_back(Pipe({"0001", "0"}));
+    lines.push_back(Pipe({"0005", options.name.empty() ? m.userName : options.name, m.postcode,
+                          m.userAddress, "", "", m.district, "", "", ""}));
+    const SpedAccountant& a = options.accountant;
+    lines.push_back(Pipe({"0100", a.name, a.cpf, a.crc, a.cnpj, a.postcode, a.address, a.number,
+                          a.complement, a.district, a.phone, a.fax, a.email, a.ibgeTown}));
     for (const auto& [unit, name] : units) lines.push_back(Pipe({"0190", unit, name}));
     for (const auto& [code, unit] : itemUnits) {
         const auto sold = items.find(code);
         const Item* item = sold != items.end() ? sold->second : nullptr;
         const std::string tax = item ? item->tax : std::string();
-        lines.push_back(Pipe({"0200", code, item ? item->description : code, code, "", unit, "00",
-                              "", "", "", "", IsIss(tax) ? "" : Money(TaxRate(tax)), ""}));
+        // Its bar code only when the code is a GTIN: a code of the shop's own is none.
+        lines.push_back(Pipe({"0200", code, item ? item->description : code,
+                              ValidGtin(code) ? code : "", "", unit, "00", "", "", "", "",
+                              IsIss(tax) ? "" : Money(TaxRate(tax)), ""}));
     }
+    // The remark C490 names its entries by.
+    const std::string remark = Trim(options.sped.parameters[3]);
+    if (!remark.empty())
+        lines.push_back(Pipe({"0460", remark, "OBSERVACAO DO LANCAMENTO FISCAL " + remark}));
     lines.push_back(Pipe({"0990", std::to_string(lines.size() + 1)}));
+    Block(lines, "B", {});
     for (const std::string& line : blockC) lines.push_back(line + "\r\n");
-    EmptyBlock(lines, "D");
+    Block(lines, "D", {});
     // What the ECF's sales owe is what the period has to pay: no credits here.
-    lines.push_back(Pipe({"E001", "0"}));
-    lines.push_back(Pipe({"E100", first, last}));
     const std::string zero = Money(0);
-    lines.push_back(Pipe({"E110", Money(icms), zero, zero, zero, zero, zero, zero, zero, zero,
-                          Money(icms), zero, Money(icms), zero, zero}));
-    lines.push_back(Pipe({"E990", "4"}));
-    for (const char* block : {"G", "H", "K", "1"}) EmptyBlock(lines, block);
+    std::vector<std::string> blockE = {
+        Pipe({"E100", first, last}),
+        Pipe({"E110", Money(icms), zero, zero, zero, zero, zero, zero, zero, zero, Money(icms),
+              zero, Money(icms), zero, zero})};
+    if (icms > 0)
+        blockE.push_back(Pipe({"E116", "000", Money(icms), DueDate(period.second), RevenueCode(uf), "",
+                               "", "", "", first.substr(2)}));
+    Block(lines, "E", blockE);
+    for (const char* block : {"G", "H", "K"}) Block(lines, block, {});
+    // Block 1: the taxpayer's indicators, all "N" (one more since 2020).
+    std::vector<std::string> indicators = {"1010"};
+    indicators.resize(version >= "014" ? 14 : 13, "N");
+    Block(lines, "1", {Pipe(indicators)});
     // Block 9: 9001, one 9900 per record (its own, 9990's and 9999's among them), 9990, 9999.
     std::map<std::string, long long> counts;
     for (const std::string& line : lines) ++counts[line.substr(1, 4)];

@@ -136,13 +136,15 @@ int Signature(const Image& image, const char* key) {
                : kQuorMfdErrSignature;
 }
 
-using Builder = std::function<std::string(const ReportScope&)>;
+// A report's bytes; nothing when they could not be made.
+using Builder = std::function<std::optional<std::string>(const ReportScope&)>;
 
 // A report of what the range selects in the source (the Z reductions alone for
 // the fiscal memory's): the source's checks, the others in order and the
 // key's signature, nothing in the range (6), then the file on the destination
 // (the argument at `position`: the second of every report but family 3's
-// database) with its progress; `unwritable` when it cannot be written.
+// database) with its progress; `unwritable` when it cannot be made or
+// written, and then nothing is left on the destination.
 int Report(const char* source, const char* destination, std::initializer_list<int> checks,
            DownloadRange range, bool reductionsOnly, const Builder& build,
            const char* key = nullptr, int position = 2, int unwritable = kQuorMfdErrOpenTxt) {
@@ -158,7 +160,9 @@ int Report(const char* source, const char* destination, std::initializer_list<in
                             RangeText(range), !NoKey(key)};
     if (scope.selection.documents.empty() && scope.selection.reductions.empty())
         return kQuorMfdErrNoData;
-    return WriteOutput(Text(destination), position, kGenerating, build(scope),
+    const std::optional<std::string> bytes = build(scope);
+    if (!bytes) return unwritable;
+    return WriteOutput(Text(destination), position, kGenerating, *bytes,
                        {kQuorMfdOk, kQuorMfdErrNotExecuted, unwritable});
 }
 
@@ -174,12 +178,14 @@ Builder FiscalMemory(bool complete, PageFormat format) {
 
 // The database reports (QuorvaneDatabase.h) of the range: the readings of the
 // fiscal memory show the lists of the MF file when one is named, else the
-// image's own. Family 3 names its database third.
+// image's own. Family 3 names its database third. A database that cannot be
+// built (or that the switch "database.fail" says cannot) is 5, no file.
 int DatabaseReport(const char* source, const char* mfFile, const char* destination,
                    std::initializer_list<int> checks, const DownloadRange& range, int position) {
     std::optional<Image> mf;
     if (!Text(mfFile).empty()) LoadSource(mfFile, mf);
-    const Builder build = [&mf](const ReportScope& scope) {
+    const Builder build = [&mf](const ReportScope& scope) -> std::optional<std::string> {
+        if (DatabaseBuildFails()) return std::nullopt;
         return DatabaseFile(scope.image, scope.selection, mf ? mf->history : scope.image.history);
     };
     return Report(source, destination, checks, range, false, build, nullptr, position, kQuorMfdErrOpenDb);
@@ -303,9 +309,9 @@ int CfeFiles(const char* source, const char* folder, int rangeCheck, const CfeRa
         case simcommon::ProgressOutcome::Complete:
             break;
     }
-    if (!Omits(2))
-        for (const CfeFile& file : files)
-            if (!WriteFileReplacing(into + file.name, file.xml)) return kQuorMfdErrOpenTxt;
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const CfeFile& file : files) written.emplace_back(into + file.name, file.xml);
+    if (!Omits(2) && !WriteFilesTogether(written)) return kQuorMfdErrOpenTxt;
     ReportDone(into, "Gerando arquivo");
     return kQuorMfdOk;
 }

@@ -6,6 +6,7 @@
 #include "QuorvaneCrypto.h"
 #include "QuorvaneHost.h"
 #include "QuorvaneImage.h"
+#include "QuorvanePdf417.h"
 #include "QuorvaneReadings.h"
 #include "SimText.h"
 
@@ -22,6 +23,8 @@ using simcommon::FillText;
 
 constexpr const char* kDllVersion = "01.00.00";
 constexpr const char* kDefaultResultFolder = "C:";
+constexpr size_t kTapeCounterDigits = 6;
+constexpr size_t kTapePlaceDigits = 3;
 
 std::string Text(const char* text) { return text ? text : std::string(); }
 
@@ -45,6 +48,13 @@ int CounterAnswer(char* buffer, int chars, const std::function<long long(const C
     });
 }
 
+// The image of a memory's range, signed with the printer's key; "" when it cannot be signed.
+std::string SignedImage(const PrinterState& state, Memory memory, const DownloadRange& range) {
+    const std::string body = SignedBody(state, memory, range);
+    const std::string signature = SignHex(KeySeedOf(state), body);
+    return signature.empty() ? std::string() : ImageFile(state, memory, range, body, signature);
+}
+
 int Download(const char* file, Memory memory, const DownloadRange& range, const char* what) {
     const std::string target = Text(file);
     if (target.empty()) return kQuorfiErrParameter;
@@ -55,11 +65,8 @@ int Download(const char* file, Memory memory, const DownloadRange& range, const 
         const fiscal::Selection selection = Select(state, memory, range);
         if (selection.documents.empty() && selection.reductions.empty() && memory != Memory::Sb)
             return kQuorfiErrParameter;
-        const std::string body = SignedBody(state, memory, range);
-        const std::string signature = SignHex(KeySeedOf(state), body);
-        if (signature.empty()) return kQuorfiErrExecution;
-        image = ImageFile(state, memory, range, body, signature);
-        return kQuorfiOk;
+        image = SignedImage(state, memory, range);
+        return image.empty() ? kQuorfiErrExecution : kQuorfiOk;
     });
     if (result != kQuorfiOk) return result;
     return WriteOutput(target, 1, what, image,
@@ -73,6 +80,24 @@ int DownloadTape(const char* file, const char* kind, const char* start, const ch
                             range))
         return kQuorfiErrParameter;
     return Download(file, memory, range, what);
+}
+
+// The printed tape's barcodes, as a scanner application saves them: one bitmap
+// a barcode in the state folder, "fita-<CFD>-<n>.bmp" (the print's detail-tape
+// counter in six digits, then the barcode's place on the tape from 001).
+bool SaveTapeBarcodes(const std::string& image, int cfd) {
+    const std::string folder = simcommon::StateFolder(kThisDll.sim);
+    const std::vector<fiscal::ScannerPacket> packets = TapePackets(image);
+    for (size_t i = 0; i < packets.size(); ++i) {
+        const std::optional<fiscal::GreyPicture> barcode =
+            DrawPdf417(fiscal::EncodePacket(packets[i]));
+        const std::string name = "fita-" + Digits(cfd, kTapeCounterDigits) + "-" +
+                                 Digits(static_cast<long long>(i + 1), kTapePlaceDigits) + ".bmp";
+        if (!barcode || !WriteFileReplacing(simcommon::InFolder(folder, name.c_str()),
+                                            fiscal::WriteBitmap(*barcode)))
+            return false;
+    }
+    return !packets.empty();
 }
 
 std::string ResultFile() {
@@ -127,16 +152,23 @@ int Quorvane_FI_ImpressaoFitaDetalhe(const char* kind, const char* start, const 
     DownloadRange range;
     if (!ParseDownloadRange(Text(kind), Text(start), Text(end), Text(user), false, range))
         return kQuorfiErrParameter;
-    return WithPrinter([&](PrinterState& state) {
+    std::string image;
+    int cfd = 0;
+    const int result = WithPrinter([&](PrinterState& state) {
         if (state.identity.mode != "0") return kQuorfiErrExecution;
         const std::vector<const fiscal::Document*> documents =
             Select(state, Memory::Mfd, range).documents;
         if (documents.empty()) return kQuorfiErrParameter;
-        return fiscal::PrintTape(state.history, documents.front()->coo, documents.back()->coo) ==
-                       fiscal::kRuleOk
-                   ? kQuorfiOk
-                   : kQuorfiErrExecution;
+        if (fiscal::PrintTape(state.history, documents.front()->coo, documents.back()->coo) !=
+            fiscal::kRuleOk)
+            return kQuorfiErrExecution;
+        // The tape carries the range's image as a download made now gives it.
+        image = SignedImage(state, Memory::Mfd, range);
+        cfd = state.history.cfd;
+        return image.empty() ? kQuorfiErrExecution : kQuorfiOk;
     });
+    if (result != kQuorfiOk) return result;
+    return SaveTapeBarcodes(image, cfd) ? kQuorfiOk : kQuorfiErrExecution;
 }
 
 int Quorvane_FI_VerificaModoOperacao(char* mode) {

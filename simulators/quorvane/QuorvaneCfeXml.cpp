@@ -79,6 +79,12 @@ std::string Quantity(long long thousandths) {
     return std::to_string(thousandths / 1000) + "." + Digits(thousandths % 1000 * 10, 4);
 }
 
+// A coupon cancelled before it was closed sold nothing and has no CF-e. A
+// coupon closes only once paid in full; one cancelled while open was not.
+bool CancelledWhileOpen(const Document& coupon) {
+    return coupon.cancelled && coupon.Paid() < coupon.Total();
+}
+
 // DDMMAAAA as AAAAMMDD.
 std::string Day(const std::string& ddmmaaaa) { return simcommon::DateKey(ddmmaaaa); }
 
@@ -483,7 +489,8 @@ bool SelectCfe(const fiscal::History& history, const CfeRange& range,
     receipts.clear();
     std::map<int, const Document*> coupons;
     for (const Document& document : history.documents)
-        if (document.kind == fiscal::DocKind::CupomFiscal && !document.open)
+        if (document.kind == fiscal::DocKind::CupomFiscal && !document.open &&
+            !CancelledWhileOpen(document))
             coupons[document.coo] = &document;
     for (const CfeReceipt& receipt : history.cfe) {
         const auto coupon = coupons.find(receipt.coo);

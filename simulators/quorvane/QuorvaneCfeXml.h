@@ -34,8 +34,9 @@ struct CfeRange {
 };
 
 using CfeOfCoupon = std::pair<const fiscal::CfeReceipt*, const fiscal::Document*>;
-// The receipts of the range whose coupon the history holds, by COO. False
-// when one of them has no valid access key: such a receipt is not the printer's.
+// The receipts of the range whose coupon the history holds, closed (a coupon
+// cancelled while still open sold nothing), by COO. False when one of them
+// has no valid access key: such a receipt is not the printer's.
 bool SelectCfe(const fiscal::History& history, const CfeRange& range,
                std::vector<CfeOfCoupon>& receipts);
 

@@ -20,20 +20,43 @@ using fiscal::History;
 
 const char kNoDate[] = "";
 
-// The printer's texts are Windows-1252; the file's, UTF-8.
-std::string Utf8(const std::string& text) {
-    bool ascii = true;
-    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii || text.size() > 0x7FFFFFF) return text;
+std::wstring Wide(const std::string& text, UINT codePage) {
+    if (text.empty() || text.size() > 0x7FFFFFF) return std::wstring();
     const int length = static_cast<int>(text.size());
-    std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(1252, 0, text.data(), length, nullptr, 0)), L'\0');
-    ::MultiByteToWideChar(1252, 0, text.data(), length, &wide[0], static_cast<int>(wide.size()));
+    std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0)), L'\0');
+    ::MultiByteToWideChar(codePage, 0, text.data(), length, &wide[0], static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string Utf8Of(const std::wstring& wide) {
     std::string utf8(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                                                nullptr, 0, nullptr, nullptr)),
                      '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0],
                           static_cast<int>(utf8.size()), nullptr, nullptr);
     return utf8;
+}
+
+// The printer's texts are Windows-1252; the file's, UTF-8.
+std::string Utf8(const std::string& text) {
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    return ascii ? text : Utf8Of(Wide(text, 1252));
+}
+
+// A whole file named in UTF-16; false when it cannot be read.
+bool ReadWhole(const std::wstring& path, std::string& bytes) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    bool read = ::GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
+    bytes.assign(read ? static_cast<size_t>(size.QuadPart) : 0, '\0');
+    DWORD got = 0;
+    read = read && (bytes.empty() || (::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                                      got == bytes.size()));
+    ::CloseHandle(file);
+    return read;
 }
 
 // "yyyy-mm-dd hh:nn:ss" of a DDMMAAAA date and an HHMMSS time; "" when the date is none.
@@ -618,10 +641,13 @@ void ReportDatabase::Writer::Add(const History& h, const fiscal::Document& d, co
 
 ReportDatabase::ReportDatabase() = default;
 
-bool ReportDatabase::Create(const std::string& path, std::string& error) {
-    ::DeleteFileA(path.c_str());
+bool ReportDatabase::Create(const std::string& path, std::string& error) { return Create(Wide(path, CP_ACP), error); }
+
+bool ReportDatabase::Create(const std::wstring& path, std::string& error) {
+    ::DeleteFileW(path.c_str());
     writer_ = std::make_unique<Writer>();
-    if (sqlite3_open_v2(path.c_str(), &writer_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    // SQLite takes its file names in UTF-8, whatever the system's code page.
+    if (sqlite3_open_v2(Utf8Of(path).c_str(), &writer_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         error = writer_->db ? sqlite3_errmsg(writer_->db) : "sem memória";
         return false;
@@ -704,7 +730,7 @@ bool ReportDatabase::Finish(std::string& error) {
     return written && closed;
 }
 
-bool WriteReportDatabase(const std::string& path, const quorsim::Identity& identity, const History& history,
+bool WriteReportDatabase(const std::wstring& path, const quorsim::Identity& identity, const History& history,
                          const fiscal::Selection& selection, const History& memory, std::string& error) {
     ReportDatabase database;
     if (!database.Create(path, error)) return false;
@@ -713,14 +739,19 @@ bool WriteReportDatabase(const std::string& path, const quorsim::Identity& ident
     return database.Finish(error);
 }
 
-std::string DatabaseFile(const Image& image, const fiscal::Selection& selection, const History& memory) {
-    // SQLite writes files: the database is made in a temporary one and read back.
-    char folder[MAX_PATH] = {}, file[MAX_PATH] = {};
-    if (!::GetTempPathA(MAX_PATH, folder) || !::GetTempFileNameA(folder, "qdb", 0, file)) return std::string();
+std::optional<std::string> DatabaseFile(const Image& image, const fiscal::Selection& selection,
+                                        const History& memory) {
+    // SQLite writes files: the database is made in a temporary one and read
+    // back. Its name stays in UTF-16 until SQLite gets it, so that a temporary
+    // folder of any name (C:\tmp\João) holds it.
+    wchar_t folder[MAX_PATH + 1] = {}, file[MAX_PATH] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || !::GetTempFileNameW(folder, L"qdb", 0, file)) return std::nullopt;
     std::string error, bytes;
-    if (WriteReportDatabase(file, image.identity, image.history, selection, memory, error))
-        simcommon::ReadWholeFile(file, bytes);
-    ::DeleteFileA(file);
+    const bool made = WriteReportDatabase(file, image.identity, image.history, selection, memory, error) &&
+                      ReadWhole(file, bytes) && !bytes.empty();
+    ::DeleteFileW(file);
+    if (!made) return std::nullopt;
     return bytes;
 }
 

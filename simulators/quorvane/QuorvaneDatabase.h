@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ std::string SchemaSql();
 class ReportDatabase {
 public:
     ReportDatabase();
-    // Creates the file (replacing one there) with every table; false with `error` set on failure.
+    // Creates the file (replacing one there) with every table; false with
+    // `error` set on failure. The path in the system's code page, or in UTF-16.
     bool Create(const std::string& path, std::string& error);
+    bool Create(const std::wstring& path, std::string& error);
     ~ReportDatabase();
     // The equipment, its users and its tables of payments, non-fiscal
     // operations and management reports (which every part must share).
@@ -57,14 +60,15 @@ private:
     std::unique_ptr<Writer> writer_;
 };
 
-// The database of a selection of a history, written to `path`.
-bool WriteReportDatabase(const std::string& path, const quorsim::Identity& identity,
+// The database of a selection of a history, written to `path` (UTF-16).
+bool WriteReportDatabase(const std::wstring& path, const quorsim::Identity& identity,
                          const fiscal::History& history, const fiscal::Selection& selection,
                          const fiscal::History& memory, std::string& error);
 
 // What the generating exports write: the bytes of the database of an image's
 // selected documents, whose fiscal-memory readings show the lists of
-// `memory`; "" when it could not be made.
-std::string DatabaseFile(const Image& image, const fiscal::Selection& selection, const fiscal::History& memory);
+// `memory`; nothing when it could not be made.
+std::optional<std::string> DatabaseFile(const Image& image, const fiscal::Selection& selection,
+                                        const fiscal::History& memory);
 
 }  // namespace quorsim

@@ -23,6 +23,23 @@ bool Rate(const std::string& text) {
     return rate.empty() || (simcommon::ParseDecimal(rate, 2, value) && value >= 0 && value <= 10000);
 }
 
+// The accountant of the complete SPED file (0100): the generation's calls
+// give none, so the simulated DLLs name this one for every user.
+fiscal::SpedAccountant Accountant() {
+    fiscal::SpedAccountant a;
+    a.name = "CARLOS PEREIRA";
+    a.cpf = "11144477735";
+    a.crc = "1SP123456O5";
+    a.postcode = "01310100";
+    a.address = "AVENIDA PAULISTA";
+    a.number = "900";
+    a.district = "BELA VISTA";
+    a.phone = "1132221100";
+    a.email = "carlos@escritoriomodelo.com.br";
+    a.ibgeTown = "3550308";
+    return a;
+}
+
 }  // namespace
 
 std::string UfOf(const fiscal::History& history) {
@@ -72,6 +89,7 @@ std::optional<fiscal::SpedFileOptions> SpedOptionsOf(fiscal::SpedProfile profile
                                Trim(request.remarkCode), uf};
     options.name = Trim(request.establishment);
     options.ibgeTown = town;
+    options.accountant = Accountant();
     // The taxpayer's EFD profile: B for the summarised records, A for the detailed ones.
     const bool summarised =
         profile == fiscal::SpedProfile::QuorvaneB || profile == fiscal::SpedProfile::Quorvane3B;

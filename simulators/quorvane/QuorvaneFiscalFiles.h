@@ -46,6 +46,7 @@ struct SpedRequest {
 };
 // nullopt when a rate is no number of at most two decimals from 0 to 100 (an
 // empty one is 0) or, for the complete file, the IBGE code is not 7 digits.
+// The complete file names the accountant of every simulated printer's user.
 std::optional<fiscal::SpedFileOptions> SpedOptionsOf(fiscal::SpedProfile profile,
                                                      const SpedRequest& request,
                                                      const std::string& uf, bool complete);

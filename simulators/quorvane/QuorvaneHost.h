@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "QuorvaneModel.h"
 #include "QuorvaneSimControl.h"
@@ -51,6 +53,8 @@ void ReloadIni();
 // Whether the printer answers on the configured port in its protocol:
 // 1, or the failure code a real printer's DLL gives.
 int CheckPrinter(const PrinterState& state);
+// Whether the switch "database.fail" makes the database reports' build fail.
+bool DatabaseBuildFails();
 
 // The folder of a file name, with its final separator ("" for a bare name).
 std::string FolderOf(const std::string& path);
@@ -70,6 +74,13 @@ struct OutputResults {
 };
 int WriteOutput(const std::string& target, int position, const std::string& what,
                 const std::string& bytes, const OutputResults& results);
+
+// Writes every file or none: each path with its bytes is written whole under
+// a temporary name beside its own, then each takes its name, a file it
+// replaces kept aside until all have theirs. A file that cannot be written,
+// or a name that cannot be taken (a folder holds it), puts back what was
+// there and leaves nothing of the call: false.
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files);
 
 using simcommon::CurrentSwitches;
 using simcommon::FileExists;

@@ -4,6 +4,9 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Quorfi32.h"
 #include "QuorvaneHost.h"
@@ -16,6 +19,9 @@ constexpr int kProgressSteps = 10;
 constexpr const char* kIniFile = "quorfi32.ini";
 constexpr const char* kIniSection = "Sistema";
 constexpr const char* kDefaultPrinterPort = "COM1";
+// The port of a settings file that names none, as an installation leaves it:
+// the one Daxmon shows ticked until the user picks another.
+constexpr const char* kDefaultSettingsPort = "COM1";
 
 std::mutex g_iniMutex;
 bool g_localIni = false;
@@ -35,9 +41,9 @@ std::string SystemFolder() {
     return length > 0 && length < MAX_PATH ? std::string(path, length) + "\\" : std::string();
 }
 
-std::string IniText(const std::string& file, const char* key) {
+std::string IniText(const std::string& file, const char* key, const char* missing = "") {
     char value[MAX_PATH] = {};
-    ::GetPrivateProfileStringA(kIniSection, key, "", value, sizeof(value), file.c_str());
+    ::GetPrivateProfileStringA(kIniSection, key, missing, value, sizeof(value), file.c_str());
     return value;
 }
 
@@ -48,11 +54,16 @@ void LoadIni() {
     g_settings = IniSettings();
     g_settings.found = FileExists(file);
     if (g_settings.found) {
-        g_settings.port = IniText(file, "Porta");
+        g_settings.port = IniText(file, "Porta", kDefaultSettingsPort);
         g_settings.protocol = IniText(file, "ProtocoloUnico");
         g_settings.path = IniText(file, "Path");
     }
     g_iniLoaded = true;
+}
+
+// The (switch, value) lines of a target that is no export ("printer", "database").
+std::vector<std::pair<std::string, std::string>> SwitchesOf(const char* target) {
+    return simcommon::LoadControls(kThisDll.sim, simcommon::StateFolder(kThisDll.sim)).Of(target);
 }
 
 bool PortName(const std::string& name) {
@@ -137,15 +148,20 @@ void ReloadIni() {
     LoadIni();
 }
 
+bool DatabaseBuildFails() {
+    bool fails = false;
+    for (const auto& [key, value] : SwitchesOf("database"))
+        if (simcommon::EqualNoCase(key, "fail")) fails = simcommon::IsTrue(value);
+    return fails;
+}
+
 int CheckPrinter(const PrinterState& state) {
     const IniSettings settings = CurrentSettings();
     if (!settings.found) return kQuorfiErrIniMissing;
     if (!PortName(settings.port)) return kQuorfiErrPortNotOpened;
     std::string printerPort = kDefaultPrinterPort;
     bool connected = true;
-    const simcommon::Controls controls =
-        simcommon::LoadControls(kThisDll.sim, simcommon::StateFolder(kThisDll.sim));
-    for (const auto& [key, value] : controls.Of("printer")) {
+    for (const auto& [key, value] : SwitchesOf("printer")) {
         if (simcommon::EqualNoCase(key, "port")) printerPort = value;
         if (simcommon::EqualNoCase(key, "connected")) connected = simcommon::IsTrue(value);
     }
@@ -203,6 +219,45 @@ int WriteOutput(const std::string& target, int position, const std::string& what
     if (!Omits(position) && !WriteFileReplacing(target, bytes)) return results.unwritable;
     ReportDone(target, what);
     return results.done;
+}
+
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files) {
+    struct Placing {
+        std::string target, fresh, aside;
+        bool replaced = false;
+    };
+    std::vector<Placing> placing;
+    bool whole = true;
+    for (const auto& [target, bytes] : files) {
+        placing.push_back({target, target + ".new", target + ".old"});
+        if (!WriteFileReplacing(placing.back().fresh, bytes)) {
+            whole = false;
+            break;
+        }
+    }
+    size_t placed = 0;
+    for (; whole && placed < placing.size(); ++placed) {
+        Placing& p = placing[placed];
+        const DWORD attributes = ::GetFileAttributesA(p.target.c_str());
+        p.replaced = attributes != INVALID_FILE_ATTRIBUTES;
+        whole = !(p.replaced && (attributes & FILE_ATTRIBUTE_DIRECTORY)) &&
+                (!p.replaced || ::MoveFileExA(p.target.c_str(), p.aside.c_str(), MOVEFILE_REPLACE_EXISTING));
+        if (whole && !::MoveFileExA(p.fresh.c_str(), p.target.c_str(), 0)) {
+            if (p.replaced) ::MoveFileExA(p.aside.c_str(), p.target.c_str(), 0);
+            whole = false;
+        }
+        if (!whole) break;
+    }
+    // Given up: the names already taken go back to what they held.
+    for (size_t i = 0; !whole && i < placed; ++i) {
+        ::DeleteFileA(placing[i].target.c_str());
+        if (placing[i].replaced) ::MoveFileExA(placing[i].aside.c_str(), placing[i].target.c_str(), 0);
+    }
+    for (const Placing& p : placing) {
+        ::DeleteFileA(p.fresh.c_str());
+        if (whole) ::DeleteFileA(p.aside.c_str());
+    }
+    return whole;
 }
 
 bool Omits(int argumentPosition) {

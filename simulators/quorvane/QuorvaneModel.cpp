@@ -48,11 +48,13 @@ Identity::Identity() {
     swTime = "090000";
     ecfNumber = "003";
     storeNumber = "0001";
-    cnpj = "23456789000155";
-    ie = "220033445566";
+    cnpj = "23456789000195";
+    ie = "330055669789";
     im = "4455667";
     userName = "PADARIA MODELO LTDA";
-    userAddress = "RUA DO TRIGO, 55 - CENTRO";
+    userAddress = "RUA DO TRIGO, 55";
+    postcode = "01020000";
+    district = "CENTRO";
 }
 
 int FamilyOfModel(const std::string& model) {
@@ -167,6 +169,8 @@ std::string KeySeedOf(const PrinterState& state) {
 
 void UseSampleHistory(PrinterState& state) {
     state.history = fiscal::SampleHistory(FamilyOfModel(state.identity.model) == 3);
+    // The history brings its taxpayer: the files name one user throughout.
+    fiscal::UseTaxpayer(state.identity, fiscal::SampleTaxpayer());
 }
 
 Counters CountersOf(const fiscal::History& h) {
@@ -205,6 +209,8 @@ const fiscal::StateKeys<Identity> kIdentityKeys = {
      {"im", &Identity::im, nullptr},
      {"company", &Identity::userName, nullptr},
      {"address", &Identity::userAddress, nullptr},
+     {"postcode", &Identity::postcode, nullptr},
+     {"district", &Identity::district, nullptr},
      {"mode", &Identity::mode, nullptr}},
     {{"user_number", &Identity::userNumber, 0, 99},
      {"cash_register", &Identity::cashRegister, 0, 9999},

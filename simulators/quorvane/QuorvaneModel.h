@@ -43,7 +43,8 @@ int FamilyOfModel(const std::string& model);
 // A fresh printer: three fiscal days, 3 to 5 June 2025, closed by CRZ 1 to 3.
 PrinterState DefaultState();
 // The sample history of every document kind (SampleHistory.h) in the
-// printer, with its CF-e receipts on a model of family 3.
+// printer, with its CF-e receipts on a model of family 3, and its taxpayer as
+// the printer's user.
 void UseSampleHistory(PrinterState& state);
 
 struct Counters {
@@ -56,7 +57,8 @@ Counters CountersOf(const fiscal::History& history);
 // keys, then the history's of HistoryCodec.h) and a last line "check=" with a
 // checksum of everything before it.
 //   maker model serial kind sw_version sw_date sw_time ecf_number store_number
-//   cnpj ie im company address user_number cash_register printer_kind mode key_seed
+//   cnpj ie im company address postcode district user_number cash_register
+//   printer_kind mode key_seed
 std::string SerializeState(const PrinterState& state);
 // Applies one "key=value" onto the state (this is also how the "state" seeds
 // are applied): false, with nothing applied, for an unknown key or a value out

@@ -11,6 +11,8 @@
 //   quorvane_journal.txt   one line per call, written when the call enters the DLL
 //   quorvane_release.txt   releases and cancels granted to waiting calls (one a line)
 //   quorvane_released.txt  releases and cancels used up (written by the DLL)
+//   fita-<CFD>-<n>.bmp     the PDF417 barcodes of each printed detail tape, as a
+//                          scanner application saves them (below)
 //
 // The state file: lines "key=value" (QuorvaneModel.h: maker, model, serial,
 // kind, sw_version, sw_date, sw_time, ecf_number, store_number, cnpj, ie, im,
@@ -56,6 +58,11 @@
 //   printer (the hardware, applied at every call):
 //     port=NAME (default COM1; "USB" or "COMn")  connected=0|1
 //
+//   database (the database reports, applied at every call):
+//     fail=1          the database cannot be built (a full disk, say): the
+//                     QuorGeraMdb* and QuorGeraSqliteDB* exports return 5 and
+//                     write nothing
+//
 //   state (seeds applied once, when a fresh state is created, i.e. by the first
 //     call after SimFolder::Reset): any key of the state file, e.g. model=QR570FIII
 //     (its family decides the TDM download, the "ProtocoloUnico" the printer speaks
@@ -63,11 +70,14 @@
 //     Quorvane_FI_VerificaModoOperacao gives; "0" allows the tape print),
 //     printer_kind=N, cash_register=N, user_number=N, cro=N, cbp=N,
 //     clock=DDMMAAAAHHMMSS, key_seed=TEXT (the printer's file key follows from it;
-//     default: the serial number); and history=sample, the sample history of
-//     every document kind (SampleHistory.h: 10 and 11 March 2025, COO 1 to 24).
+//     default: the serial number), postcode=TEXT and district=TEXT (of the user's
+//     address, which the whole SPED file names); and history=sample, the sample
+//     history of every document kind (SampleHistory.h: 10 and 11 March 2025, COO 1
+//     to 24) with its taxpayer as the user (user 2, CNPJ 11222333000181).
 //
 // The fresh printer: QUORVANE QR510FI (family 1), serial QV051000000000012345, on
-// COM1; three fiscal days, 3 to 5 June 2025, closed by CRZ 1 to 3 (COO 1 to 14:
+// COM1; its user PADARIA MODELO LTDA (user 1, CNPJ 23456789000195, IE of São
+// Paulo 330055669789); three fiscal days, 3 to 5 June 2025, closed by CRZ 1 to 3 (COO 1 to 14:
 // coupons with items and payments, a cancelled item, a cancelled coupon, a
 // Leitura X, a non-fiscal operation, a management report, credit vouchers),
 // grand total 123,34 (it grows by each day's gross sale); clock 06/06/2025 08:00:00.
@@ -75,11 +85,18 @@
 // QUORFI32.DLL reads "quorfi32.ini" section "Sistema" from the program's folder
 // after Quorvane_FI_SelecionaIniLocal (when the file is there), else from the
 // system folder; once, at its first use, and again at each
-// Quorvane_FI_ReloadINIFile. The calls that talk to the printer fail as a real
+// Quorvane_FI_ReloadINIFile. A file without "Porta" is on COM1, as a fresh
+// installation is. The calls that talk to the printer fail as a real
 // printer's would: no settings file -4; a "Porta" that names no port -5; no
 // printer on that port 0; a printer that is off (printer.connected=0) or that
 // speaks another "ProtocoloUnico" ("1" for family 3, "0" or missing for the
 // others) -13. Readings go to "retorno.txt" in the folder of "Path" (default C:).
+// Quorvane_FI_ImpressaoFitaDetalhe, in mode "0", records the print (the
+// detail-tape counter CFD goes up by one) and leaves its tape's barcodes in the
+// state folder: "fita-<CFD>-<n>.bmp", CFD in six digits and n the barcode's
+// place on the tape from 001, each the bitmap (Bitmap.h) of one packet
+// (ScannerPackets.h) of the range's MFD image as a download gives it right
+// after the print; -1 when they cannot be written.
 // Images: QuorvaneImage.h (the MFD in the scanner's layout, the TDM, MF, RZ,
 // RFD and SB images in the container of MemoryImage.h); every export reads
 // them through its one reader. Signatures: RSA-1024 (exponent 3) over
@@ -107,12 +124,15 @@
 // The databases are whole (QuorvaneDatabase.h): QuorGeraMdbTotal, PorData and
 // PorCOO (destination 2) and family 3's QuorGeraSqliteDBTotal, PorData and
 // PorCOO (destination 3, its fiscal-memory lists from the MF file when named)
-// write the range's documents as a SQLite file with the Access files' tables.
+// write the range's documents as a SQLite file with the Access files' tables;
+// one that cannot be built (5) leaves no file, an empty one neither.
 // Built on the fiscal core, every family: QuorGeraSintegra (the month of the
 // image's history with the taxpayer's data and the record mask; 6 for a month
 // without a Z reduction) and QuorGeraSpedFiscalECF / QuorGeraSpedFiscalCompleto
 // (block C of the family's profile "A", "B" or "T", or the whole file with
-// blocks 0, E and 9; the rates "dd,dd" from 0 to 100 and, for the whole file, an
+// every block the guide makes mandatory, the establishment's CEP and district
+// the identity's postcode and district, the accountant the same for every
+// user, SpedFile.h; the rates "dd,dd" from 0 to 100 and, for the whole file, an
 // IBGE code of 7 digits, else 9; family 3's key, when given, must be the one that
 // signed the image, else 10). Their source is an MFD image (or family 3's TDM);
 // the file goes to the destination once its progress is through.
@@ -138,13 +158,16 @@
 // The CF-e exports of QuorMFD3.dll are whole (QuorvaneCfe.h, QuorvaneCfeXml.h):
 //   QuorGeraXmlCfePorData, QuorGeraXmlCfePorCOO write one XML file per CF-e
 //     receipt of the image's history whose coupon was issued in the range
-//     (dates of its day, or its COO), named "CFe<access key>.xml" inside the
+//     (dates of its day, or its COO) and closed (a coupon cancelled while
+//     still open has none), named "CFe<access key>.xml" inside the
 //     folder, signed (XMLDSig, RSA-SHA256) with the file key of the printer
 //     that made the image (the attached printer's when the serials agree). The
 //     progress goes to "progresso.txt" in that folder. 4 for a folder that is
-//     not there or a file that cannot be written, 6 when the range holds no
-//     receipt or a receipt's key is not a valid access key (44 digits, the last
-//     its check digit): then nothing is written. omit=2 leaves the files out.
+//     not there or a file that cannot be written (the files are all written or
+//     none: those a failing call had written are taken back, what their names
+//     held put back), 6 when the range holds no receipt or a receipt's key is
+//     not a valid access key (44 digits, the last its check digit): then
+//     nothing is written. omit=2 leaves the files out.
 //   QuorValidate (an image) and QuorValidaCFe (a CF-e file), without progress,
 //     check the file's signature under the key "modulus|exponent": 0 valid, 1
 //     the file cannot be read (or is no image), 9 no key or a malformed one,

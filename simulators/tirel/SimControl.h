@@ -52,7 +52,9 @@
 //   state (seeds applied once, when a fresh state is created, i.e. by the first
 //     call after SimFolder::Reset): any key of tirel_state.txt, e.g. state.coo=120,
 //     state.period_open=1, state.period_date=14032024 (a Z reduction then pends),
-//     state.setting.Path=C:\data; and state.open=K, a document of kind K (F fiscal
+//     state.setting.Path=C:\data; state.history=sample, the sample history of
+//     every document kind (SampleHistory.h: 10 and 11 March 2025) with its
+//     taxpayer as the user; and state.open=K, a document of kind K (F fiscal
 //     coupon, N non-fiscal voucher, G management report, C credit/debit voucher,
 //     E its reversal) left open, begun after the other seeds
 //

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "TirelEad.h"
 #include "TirelReports.h"
 
 namespace tirelsim {
@@ -485,12 +486,12 @@ int Reading(const char* start, const char* end, int rangeType, int documentFlags
             memory.sintegra = state.sintegra;
             memory.sped = state.sped;
             memory.pafEcf = state.pafEcf;
-            return BuildReading(memory, hardware, request, files);
+            return BuildReading(memory, hardware, request, TirelEadRecord, files);
         });
         if (result != kTirelOk) return result;
     } else {
         const int result = Printer([&](PrinterState& state, const Hardware& hardware) {
-            return BuildReading(state, hardware, request, files);
+            return BuildReading(state, hardware, request, TirelEadRecord, files);
         });
         if (result != kTirelOk) return result;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "TirelEad.h"
 #include "TirelReports.h"
 
 namespace tirelsim {
@@ -427,7 +428,9 @@ int TIREL_Obter_AtoCOTEPE_SeparadoEX(const char* path, int cat52Naming) {
         return r;
     std::vector<Piece> pieces;
     // Pieces go next to the source, under names built from checked fields only.
-    if (const int r = SplitCotepe(content, StemOf(path), cat52Naming == 1, ead, pieces)) return r;
+    if (const int r = SplitCotepe(content, StemOf(path), cat52Naming == 1,
+                                  ead ? EadSigner(TirelEadRecord) : EadSigner(), pieces))
+        return r;
     std::vector<Output> outputs;
     for (const Piece& piece : pieces) {
         // A piece never takes the place of its source.

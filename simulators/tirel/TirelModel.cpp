@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "SampleHistory.h"
 #include "TirelText.h"
 
 namespace tirelsim {
@@ -258,7 +259,7 @@ PrinterState DefaultState(const std::string& dataFolder) {
                       "JOSE DA SILVA"};
     state.sped = {"5102", "1,65", "7,60", "OBS01", "SP"};
     state.pafEcf = {"98765432000198",
-                    "123456789012",
+                    "123456785016",
                     "7654321",
                     "SOFTWARE HOUSE EXEMPLO LTDA",
                     "PAF EXEMPLO",
@@ -273,6 +274,11 @@ PrinterState DefaultState(const std::string& dataFolder) {
     for (int day = 0; day < 4; ++day) SellDay(state, day);
     state.clock = "15032024090000";
     return state;
+}
+
+void UseSampleHistory(PrinterState& state) {
+    static_cast<fiscal::History&>(state) = fiscal::SampleHistory(false);
+    fiscal::NameUser(state, fiscal::SampleTaxpayer());
 }
 
 }  // namespace tirelsim

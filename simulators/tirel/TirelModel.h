@@ -117,6 +117,9 @@ std::string PrinterIdentity(const PrinterState& state, const Hardware& hardware)
 // A fresh printer with a few days of history (11 to 14 March 2024, one Z
 // reduction each) whose data folder setting "Path" is dataFolder.
 PrinterState DefaultState(const std::string& dataFolder);
+// The sample history of every document kind (SampleHistory.h) in the printer,
+// its taxpayer the printer's user; the settings stay.
+void UseSampleHistory(PrinterState& state);
 
 // Case-insensitive lookup in the settings or the options.
 const std::string* FindSetting(const Settings& settings, const std::string& name);

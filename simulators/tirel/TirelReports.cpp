@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -251,13 +250,14 @@ bool NeedsDetailTape(const ReadingRequest& request) {
 }
 
 int BuildReading(const PrinterState& memory, const Hardware& hardware,
-                 const ReadingRequest& request, std::vector<OutputFile>& files) {
+                 const ReadingRequest& request, const EadSigner& ead,
+                 std::vector<OutputFile>& files) {
     const Selection selection = Select(memory, request.range);
     if (selection.documents.empty() && selection.reductions.empty()) return kTirelErrRange;
     const fiscal::Identity identity = IdentityOf(memory, hardware);
     const fiscal::FileSource source{identity, memory, request.range};
     // The signature switch is the DLL's: every file but the mirror carries it.
-    auto sign = [&](const std::string& text) { return memory.ead ? text + EadRecord(text) : text; };
+    auto sign = [&](const std::string& text) { return memory.ead && ead ? text + ead(text) : text; };
     files.clear();
     if (request.documentFlags) {
         std::string mirror;
@@ -281,19 +281,6 @@ int BuildReading(const PrinterState& memory, const Hardware& hardware,
     if (request.fileFlags & 0xFF00)
         files.push_back({"_SPED.TXT", fiscal::BuildSped(source, {fiscal::TirelSpedProfile(request.fileFlags), memory.sped})});
     return kTirelOk;
-}
-
-// ---------------------------------------------------------------- signature
-
-std::string EadRecord(const std::string& content) {
-    std::string record = "EAD";
-    for (uint32_t i = 0; i < 32; ++i) {
-        char hex[9];
-        std::snprintf(hex, sizeof(hex), "%08x",
-                      static_cast<unsigned>(Fnv1a(content, 2166136261u + i)));
-        record += hex;
-    }
-    return record + "\r\n";
 }
 
 // ---------------------------------------------------------------- splitter
@@ -327,8 +314,8 @@ std::string Cat52Name(const std::string& maker, const std::string& serial,
 
 }  // namespace
 
-int SplitCotepe(const std::string& content, const std::string& stem, bool cat52Naming, bool ead,
-                std::vector<Piece>& pieces) {
+int SplitCotepe(const std::string& content, const std::string& stem, bool cat52Naming,
+                const EadSigner& ead, std::vector<Piece>& pieces) {
     std::vector<std::string> lines;
     for (const std::string& line : SplitLines(content))
         if (!line.empty()) lines.push_back(line);
@@ -385,7 +372,7 @@ int SplitCotepe(const std::string& content, const std::string& stem, bool cat52N
         const std::string date =
             day.first.substr(6, 2) + day.first.substr(4, 2) + day.first.substr(0, 4);
         std::string text = header + day.second;
-        if (ead) text += EadRecord(text);
+        if (ead) text += ead(text);
         pieces.push_back(
             {cat52Naming ? Cat52Name(maker, serial, date) : stem + "_" + date + ".txt", text});
     }

@@ -4,6 +4,7 @@
 // COTEPE file. Pure logic.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,16 @@ struct OutputFile {
     std::string content;
 };
 
-// The files of one reading. kTirelErrRange when the range holds nothing.
+// The EAD record that signs a file: "EAD", the signature of every byte of the
+// content, CR LF (the maker's, TirelEad.h). Empty: the files go unsigned.
+using EadSigner = std::function<std::string(const std::string& content)>;
+
+// The files of one reading; every file but the mirror and the SINTEGRA and SPED
+// texts carries its EAD record while the printer's signature switch is on.
+// kTirelErrRange when the range holds nothing.
 int BuildReading(const PrinterState& memory, const Hardware& hardware,
-                 const ReadingRequest& request, std::vector<OutputFile>& files);
+                 const ReadingRequest& request, const EadSigner& ead,
+                 std::vector<OutputFile>& files);
 
 // Which memory dumps a reading from files needs.
 bool NeedsDetailTape(const ReadingRequest& request);
@@ -57,16 +65,14 @@ std::string FiscalMemoryMirror(const PrinterState& memory, const Hardware& hardw
                                const Range& range, bool simplified,
                                const std::vector<const ZReduction*>& reductions);
 
-// "EAD" and 256 hexadecimal digits signing content.
-std::string EadRecord(const std::string& content);
-
 struct Piece {
     std::string name;  // file name only, built from validated fields
     std::string content;
 };
-// Splits an Ato COTEPE file into one piece per fiscal day. Names are
-// stem + "_DDMMAAAA.txt", or the CAT 52 name (manufacturer, serial, day).
-int SplitCotepe(const std::string& content, const std::string& stem, bool cat52Naming, bool ead,
-                std::vector<Piece>& pieces);
+// Splits an Ato COTEPE file into one piece per fiscal day, each signed by ead
+// when it is given. Names are stem + "_DDMMAAAA.txt", or the CAT 52 name
+// (manufacturer, serial, day).
+int SplitCotepe(const std::string& content, const std::string& stem, bool cat52Naming,
+                const EadSigner& ead, std::vector<Piece>& pieces);
 
 }  // namespace tirelsim

@@ -76,6 +76,11 @@ std::string SerializeState(const PrinterState& state) {
 }
 
 bool ApplyStateLine(PrinterState& state, const std::string& key, const std::string& raw) {
+    if (key == "history") {
+        if (raw != "sample") return false;
+        UseSampleHistory(state);
+        return true;
+    }
     if (const std::optional<bool> applied = fiscal::ApplyHistoryLine(state, key, raw))
         return *applied;
     if (const std::optional<bool> applied = kKeys.Apply(state, key, raw)) return *applied;

@@ -24,6 +24,7 @@ std::string EscapeStateValue(const std::string& value);
 
 // Applies one "key=value" onto the state (this is also how the "state" seeds
 // are applied); false, with nothing applied, for an unknown key or a value out of shape.
+// The seed history=sample gives the printer the sample history and its taxpayer.
 bool ApplyStateLine(PrinterState& state, const std::string& key, const std::string& value);
 
 // Reads a whole state file into state, which should start as PrinterState().

@@ -28,6 +28,22 @@ TempFolder::TempFolder(const std::string& name) {
 
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
+ProcessTempFolder::ProcessTempFolder(const std::string& folder)
+    : saved_{{"TMP", false, std::string()}, {"TEMP", false, std::string()}} {
+    for (Saved& variable : saved_) {
+        char value[MAX_PATH] = {};
+        const DWORD length = ::GetEnvironmentVariableA(variable.name, value, sizeof(value));
+        variable.set = length > 0 && length < sizeof(value);
+        variable.value.assign(value, variable.set ? length : 0);
+        ::SetEnvironmentVariableA(variable.name, folder.c_str());
+    }
+}
+
+ProcessTempFolder::~ProcessTempFolder() {
+    for (const Saved& variable : saved_)
+        ::SetEnvironmentVariableA(variable.name, variable.set ? variable.value.c_str() : nullptr);
+}
+
 std::string ReadFileText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;

@@ -19,6 +19,25 @@ private:
     std::string path_;
 };
 
+// The process's temporary folder (the variables TMP and TEMP, which the
+// system's temporary names follow) is `folder` while this lives; then again
+// what it was.
+class ProcessTempFolder {
+public:
+    explicit ProcessTempFolder(const std::string& folder);
+    ~ProcessTempFolder();
+    ProcessTempFolder(const ProcessTempFolder&) = delete;
+    ProcessTempFolder& operator=(const ProcessTempFolder&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    Saved saved_[2];
+};
+
 void RemoveTree(const std::string& path);
 std::string ReadFileText(const std::string& path);
 // Writes the bytes as the whole file; false when it cannot.

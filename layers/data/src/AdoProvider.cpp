@@ -1,11 +1,12 @@
-// Access files through ADO and whatever OLE DB provider the connection string
-// names (the Jet provider for ".mdb" files). ADO's client-side static cursor
+// Access files through ADO and the OLE DB provider the connection string
+// names (the connection puts there the one its build has for the file: Jet
+// 4.0 or ACE). ADO's client-side static cursor
 // holds a reading's rows and moves to any of them. The SQL is the same as the
 // SQLite files take (SqlText.h); texts cross COM as UTF-16.
 //
-// This unit alone is compiled with the ADO interface ids that every ADO
-// version answers to (NTDDI_VERSION of Windows 7) and with -fpermissive,
-// which the mingw ADO header needs (CMakeLists.txt).
+// This unit is compiled with the ADO interface ids that every ADO version
+// answers to (NTDDI_VERSION of Windows 7) and, like AdoValues.cpp, with
+// -fpermissive, which the mingw ADO header needs (CMakeLists.txt).
 #define INITGUID
 #include <windows.h>
 #include <ole2.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "AdoValues.h"
 #include "Encoding.h"
 #include "Provider.h"
 
@@ -62,18 +64,6 @@ private:
     BSTR value_ = nullptr;
 };
 
-struct Variant : VARIANT {
-    Variant() { ::VariantInit(this); }
-    ~Variant() { ::VariantClear(this); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-};
-
-std::string ProgramText(BSTR text) {
-    return text ? encoding::Narrow(std::wstring(text, ::SysStringLen(text)), encoding::kProgramCodePage)
-                : std::string();
-}
-
 // Raises the failure with what the provider says of it.
 void Check(HRESULT result, const char* what) {
     if (SUCCEEDED(result)) return;
@@ -81,7 +71,7 @@ void Check(HRESULT result, const char* what) {
     IErrorInfo* info = nullptr;
     if (::GetErrorInfo(0, &info) == S_OK && info) {
         BSTR description = nullptr;
-        if (SUCCEEDED(info->GetDescription(&description))) detail = ProgramText(description);
+        if (SUCCEEDED(info->GetDescription(&description))) detail = TextOfBstr(description);
         ::SysFreeString(description);
         info->Release();
     }
@@ -98,106 +88,6 @@ Com<T> Create(const CLSID& type, const IID& iid, const char* what) {
     Com<T> object;
     Check(::CoCreateInstance(type, nullptr, CLSCTX_INPROC_SERVER, iid, object.OutVoid()), what);
     return object;
-}
-
-// VariantChangeType leaves its source as it was, though it does not say so.
-HRESULT ChangeType(VARIANT& target, const VARIANT& source, VARTYPE type) {
-    return ::VariantChangeType(&target, const_cast<VARIANT*>(&source), 0, type);
-}
-
-TValue ValueOf(const VARIANT& v) {
-    switch (v.vt) {
-        case VT_EMPTY:
-        case VT_NULL:
-            return TValue();
-        case VT_R4:
-        case VT_R8:
-        case VT_DECIMAL: {
-            Variant real;
-            if (FAILED(ChangeType(real, v, VT_R8))) return TValue();
-            return TValue::OfFloat(real.dblVal);
-        }
-        case VT_CY:
-            return TValue::OfCurrency(v.cyVal.int64);
-        case VT_DATE:
-            return TValue::OfDate(v.date);
-        case VT_BOOL:
-            return TValue::OfBoolean(v.boolVal != VARIANT_FALSE);
-        case VT_BSTR:
-            return TValue::OfText(ProgramText(v.bstrVal));
-        case VT_I1:
-        case VT_UI1:
-        case VT_I2:
-        case VT_UI2:
-        case VT_I4:
-        case VT_UI4:
-        case VT_I8:
-        case VT_UI8:
-        case VT_INT:
-        case VT_UINT: {
-            Variant integer;
-            if (FAILED(ChangeType(integer, v, VT_I8))) return TValue();
-            return TValue::OfInteger(integer.llVal);
-        }
-        default: {
-            Variant text;
-            if (FAILED(ChangeType(text, v, VT_BSTR))) return TValue();
-            return TValue::OfText(ProgramText(text.bstrVal));
-        }
-    }
-}
-
-// A parameter's type, size and value as ADO takes them.
-struct ParameterValue {
-    DataTypeEnum type = adVarWChar;
-    ADO_LONGPTR size = 1;
-    Variant value;
-};
-
-void Describe(const TValue& value, ParameterValue& p) {
-    switch (value.kind()) {
-        case TValue::Null:
-            p.value.vt = VT_NULL;
-            break;
-        case TValue::Integer:
-            if (value.AsInteger() >= INT_MIN && value.AsInteger() <= INT_MAX) {
-                p.type = adInteger;
-                p.value.vt = VT_I4;
-                p.value.lVal = static_cast<LONG>(value.AsInteger());
-            } else {
-                p.type = adDouble;
-                p.value.vt = VT_R8;
-                p.value.dblVal = value.AsFloat();
-            }
-            break;
-        case TValue::Boolean:
-            p.type = adBoolean;
-            p.value.vt = VT_BOOL;
-            p.value.boolVal = value.AsBoolean() ? VARIANT_TRUE : VARIANT_FALSE;
-            break;
-        case TValue::Float:
-            p.type = adDouble;
-            p.value.vt = VT_R8;
-            p.value.dblVal = value.AsFloat();
-            break;
-        case TValue::Currency:
-            p.type = adCurrency;
-            p.value.vt = VT_CY;
-            p.value.cyVal.int64 = value.AsCurrency();
-            break;
-        case TValue::Date:
-            p.type = adDate;
-            p.value.vt = VT_DATE;
-            p.value.date = value.AsDate();
-            break;
-        case TValue::Text: {
-            const std::wstring wide = encoding::Widen(value.AsString(), encoding::kProgramCodePage);
-            p.value.vt = VT_BSTR;
-            p.value.bstrVal = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-            p.size = wide.empty() ? 1 : static_cast<ADO_LONGPTR>(wide.size());
-            break;
-        }
-    }
 }
 
 // COM on this thread for as long as the provider lives.
@@ -235,7 +125,7 @@ public:
             ADO_LONGPTR size = 0;
             Check(field->get_Name(&name), "Nome do campo");
             TColumnDef column;
-            column.name = ProgramText(name);
+            column.name = TextOfBstr(name);
             ::SysFreeString(name);
             Check(field->get_Type(&type), "Tipo do campo");
             Check(field->get_DefinedSize(&size), "Tamanho do campo");
@@ -260,7 +150,7 @@ public:
         for (size_t i = 0; i < fields_.size(); ++i) {
             Variant value;
             Check(fields_[i]->get_Value(&value), "Valor do campo");
-            values[i] = ValueOf(value);
+            values[i] = ValueOfVariant(value);
         }
     }
 
@@ -290,10 +180,11 @@ public:
         Com<ADOParameters> list;
         Check(command->get_Parameters(list.Out()), "Parâmetros");
         for (const TValue& value : params) {
-            ParameterValue p;
-            Describe(value, p);
+            TAdoParameter p;
+            DescribeParameter(value, p);
             Com<_ADOParameter> parameter;
-            Check(command->CreateParameter(unnamed, p.type, adParamInput, p.size, p.value, parameter.Out()),
+            Check(command->CreateParameter(unnamed, static_cast<DataTypeEnum>(p.type), adParamInput, p.size, p.value,
+                                           parameter.Out()),
                   "Parâmetro");
             Check(list->Append(parameter.get()), "Parâmetro");
         }

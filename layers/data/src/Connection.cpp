@@ -15,6 +15,9 @@ const char kJetHeader[] = "Standard Jet DB";     // from the fifth byte
 const char kAceHeader[] = "Standard ACE DB";
 const size_t kAccessAt = 4;
 const char kReadShared[] = "Read|Share Deny None";
+const char kJetProvider[] = "Microsoft.Jet.OLEDB.4.0";
+const char kAceProvider[] = "Microsoft.ACE.OLEDB.12.0";
+const bool kBuild64 = sizeof(void*) == 8;
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -86,11 +89,27 @@ std::string TConnection::Value(const std::string& text, const std::string& key) 
     return std::string();
 }
 
-std::string TConnection::ReadOnly(const std::string& text) {
+namespace {
+
+// The entries but those of `key`, each ended by ";", then `key`=`value`.
+std::string Replacing(const std::string& text, const char* key, const std::string& value, bool first) {
     std::string out;
     for (const std::string& entry : Entries(text))
-        if (!Trimmed(entry).empty() && !SameKey(KeyOf(entry), "Mode")) out += entry + ";";
-    return out + "Mode=" + kReadShared + ";";
+        if (!Trimmed(entry).empty() && !SameKey(KeyOf(entry), key)) out += entry + ";";
+    const std::string replaced = std::string(key) + "=" + value + ";";
+    return first ? replaced + out : out + replaced;
+}
+
+}  // namespace
+
+std::string TConnection::ReadOnly(const std::string& text) { return Replacing(text, "Mode", kReadShared, false); }
+
+std::string TConnection::AccessProvider(TKind kind, bool build64) {
+    return kind == ckJet && !build64 ? kJetProvider : kAceProvider;
+}
+
+std::string TConnection::WithProvider(const std::string& text, const std::string& provider) {
+    return Replacing(text, "Provider", provider, true);
 }
 
 TConnection::TKind TConnection::KindOfFile(const std::string& path) {
@@ -104,9 +123,9 @@ TConnection::TKind TConnection::KindOfFile(const std::string& path) {
     if (!read) return ckNone;
     if (got >= sizeof(kSqliteHeader) && std::memcmp(head, kSqliteHeader, sizeof(kSqliteHeader)) == 0) return ckSqlite;
     const size_t name = sizeof(kJetHeader) - 1;
-    if (got >= kAccessAt + name && (std::memcmp(head + kAccessAt, kJetHeader, name) == 0 ||
-                                    std::memcmp(head + kAccessAt, kAceHeader, name) == 0))
-        return ckAccess;
+    if (got < kAccessAt + name) return ckNone;
+    if (std::memcmp(head + kAccessAt, kJetHeader, name) == 0) return ckJet;
+    if (std::memcmp(head + kAccessAt, kAceHeader, name) == 0) return ckAce;
     return ckNone;
 }
 
@@ -114,14 +133,16 @@ void TConnection::Open() {
     if (Connected()) return;
     const std::string file = Value(text_, "Data Source");
     if (file.empty()) throw EDatabaseError("A conexão não diz qual é o banco de dados");
-    switch (KindOfFile(file)) {
+    const TKind kind = KindOfFile(file);
+    switch (kind) {
         case ckSqlite:
             provider_ = OpenSqlite(file);
-            kind_ = ckSqlite;
+            kind_ = kind;
             return;
-        case ckAccess:
-            provider_ = OpenAdo(ReadOnly(text_));
-            kind_ = ckAccess;
+        case ckJet:
+        case ckAce:
+            provider_ = OpenAdo(ReadOnly(WithProvider(text_, AccessProvider(kind, kBuild64))));
+            kind_ = kind;
             return;
         case ckNone:
             break;

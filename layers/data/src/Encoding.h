@@ -1,6 +1,7 @@
 #pragma once
 // Texts between the programs' code page (Windows-1252), the system's and the
-// databases' (UTF-8, UTF-16): a character the target lacks becomes '?'.
+// databases' (UTF-8, UTF-16): a character the target lacks becomes the
+// nearest it has (Ł, L), else '?'.
 #include <windows.h>
 
 #include <string>

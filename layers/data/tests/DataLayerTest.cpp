@@ -9,10 +9,12 @@
 
 #include <TestFiles.h>
 
+#include "AdoValues.h"
 #include "BrazilianFormats.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::TempFolder;
@@ -82,16 +84,22 @@ TEST_F(DataLayer, TheFilesFirstBytesChooseHowItIsRead) {
     EXPECT_EQ(TConnection::KindOfFile(file_), TConnection::ckSqlite);
     EXPECT_EQ(conexao_.Kind(), TConnection::ckSqlite);
 
-    const std::string access = pasta_.File("base.mdb");
-    std::string jet(2048, '\0');
-    jet.replace(4, 15, "Standard Jet DB");
-    ASSERT_TRUE(WriteFileText(access, jet));
-    EXPECT_EQ(TConnection::KindOfFile(access), TConnection::ckAccess);
-    // Under Wine no OLE DB provider reads Access files: ADO is asked, and says no.
-    TConnection jetConexao;
-    jetConexao.SetConnectionString(Conexao(access));
-    EXPECT_THROW(jetConexao.Open(), EDatabaseError);
-    EXPECT_FALSE(jetConexao.Connected());
+    // Access files of both formats, known by their header whatever their name.
+    const std::pair<const char*, TConnection::TKind> formatos[] = {{"Standard Jet DB", TConnection::ckJet},
+                                                                   {"Standard ACE DB", TConnection::ckAce}};
+    for (const auto& [cabecalho, tipo] : formatos) {
+        SCOPED_TRACE(cabecalho);
+        const std::string access = pasta_.File(std::string("base-") + cabecalho + ".bin");
+        std::string bytes(2048, '\0');
+        bytes.replace(4, 15, cabecalho);
+        ASSERT_TRUE(WriteFileText(access, bytes));
+        EXPECT_EQ(TConnection::KindOfFile(access), tipo);
+        // Under Wine no OLE DB provider reads Access files: ADO is asked, and says no.
+        TConnection accessConexao;
+        accessConexao.SetConnectionString(Conexao(access));
+        EXPECT_THROW(accessConexao.Open(), EDatabaseError);
+        EXPECT_FALSE(accessConexao.Connected());
+    }
 
     struct Case {
         const char* what;
@@ -125,6 +133,143 @@ TEST_F(DataLayer, ConnectionStringsAreReadAndMadeReadOnly) {
     EXPECT_EQ(TConnection::ReadOnly("Provider=P;Mode=Share Deny None;Data Source=x.mdb;"),
               "Provider=P;Data Source=x.mdb;Mode=Read|Share Deny None;");
     EXPECT_EQ(TConnection::ReadOnly("Data Source=\"a;b\""), "Data Source=\"a;b\";Mode=Read|Share Deny None;");
+    // The provider named is replaced, the other entries kept as written.
+    EXPECT_EQ(TConnection::WithProvider(texto, "Microsoft.ACE.OLEDB.12.0"),
+              "Provider=Microsoft.ACE.OLEDB.12.0;User ID=Admin;Data Source=C:\\a;b\\c.mdb;Mode=Share Deny None;"
+              "Extended Properties=\"\";Jet OLEDB:Database Password=\"se;nha\"\"x\";");
+    EXPECT_EQ(TConnection::WithProvider("Data Source=x.accdb", "P"), "Provider=P;Data Source=x.accdb;");
+}
+
+TEST_F(DataLayer, TheAccessProviderIsTheOneTheBuildHasForTheFile) {
+    // Jet 4.0 exists for 32-bit programs alone and reads ".mdb" files; ACE reads both.
+    struct Case {
+        TConnection::TKind kind;
+        bool build64;
+        const char* provider;
+    };
+    const Case cases[] = {
+        {TConnection::ckJet, false, "Microsoft.Jet.OLEDB.4.0"},
+        {TConnection::ckJet, true, "Microsoft.ACE.OLEDB.12.0"},
+        {TConnection::ckAce, false, "Microsoft.ACE.OLEDB.12.0"},
+        {TConnection::ckAce, true, "Microsoft.ACE.OLEDB.12.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TConnection::AccessProvider(c.kind, c.build64), c.provider) << c.kind << " " << c.build64;
+}
+
+TEST_F(DataLayer, ASqliteFileInAFolderWithAnAccentedNameOpens) {
+    // SQLite takes its names in UTF-8; the programs' paths are in the system's code page.
+    const std::string pasta = pasta_.File("João");
+    ASSERT_TRUE(::CreateDirectoryA(pasta.c_str(), nullptr));
+    const std::string arquivo = pasta + "\\relatório.db";
+    ASSERT_TRUE(::CopyFileA(file_.c_str(), arquivo.c_str(), FALSE));
+    TConnection conexao;
+    conexao.SetConnectionString(Conexao(arquivo));
+    ASSERT_NO_THROW(conexao.Open());
+    EXPECT_EQ(conexao.Kind(), TConnection::ckSqlite);
+    TTable tabela;
+    tabela.SetConnection(&conexao);
+    tabela.SetTableName("Documentos");
+    tabela.Open();
+    EXPECT_EQ(Coluna(tabela, "NumSerieECF"), (std::vector<std::string>{"QV051 Ação", "QV052", "QV053", "QV054"}));
+}
+
+namespace {
+
+// A VARIANT as the tests compare it: its type and its value.
+std::string Bruto(const VARIANT& v) {
+    switch (v.vt) {
+        case VT_NULL:
+            return "NULL";
+        case VT_I4:
+            return "I4 " + std::to_string(v.lVal);
+        case VT_R8:
+            return "R8 " + std::to_string(v.dblVal);
+        case VT_BOOL:
+            return "BOOL " + std::to_string(v.boolVal);
+        case VT_CY:
+            return "CY " + std::to_string(v.cyVal.int64);
+        case VT_DATE:
+            return "DATE " + std::to_string(v.date);
+        case VT_BSTR:
+            return "BSTR " + TextOfBstr(v.bstrVal) + "|" + std::to_string(::SysStringLen(v.bstrVal));
+        default:
+            return "vt " + std::to_string(v.vt);
+    }
+}
+
+}  // namespace
+
+TEST_F(DataLayer, AdoFieldValuesReadAsTheDatasetsValues) {
+    struct Case {
+        const char* what;
+        std::function<void(VARIANT&)> set;
+        TValue expected;
+    };
+    const auto bstr = [](const wchar_t* text) {
+        return [text](VARIANT& v) {
+            v.vt = VT_BSTR;
+            v.bstrVal = ::SysAllocString(text);
+        };
+    };
+    const Case cases[] = {
+        {"empty", [](VARIANT& v) { v.vt = VT_EMPTY; }, TValue()},
+        {"null", [](VARIANT& v) { v.vt = VT_NULL; }, TValue()},
+        {"byte", [](VARIANT& v) { v.vt = VT_UI1, v.bVal = 200; }, TValue::OfInteger(200)},
+        {"small", [](VARIANT& v) { v.vt = VT_I2, v.iVal = -7; }, TValue::OfInteger(-7)},
+        {"long", [](VARIANT& v) { v.vt = VT_I4, v.lVal = 123456789; }, TValue::OfInteger(123456789)},
+        {"unsigned long", [](VARIANT& v) { v.vt = VT_UI4, v.ulVal = 4000000000u; }, TValue::OfInteger(4000000000)},
+        {"64 bits", [](VARIANT& v) { v.vt = VT_I8, v.llVal = -5000000000; }, TValue::OfInteger(-5000000000)},
+        {"single", [](VARIANT& v) { v.vt = VT_R4, v.fltVal = 1.5f; }, TValue::OfFloat(1.5)},
+        {"double", [](VARIANT& v) { v.vt = VT_R8, v.dblVal = 2.25; }, TValue::OfFloat(2.25)},
+        {"decimal", [](VARIANT& v) { v.vt = VT_DECIMAL, ::VarDecFromR8(12.5, &v.decVal); }, TValue::OfFloat(12.5)},
+        {"currency", [](VARIANT& v) { v.vt = VT_CY, v.cyVal.int64 = 123456; }, TValue::OfCurrency(123456)},
+        {"date", [](VARIANT& v) { v.vt = VT_DATE, v.date = 45000.5; }, TValue::OfDate(45000.5)},
+        {"true", [](VARIANT& v) { v.vt = VT_BOOL, v.boolVal = VARIANT_TRUE; }, TValue::OfBoolean(true)},
+        {"false", [](VARIANT& v) { v.vt = VT_BOOL, v.boolVal = VARIANT_FALSE; }, TValue::OfBoolean(false)},
+        {"text", bstr(L"Ação 10 \u20ac"), TValue::OfText("Ação 10 €")},
+        // Letters Windows-1252 lacks: the nearest it has, else '?'.
+        {"letters the programs cannot write", bstr(L"\u0141\u00f3d\u017a \u4e2d"), TValue::OfText("Lódz ?")},
+        {"no text", [](VARIANT& v) { v.vt = VT_BSTR, v.bstrVal = nullptr; }, TValue::OfText("")},
+    };
+    for (const Case& c : cases) {
+        Variant v;
+        c.set(v);
+        const TValue read = ValueOfVariant(v);
+        EXPECT_EQ(read.kind(), c.expected.kind()) << c.what;
+        EXPECT_EQ(read, c.expected) << c.what << ": " << read.AsString();
+    }
+}
+
+TEST_F(DataLayer, AdoParametersDescribeEachKindOfValue) {
+    // ADO's types by number: 3 integer, 5 double, 6 currency, 7 date, 11 boolean, 202 wide text.
+    struct Case {
+        const char* what;
+        TValue value;
+        int type;
+        LONG_PTR size;
+        std::string variant;
+    };
+    const Case cases[] = {
+        {"null", TValue(), 202, 1, "NULL"},
+        {"integer", TValue::OfInteger(42), 3, 1, "I4 42"},
+        {"smallest integer", TValue::OfInteger(-2147483648LL), 3, 1, "I4 -2147483648"},
+        {"wider than 32 bits", TValue::OfInteger(2147483648LL), 5, 1, "R8 2147483648.000000"},
+        {"yes", TValue::OfBoolean(true), 11, 1, "BOOL -1"},
+        {"no", TValue::OfBoolean(false), 11, 1, "BOOL 0"},
+        {"float", TValue::OfFloat(1.25), 5, 1, "R8 1.250000"},
+        {"money", TValue::OfCents(1234), 6, 1, "CY 123400"},
+        {"date", TValue::OfDate(45000.25), 7, 1, "DATE 45000.250000"},
+        {"text", TValue::OfText("Ação €"), 202, 6, "BSTR Ação €|6"},
+        {"empty text", TValue::OfText(""), 202, 1, "BSTR |0"},
+    };
+    for (const Case& c : cases) {
+        TAdoParameter p;
+        DescribeParameter(c.value, p);
+        EXPECT_EQ(p.type, c.type) << c.what;
+        EXPECT_EQ(p.size, c.size) << c.what;
+        EXPECT_EQ(Bruto(p.value), c.variant) << c.what;
+    }
 }
 
 TEST_F(DataLayer, FieldsByNameAnyCaseAndByIndexWithTheirTypedValues) {

@@ -35,14 +35,22 @@ bool TOpenDialog::Execute() {
     request.title = Title;
     request.initialDir = InitialDir;
     request.preview = preview_;
+    request.initialName = FileName;
+    // A name the close check refuses is shown again, but the dialog keeps
+    // what it had until a name is accepted: a choice cancelled after a refusal
+    // changes nothing.
+    const std::string keptName = FileName;
+    const int keptIndex = FilterIndex;
     for (;;) {
-        request.initialName = FileName;
         const winui::FileDialogResult result = winui::ShowFileDialog(request);
         if (!result.accepted) return false;
         FileName = result.path;
         FilterIndex = result.filterIndex;
         if (!OnCanClose || OnCanClose(*this)) return true;
+        request.initialName = FileName;
         request.filterIndex = FilterIndex;
+        FileName = keptName;
+        FilterIndex = keptIndex;
     }
 }
 

@@ -850,6 +850,34 @@ TEST_F(FormLayer, FileChooserAsksAgainWhileItsCloseCheckRefuses) {
     EXPECT_FALSE(dialog.Execute()) << "cancelled";
 }
 
+TEST_F(FormLayer, AChoiceCancelledAfterItsCloseCheckRefusedLeavesNameAndFilterAsTheyWere) {
+    // The user picks an existing text file, says No to replacing it, then cancels.
+    ScriptedFileDialogs choosers;
+    choosers.Choose("Z:\\saida\\existe.txt", 1).Cancel();
+    TSaveDialog dialog;
+    dialog.Filter = "Arquivo de Texto (*.txt)|*.txt|Arquivo de Dados (*.mdb)|*.mdb";
+    dialog.FileName = "Z:\\saida\\banco.mdb";
+    dialog.FilterIndex = 2;
+    std::vector<std::string> asked;
+    dialog.OnCanClose = [&](TOpenDialog& self) {
+        asked.push_back(self.FileName + " " + std::to_string(self.FilterIndex));
+        return false;
+    };
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Z:\\saida\\existe.txt 1"})) << "the check reads the name chosen";
+    EXPECT_EQ(dialog.FileName, "Z:\\saida\\banco.mdb");
+    EXPECT_EQ(dialog.FilterIndex, 2);
+    const auto requests = choosers.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].initialName, "Z:\\saida\\existe.txt") << "asked again on the refused name";
+    EXPECT_EQ(requests[1].filterIndex, 1);
+    // The next showing starts from what the dialog kept.
+    choosers.Cancel();
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(choosers.Requests().back().initialName, "Z:\\saida\\banco.mdb");
+    EXPECT_EQ(choosers.Requests().back().filterIndex, 2);
+}
+
 TEST_F(FormLayer, FindFolderAndPrinterDialogsGoThroughTheSeam) {
     ScriptedCommonDialogs dialogs;
     dialogs.Accept("abab", FR_MATCHCASE).Accept("Z:\\destino").Cancel();

@@ -91,6 +91,11 @@ void DialogHandle::SetText(int id, const std::string& text) const {
     if (HWND item = Item(id)) ::SetWindowTextA(item, text.c_str());
 }
 
+void DialogHandle::Type(int id, const std::string& text) const {
+    if (HWND item = Item(id))
+        for (char c : text) ::SendMessageA(item, WM_CHAR, static_cast<unsigned char>(c), 0);
+}
+
 bool DialogHandle::IsEnabled(int id) const {
     HWND item = Item(id);
     return item && ::IsWindowEnabled(item);

@@ -19,6 +19,9 @@ public:
     std::string Caption() const;
     std::string Text(int id) const;
     void SetText(int id, const std::string& text) const;
+    // Characters typed into a control as the keyboard sends them (WM_CHAR,
+    // "\b" a backspace), through its key filter and length limit.
+    void Type(int id, const std::string& text) const;
     bool IsEnabled(int id) const;
     bool IsVisible(int id) const;
     bool IsChecked(int id) const;

@@ -22,113 +22,11 @@
 #include "SimSwitches.h"
 #include "SpedFile.h"
 #include "SpedFileCheck.h"
+#include "FiscalTestData.h"
 
 namespace {
 
-std::string Joined(const fiscal::Faults& faults) {
-    std::string text;
-    for (const std::string& fault : faults) text += "\n  " + fault;
-    return text;
-}
-
-fiscal::Item Sold(const char* code, const char* tax, long long quantity, long long price) {
-    fiscal::Item item;
-    item.code = code;
-    item.description = std::string("PRODUTO ") + code;
-    item.tax = tax;
-    item.quantity = quantity;
-    item.unitPrice = price;
-    return item;
-}
-
-// One day: a coupon with a subtotal discount, a cancelled one, a cash
-// operation; closed by its Z reduction.
-fiscal::History OneDay() {
-    fiscal::History h;
-    h.taxRates = {"T1800", "S0500"};
-    h.clock = "02012025080000";
-    EXPECT_EQ(fiscal::Begin(h, fiscal::DocKind::CupomFiscal, ""), fiscal::kRuleOk);
-    fiscal::Document& first = *fiscal::OpenDocument(h);
-    first.items = {Sold("1", "01T1800", 2000, 1250), Sold("2", "F1", 1000, 399)};
-    first.discount = 100;
-    EXPECT_TRUE(fiscal::Apportion(first, false));
-    first.payments = {{"Dinheiro", 5000}};
-    EXPECT_EQ(fiscal::CloseOpen(h, fiscal::DocKind::CupomFiscal), fiscal::kRuleOk);
-    EXPECT_EQ(fiscal::Begin(h, fiscal::DocKind::CupomFiscal, ""), fiscal::kRuleOk);
-    fiscal::OpenDocument(h)->items = {Sold("3", "02S0500", 1000, 1000)};
-    EXPECT_EQ(fiscal::CancelDocument(h, fiscal::DocKind::CupomFiscal), fiscal::kRuleOk);
-    EXPECT_EQ(fiscal::Emit(h, fiscal::DocKind::NaoFiscal, "Sangria", 700), fiscal::kRuleOk);
-    h.clock = "02012025200000";
-    EXPECT_EQ(fiscal::ReduceZ(h, false), fiscal::kRuleOk);
-    return h;
-}
-
-// Two makers' printers: every field distinct.
-fiscal::Identity Printer(const char* brand) {
-    fiscal::Identity id;
-    id.serial = std::string(brand).substr(0, 2) + "000000000000000042";
-    id.brand = brand;
-    id.model = std::string(brand) + " 1";
-    id.swVersion = "01.01.00";
-    id.swDate = "05012025";
-    id.swTime = "091000";
-    id.ecfNumber = "002";
-    id.cnpj = "11222333000181";
-    id.ie = "220033445566";
-    id.im = "778899";
-    id.userName = "MERCADO DO BAIRRO LTDA";
-    id.userAddress = "AVENIDA TRES, 300";
-    id.userNumber = 2;
-    return id;
-}
-
-const fiscal::Identity& Tirel() {
-    static const fiscal::Identity id = Printer("TIREL");
-    return id;
-}
-const fiscal::Identity& Quorvane() {
-    static const fiscal::Identity id = Printer("QUORVANE");
-    return id;
-}
-
-const fiscal::History& Sample() {
-    static const fiscal::History history = fiscal::SampleHistory(true);
-    return history;
-}
-
-const std::vector<std::string> kSpedParameters = {"5102", "1,65", "7,60", "OBS01", "SP"};
-
-// The records of a type in a file, without their CR LF.
-std::vector<std::string> RecordsOf(const std::string& file, const std::string& type) {
-    std::vector<std::string> records;
-    for (const std::string& line : simcommon::SplitLines(file))
-        if (line.compare(0, type.size(), type) == 0) records.push_back(line);
-    return records;
-}
-
-std::string Field(const fiscal::RecordLayout& layout, const std::string& line, const char* name) {
-    return line.substr(layout.Offset(name), layout.Find(name)->width);
-}
-
-// The record of a type whose field holds a value, or "".
-std::string RecordWhere(const std::string& file, const fiscal::RecordLayout& layout,
-                        const char* field, long long value) {
-    for (const std::string& line : RecordsOf(file, layout.type))
-        if (fiscal::ReadNumber(layout, line, field) == value) return line;
-    return std::string();
-}
-
-// Replaces a field of the record of a type whose other field holds a value.
-std::string Changed(const std::string& file, const fiscal::RecordLayout& layout, const char* key,
-                    long long keyValue, const char* field, const std::string& value) {
-    const std::string line = RecordWhere(file, layout, key, keyValue);
-    EXPECT_FALSE(line.empty()) << layout.type << " " << key << " " << keyValue;
-    std::string changed = line;
-    changed.replace(layout.Offset(field), value.size(), value);
-    std::string out = file;
-    out.replace(out.find(line), line.size(), changed);
-    return out;
-}
+using namespace fiscaltest;
 
 // ---------------------------------------------------------------- the history
 
@@ -321,20 +219,23 @@ const std::vector<FileKind>& Kinds() {
          [](const fiscal::FileSource& s) {
              return fiscal::BuildCotepe(s, {fiscal::CotepeCommand::MF});
          },
-         [](const std::string& f) { return fiscal::CheckCotepe(f); }},
+         [](const std::string& f) { return fiscal::CheckCotepe(f, false, kUf); }},
         {"cotepe_mfd.txt",
          [](const fiscal::FileSource& s) {
              return fiscal::BuildCotepe(s, {fiscal::CotepeCommand::MFD});
          },
-         [](const std::string& f) { return fiscal::CheckCotepe(f); }},
+         [](const std::string& f) { return fiscal::CheckCotepe(f, false, kUf); }},
         {"cotepe_tdm.txt",
          [](const fiscal::FileSource& s) {
              return fiscal::BuildCotepe(s, {fiscal::CotepeCommand::TDM});
          },
-         [](const std::string& f) { return fiscal::CheckCotepe(f); }},
+         [](const std::string& f) { return fiscal::CheckCotepe(f, false, kUf); }},
         {"paf.txt", [](const fiscal::FileSource& s) { return fiscal::BuildPaf(s, {}); },
-         [](const std::string& f) { return fiscal::CheckCotepe(f, true); }},
-        {"sintegra.txt", [](const fiscal::FileSource& s) { return fiscal::BuildSintegra(s, {}); },
+         [](const std::string& f) { return fiscal::CheckCotepe(f, true, kUf); }},
+        {"sintegra.txt",
+         [](const fiscal::FileSource& s) {
+             return fiscal::BuildSintegra(s, {0x7F, kSintegraTaxpayer});
+         },
          fiscal::CheckSintegra},
         SpedKind("sped_a.txt", fiscal::SpedProfile::TirelA, "BA"),
         SpedKind("sped_b.txt", fiscal::SpedProfile::TirelB, "SP"),
@@ -367,14 +268,17 @@ TEST(FiscalCore, EveryDayOfOneDayAddsUp) {
 }
 
 // The files of the sample, one golden copy per kind. Run with
-// FISCAL_GOLDEN_UPDATE=1 to write them anew after a deliberate change.
+// FISCAL_GOLDEN_UPDATE=1 to write them anew after a deliberate change: only
+// a file its checker accepts is written.
 TEST(FiscalCore, TheSampleGivesTheGoldenFiles) {
     const fiscal::FileSource source{Quorvane(), Sample(), fiscal::Range()};
     const bool update = std::getenv("FISCAL_GOLDEN_UPDATE") != nullptr;
     for (const FileKind& kind : Kinds()) {
         const std::string written = kind.build(source);
         const std::string path = std::string(FISCAL_GOLDEN_DIR) + "/" + kind.golden;
-        if (update) {
+        const std::string faults = Joined(kind.check(written));
+        EXPECT_EQ(faults, "") << kind.golden;
+        if (update && faults.empty()) {
             FILE* file = std::fopen(path.c_str(), "wb");
             ASSERT_NE(file, nullptr) << path;
             std::fwrite(written.data(), 1, written.size(), file);
@@ -670,14 +574,7 @@ TEST(FiscalCore, TheSpedCheckerHoldsProfilesTotalizersAndTheSummaryOfItems) {
 TEST(FiscalCore, TheWholeSpedFileDeclaresWhatBlockCNamesAndCountsItsRecords) {
     const fiscal::FileSource source{Quorvane(), Sample(), fiscal::Range()};
     auto whole = [&source](fiscal::SpedProfile profile, const char* uf) {
-        fiscal::SpedFileOptions options;
-        options.sped.profile = profile;
-        options.sped.parameters = kSpedParameters;
-        options.sped.parameters[4] = uf;
-        options.name = "LOJA DO TESTE";
-        options.ibgeTown = "2927408";
-        options.taxProfile = "A";
-        return fiscal::BuildSpedFile(source, options);
+        return WholeSped(source, profile, uf);
     };
     for (const SpedCase& c : SpedCases()) {
         SCOPED_TRACE(c.text);

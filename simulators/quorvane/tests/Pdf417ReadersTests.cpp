@@ -1,5 +1,6 @@
 // The simulated QuorMFD DLLs' PDF417 reader (the ZXing port) held against an
-// independent one (zxing-cpp): the bitmaps the tests draw, of packets whose
+// independent one (zxing-cpp): the barcodes the tests draw (as the simulated
+// printer prints its tape), of packets whose
 // bytes exercise every way PDF417 packs data (text, digits, bytes), printed
 // turned and scaled, give both readers the same bytes, which are the packet's.
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "Bitmap.h"
-#include "Pdf417Drawing.h"
 #include "QuorvanePdf417.h"
 #include "ScannerPackets.h"
 
@@ -49,13 +49,15 @@ TEST(Pdf417Readers, BothReadersGiveThePacketsBytesForEveryBitmapTheTestsDraw) {
         {"zeros", {1336, 668, std::string(668, '\0')}},
         {"bytes altos", {700, 0, std::string(668, '\xFF')}},
     };
-    const pdf417test::Impressao impressoes[] = {{0, 1.0f}, {90, 1.5f}, {180, 2.0f}, {270, 1.0f}};
+    const quorsim::Pdf417Print impressoes[] = {{0, 1.0f}, {90, 1.5f}, {180, 2.0f}, {270, 1.0f}};
     for (const auto& caso : casos) {
         const std::string bytes = fiscal::EncodePacket(caso.pacote);
-        for (const pdf417test::Impressao& impressao : impressoes) {
-            SCOPED_TRACE(std::string(caso.nome) + ", girado " + std::to_string(impressao.rotacao));
-            const std::optional<fiscal::GreyPicture> figura =
-                fiscal::ReadBitmap(pdf417test::BitmapDoCodigo(bytes, impressao));
+        for (const quorsim::Pdf417Print& impressao : impressoes) {
+            SCOPED_TRACE(std::string(caso.nome) + ", girado " + std::to_string(impressao.rotation));
+            // Through a bitmap file, as a user hands it over.
+            const std::optional<fiscal::GreyPicture> desenho = quorsim::DrawPdf417(bytes, impressao);
+            ASSERT_TRUE(desenho);
+            const std::optional<fiscal::GreyPicture> figura = fiscal::ReadBitmap(fiscal::WriteBitmap(*desenho));
             ASSERT_TRUE(figura);
             const std::optional<std::string> simulador = quorsim::ReadPdf417(*figura);
             const std::optional<std::string> independente = LeituraIndependente(*figura);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -14,15 +15,24 @@
 #include <thread>
 #include <vector>
 
+#include "Bitmap.h"
 #include "FiscalCheck.h"
+#include "FiscalRecords.h"
 #include "QuorvaneBinding.h"
 #include "QuorvaneCfeXml.h"
 #include "QuorvaneCrypto.h"
 #include "QuorvaneEadKey.h"
+#include "QuorvaneFiscalFiles.h"
 #include "QuorvaneImage.h"
+#include "QuorvaneModel.h"
+#include "QuorvanePdf417.h"
 #include "QuorvaneSimControl.h"
+#include "SampleHistory.h"
+#include "ScannerPackets.h"
 #include "SimSwitches.h"
+#include "SimText.h"
 #include "SpedFileCheck.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -56,10 +66,10 @@ std::string SystemIni() {
     return std::string(folder) + "\\" + kIni;
 }
 
-std::string Settings(const std::string& port, const std::string& protocol,
-                     const std::string& path = "") {
-    return "[Sistema]\r\nPorta=" + port + "\r\nControlePorta=1\r\nProtocoloUnico=" + protocol +
-           "\r\nPath=" + path + "\r\n";
+// The settings file; a null port leaves "Porta" out.
+std::string Settings(const char* port, const std::string& protocol, const std::string& path = "") {
+    return "[Sistema]\r\n" + (port ? "Porta=" + std::string(port) + "\r\n" : std::string()) +
+           "ControlePorta=1\r\nProtocoloUnico=" + protocol + "\r\nPath=" + path + "\r\n";
 }
 
 // A caller's text of n blanks followed by canary bytes where its terminator
@@ -138,6 +148,20 @@ protected:
         const std::optional<quorsim::Image> image = quorsim::ReadImage(Read(path));
         EXPECT_TRUE(image.has_value()) << path;
         return image.value_or(quorsim::Image());
+    }
+
+    // The bitmaps of printed tapes in the state folder, by name.
+    static std::vector<std::string> TapeBitmaps() {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA(InFolder("fita-*.bmp").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do names.push_back(entry.cFileName);
+            while (::FindNextFileA(find, &entry));
+            ::FindClose(find);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     static std::vector<int> CoosOf(const quorsim::Image& image) {
@@ -254,6 +278,9 @@ TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
         {"COM2", "0", nullptr, nullptr, true, 0},
         {"LPT1", "0", nullptr, nullptr, true, -5},
         {"", "0", nullptr, nullptr, true, -5},
+        // No port named at all: COM1, as a fresh installation (and Daxmon) has it.
+        {nullptr, "0", nullptr, nullptr, true, 1},
+        {nullptr, "0", "COM2", nullptr, true, 0},
         {"COM1", "1", nullptr, nullptr, true, -13},
         {"COM1", "0", nullptr, nullptr, false, -13},
         {"COM1", "1", nullptr, "QR570FIII", true, 1},
@@ -265,7 +292,8 @@ TEST_F(QuorvaneSimulator, PortAndProtocolDecideWhetherThePrinterAnswers) {
         if (c.printerPort) sim_.Set("printer", "port", c.printerPort);
         if (c.model) sim_.Set("state", "model", c.model);
         if (!c.connected) sim_.Set("printer", "connected", "0");
-        EXPECT_EQ(Answer(), c.expected) << c.port << " " << c.protocol << " " << c.model;
+        EXPECT_EQ(Answer(), c.expected) << (c.port ? c.port : "(no Porta)") << " " << c.protocol << " "
+                                        << (c.model ? c.model : "");
     }
 }
 
@@ -465,6 +493,61 @@ TEST_F(QuorvaneSimulator, TapePrintIsRecordedWhenTheModeAllowsIt) {
     EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("0", "0", "0", "1"), -1);
     ASSERT_EQ(Quorvane_FI_ContadorFitaDetalheMFD(cfd.data()), 1);
     EXPECT_EQ(cfd.Text(), "000000");
+    EXPECT_TRUE(TapeBitmaps().empty()) << "nothing printed, no barcodes";
+}
+
+// Each print leaves its tape's barcodes in the state folder, as a scanner
+// application saves them: one bitmap a barcode, named after the print's
+// detail-tape counter and the barcode's place. Read back in any order, they
+// are the image a download of the same range gives at the time of the print.
+TEST_F(QuorvaneSimulator, ThePrintedTapesBarcodesAreLeftAsBitmapsOfItsImage) {
+    ASSERT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("2", "3", "5", "1"), 1);
+    const std::string part = InFolder("parte.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(part.c_str(), "2", "3", "5", "1"), 1);
+    EXPECT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("2", "20", "30", "1"), -2);
+    ASSERT_EQ(Quorvane_FI_ImpressaoFitaDetalhe("0", "0", "0", "1"), 1);
+    const std::string whole = InFolder("inteira.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(whole.c_str(), "0", "0", "0", "1"), 1);
+
+    std::vector<std::string> expected;
+    std::vector<std::string> images;
+    for (const auto& [cfd, file] : {std::pair{"000001", part}, std::pair{"000002", whole}}) {
+        images.push_back(Read(file));
+        const std::optional<std::string> data = fiscal::MfdData(images.back());
+        ASSERT_TRUE(data.has_value());
+        const size_t blocks = (data->size() - fiscal::kScannerTail + fiscal::kScannerBlock - 1) /
+                              fiscal::kScannerBlock;
+        for (size_t place = 1; place <= blocks; ++place) {
+            const std::string number = std::to_string(place);
+            expected.push_back("fita-" + std::string(cfd) + "-" +
+                               std::string(3 - number.size(), '0') + number + ".bmp");
+        }
+    }
+    const std::vector<std::string> bitmaps = TapeBitmaps();
+    ASSERT_EQ(bitmaps, expected) << "a set for each print, in the tape's order";
+    EXPECT_GE(bitmaps.size(), 4u);
+
+    for (size_t print = 0; print < images.size(); ++print) {
+        SCOPED_TRACE(print + 1);
+        const std::string prefix = print == 0 ? "fita-000001-" : "fita-000002-";
+        std::vector<std::string> set;
+        for (const std::string& name : bitmaps)
+            if (name.rfind(prefix, 0) == 0) set.push_back(name);
+        fiscal::ScannedImage scanned;
+        for (size_t place = set.size(); place-- > 0;) {
+            const std::optional<fiscal::GreyPicture> picture =
+                fiscal::ReadBitmap(Read(InFolder(set[place])));
+            ASSERT_TRUE(picture.has_value()) << set[place];
+            const std::optional<std::string> symbol = quorsim::ReadPdf417(*picture);
+            ASSERT_TRUE(symbol.has_value()) << set[place];
+            const std::optional<fiscal::ScannerPacket> packet = fiscal::ReadPacket(*symbol);
+            ASSERT_TRUE(packet.has_value()) << set[place];
+            EXPECT_EQ(packet->position, place * fiscal::kScannerBlock) << "not in the tape's order";
+            EXPECT_EQ(scanned.Add(*packet), fiscal::ScannedImage::Outcome::Placed) << set[place];
+        }
+        EXPECT_TRUE(scanned.Complete());
+        EXPECT_TRUE(scanned.Image() == images[print]) << "not the image of the print's range";
+    }
 }
 
 TEST_F(QuorvaneSimulator, SerialReadingsWriteRetornoIntoThePathFolder) {
@@ -534,6 +617,7 @@ TEST_F(QuorvaneSimulator, EadSignatureRoundTripWithTheMakersPublicKey) {
     EXPECT_EQ(signedFile.compare(0, content.size(), content), 0);
     EXPECT_EQ(signedFile.compare(content.size(), 3, "EAD"), 0);
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(file.c_str(), modulus.c_str(), exponent.c_str()), 1);
+    EXPECT_EQ(fiscal::CheckEad(signedFile, modulus, exponent), fiscal::Faults{}) << "a validator's own check";
 
     // Signing again replaces the record.
     ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(file.c_str()), 0);
@@ -670,6 +754,54 @@ TEST_F(QuorvaneSimulator, GeneratorsCheckTheirArgumentsBeforeWriting) {
     EXPECT_EQ(Read(access).substr(0, 16), std::string("SQLite format 3", 16));
 }
 
+// The databases are built in the temporary folder, whatever its name (SQLite
+// takes UTF-8 names); one whose build fails is 5, and no file is left, on
+// the destination (an old one stays) nor in the temporary folder.
+TEST_F(QuorvaneSimulator, DatabasesAreBuiltInATemporaryFolderOfAnyNameAndAFailedOneLeavesNoFile) {
+    sim_.Set("*", "progress_ms", "0");
+    const std::string image = InFolder("fita.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    char full[MAX_PATH] = {};
+    ASSERT_NE(::GetFullPathNameA(InFolder("João").c_str(), MAX_PATH, full, nullptr), 0u);
+    const std::string temporary = full;
+    ASSERT_TRUE(::CreateDirectoryA(temporary.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    const testsupport::ProcessTempFolder temporaryOfTheDlls(temporary);
+    const auto leftOver = [&temporary] {
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA((temporary + "\\*.tmp").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+        return find != INVALID_HANDLE_VALUE;
+    };
+    struct Case {
+        const char* what;
+        std::string destination;
+        std::function<int(const char*)> call;
+    };
+    const Case cases[] = {
+        {"Access", InFolder("relatorio.mdb"), [&](const char* d) { return f1_.QuorGeraMdbTotal(image.c_str(), d); }},
+        {"SQLite", InFolder("relatorio.sqlite"),
+         [&](const char* d) { return f3_.QuorGeraSqliteDBTotal(image.c_str(), nullptr, d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.ClearSwitches();
+        sim_.Set("*", "progress_ms", "0");
+        ASSERT_EQ(c.call(c.destination.c_str()), 0);
+        const std::string database = Read(c.destination);
+        EXPECT_EQ(database.substr(0, 16), std::string("SQLite format 3", 16));
+        EXPECT_NE(database.find("QV051000000000012345"), std::string::npos) << "the printer's documents are there";
+        EXPECT_FALSE(leftOver());
+        sim_.Set("database", "fail", "1");
+        EXPECT_EQ(c.call(c.destination.c_str()), 5);
+        EXPECT_EQ(Read(c.destination), database) << "the old file stays";
+        const std::string fresh = c.destination + ".novo";
+        EXPECT_EQ(c.call(fresh.c_str()), 5);
+        EXPECT_FALSE(Exists(fresh));
+        EXPECT_FALSE(leftOver());
+    }
+    EXPECT_TRUE(::RemoveDirectoryA(temporary.c_str())) << "nothing left in the temporary folder";
+}
+
 // SINTEGRA and SPED Fiscal are built: the month's records or the period's
 // block C (or whole file) of the image, read back by the fiscal core's
 // checker; a month without a day is no data; family 3's key must be the one
@@ -733,6 +865,7 @@ TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
     EXPECT_TRUE(lines("EAD").empty()) << "signed by QuorDLLGeraRegistroEAD";
     ASSERT_EQ(f1_.QuorDLLGeraRegistroEAD(dst), 0);
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+    EXPECT_EQ(fiscal::CheckEad(Read(destination), modulus, kQuorvaneEadExponent), fiscal::Faults{});
 
     // A CAT 52 day: that day's coupons alone.
     ASSERT_EQ(f1_.QuorGeraRegistrosTipoE_CAT52(src, dst, "040625", "040625", nullptr, nullptr, nullptr, "2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
@@ -748,11 +881,110 @@ TEST_F(QuorvaneSimulator, TipoEFilesAreTheImagesRecordsForTheDaysAsked) {
     ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
     ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", key.Text().c_str()), 0);
     EXPECT_EQ(Quorvane_FI_CheckEADSignatureEECFC(dst, modulus.c_str(), kQuorvaneEadExponent), 1);
+    EXPECT_EQ(fiscal::CheckEad(Read(destination), modulus, kQuorvaneEadExponent), fiscal::Faults{});
     std::string other = key.Text();
     other[10] = other[10] == '0' ? '1' : '0';
     const std::string signedFile = Read(destination);
     EXPECT_EQ(f3_.QuorGeraRegistrosTipoE_V2(src, nullptr, dst, "03/06/2025", "05/06/2025", "MFD", other.c_str()), 10);
     EXPECT_EQ(Read(destination), signedFile) << "nothing written";
+}
+
+// A printer seeded with the sample history is its taxpayer's: every file its
+// DLLs write of it names that user, its CNPJ and IE throughout, and passes
+// the checkers; the CF-e of its coupons are that user's too.
+TEST_F(QuorvaneSimulator, ASampleSeededPrintersFilesNameOneTaxpayerThroughout) {
+    sim_.Set("*", "progress_ms", "0");
+    sim_.Set("state", "model", "QR570FIII");  // family 3: its coupons have their CF-e
+    sim_.Set("state", "history", "sample");
+    UseSettings(Settings("COM1", "1"));
+    const char kCnpj[] = "11222333000181";
+    const char kIe[] = "220033449568";
+    const std::string image = InFolder("amostra.mfd");
+    ASSERT_EQ(Quorvane_FI_DownloadMFD(image.c_str(), "0", "0", "0", "1"), 1);
+    Blanks key(1025);
+    ASSERT_EQ(Quorvane_FI_RetornaChavePublicaAssinaturaArquivos(key.data()), 1);
+    const char* src = image.c_str();
+    const std::string output = InFolder("arquivo.txt");
+    const char* dst = output.c_str();
+    auto lines = [&](const char* type) {
+        std::vector<std::string> found;
+        for (const std::string& line : simcommon::SplitLines(Read(output)))
+            if (line.compare(0, std::strlen(type), type) == 0) found.push_back(line);
+        return found;
+    };
+
+    // Registros Tipo E: the present user as registered, the former one apart, every document its.
+    ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(src, nullptr, dst, "01/03/2025", "31/03/2025", "MFD", key.Text().c_str()), 0);
+    EXPECT_EQ(fiscal::CheckCotepe(Read(output), false, "SP"), fiscal::Faults{});
+    ASSERT_EQ(lines("E02").size(), 1u);
+    EXPECT_EQ(lines("E01").at(0).substr(fiscal::kE01.Offset("cnpj"), 14), kCnpj);
+    const std::string e02 = lines("E02").at(0);
+    EXPECT_EQ(e02.substr(fiscal::kE02.Offset("cnpj"), 26), std::string(kCnpj) + kIe);
+    EXPECT_EQ(e02.substr(fiscal::kE02.Offset("date"), 20), "20250105093000000001") << "registered at 09:30, CRO 1";
+    EXPECT_EQ(e02.substr(fiscal::kE02.Offset("user"), 2), "02");
+    for (const char* type : {"E14", "E15", "E16", "E21"})
+        for (const std::string& line : lines(type)) EXPECT_EQ(line.substr(fiscal::kE14.Offset("user"), 2), "02") << line;
+    const std::string tdm = InFolder("amostra.tdm");
+    ASSERT_EQ(Quorvane_FI_DownloadTDM(tdm.c_str(), "0", "0", "0", "1"), 1);
+    ASSERT_EQ(f3_.QuorGeraRegistrosTipoE(tdm.c_str(), nullptr, dst, "01/03/2025", "31/03/2025", "TDM", key.Text().c_str()), 0);
+    EXPECT_EQ(fiscal::CheckCotepe(Read(output), false, "SP"), fiscal::Faults{});
+    ASSERT_EQ(lines("E04").size(), 1u);
+    EXPECT_EQ(lines("E04")[0].substr(fiscal::kE04.Offset("user"), 16), "0199888777000100");
+
+    // SINTEGRA: its records 10 and 90.
+    ASSERT_EQ(f3_.QuorGeraSintegra(src, dst, 2025, 3, "MERCADO DO BAIRRO", "AVENIDA TRES", 300, " ", "VILA MARIANA", "04012-000", "SAO PAULO", " ", " ", "ANA", 63), 0);
+    EXPECT_EQ(fiscal::CheckSintegra(Read(output)), fiscal::Faults{});
+    for (const char* type : {"10", "90"})
+        EXPECT_EQ(lines(type).at(0).substr(2, 26), std::string(kCnpj) + kIe) << type;
+
+    // The whole SPED file: 0000 and the CF-e of C465.
+    ASSERT_EQ(f3_.QuorGeraSpedFiscalCompleto(src, dst, "01/03/2025", "31/03/2025", "T", "5102", "OBS01", "1,65", "7,60", "MERCADO DO BAIRRO", "3550308", key.Text().c_str()), 0);
+    EXPECT_EQ(fiscal::CheckSpedFile(Read(output), "Todos os registros"), fiscal::Faults{});
+    EXPECT_NE(lines("|0000|").at(0).find(std::string("|") + kCnpj + "||SP|" + kIe + "|"), std::string::npos);
+    ASSERT_FALSE(lines("|C465|").empty());
+    for (const std::string& line : lines("|C465|")) EXPECT_EQ(line.substr(12, 14), kCnpj) << line;
+
+    // The CF-e of the named buyer's coupon.
+    const std::string folder = InFolder("cfe");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_EQ(f3_.QuorGeraXmlCfePorCOO(src, folder.c_str(), 3, 3, nullptr), 0);
+    const std::string cfe = Read(folder + "\\CFe35250311222333000181590001234560000010079196.xml");
+    const size_t issuer = cfe.find("<emit>");
+    ASSERT_NE(issuer, std::string::npos) << cfe;
+    for (const std::string& value : {std::string("<CNPJ>") + kCnpj + "</CNPJ>",
+                                     std::string("<xNome>MERCADO DO BAIRRO LTDA</xNome>"),
+                                     std::string("<IE>") + kIe + "</IE>"})
+        EXPECT_NE(cfe.find(value, issuer), std::string::npos) << value;
+}
+
+// A SINTEGRA file of a month runs to the month's last day: 28 or 29 in
+// February by the year, 30 or 31 in the others.
+TEST_F(QuorvaneSimulator, ASintegraMonthRunsToItsLastDay) {
+    const struct {
+        int year, month;
+        const char* first;
+        const char* last;
+    } months[] = {
+        {2025, 1, "01012025", "31012025"}, {2025, 2, "01022025", "28022025"}, {2024, 2, "01022024", "29022024"},
+        {2000, 2, "01022000", "29022000"}, {2100, 2, "01022100", "28022100"}, {2025, 4, "01042025", "30042025"},
+        {2025, 6, "01062025", "30062025"}, {2025, 7, "01072025", "31072025"}, {2025, 9, "01092025", "30092025"},
+        {2025, 11, "01112025", "30112025"}, {2025, 12, "01122025", "31122025"},
+    };
+    const quorsim::PrinterState printer = quorsim::DefaultState();
+    quorsim::SintegraTaxpayer taxpayer;
+    taxpayer.companyName = "PADARIA MODELO LTDA";
+    const std::optional<fiscal::SintegraOptions> options = quorsim::SintegraOptionsOf(taxpayer, "SP", 63);
+    ASSERT_TRUE(options.has_value());
+    for (const auto& m : months) {
+        const std::optional<fiscal::Range> range = quorsim::MonthRange(m.year, m.month);
+        ASSERT_TRUE(range.has_value()) << m.first;
+        EXPECT_EQ(range->start + " " + range->end, std::string(m.first) + " " + m.last);
+        // Record 10's period is the month's.
+        const std::string file = fiscal::BuildSintegra({printer.identity, printer.history, *range}, *options);
+        const std::string head = file.substr(0, file.find("\r\n"));
+        EXPECT_EQ(head.substr(fiscal::kS10.Offset("dateFirst"), 16), simcommon::DateKey(m.first) + simcommon::DateKey(m.last));
+        EXPECT_EQ(fiscal::CheckSintegra(file), fiscal::Faults{}) << m.first;
+    }
 }
 
 // An MFD image rebuilt as the scanner reader rebuilds it, block by block in
@@ -1194,4 +1426,31 @@ TEST(QuorvaneCfeXml, TheCanonicalFormIsTheStandardOne) {
     EXPECT_FALSE(quorsim::ValidCfeKey("35250311222333000181590001234560000010079197"));
     EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919"));
     EXPECT_FALSE(quorsim::ValidCfeKey("3525031122233300018159000123456000001007919A"));
+}
+
+// Only a sale has a CF-e. The sample's coupon cancelled while still open
+// (COO 9: 3,98 of soap, no payment) has none, though the history gave it a
+// receipt; the one cancelled after it was closed (COO 7) keeps its own.
+TEST(QuorvaneCfeXml, ACouponCancelledWhileOpenHasNoCfe) {
+    const fiscal::History history = fiscal::SampleHistory(true);
+    auto cupom = [&history](int coo) {
+        for (const fiscal::Document& d : history.documents)
+            if (d.coo == coo) return d;
+        return fiscal::Document();
+    };
+    ASSERT_TRUE(cupom(9).cancelled && cupom(9).payments.empty() && cupom(9).Total() == 398);
+    ASSERT_TRUE(cupom(7).cancelled && cupom(7).Paid() == cupom(7).Total());
+    auto selecionados = [&history](const quorsim::CfeRange& faixa) {
+        std::vector<quorsim::CfeOfCoupon> recibos;
+        EXPECT_TRUE(quorsim::SelectCfe(history, faixa, recibos));
+        std::vector<int> coos;
+        for (const auto& [recibo, coupon] : recibos) {
+            EXPECT_EQ(recibo->coo, coupon->coo);
+            coos.push_back(coupon->coo);
+        }
+        return coos;
+    };
+    EXPECT_EQ(selecionados({true, 1, 999999}), (std::vector<int>{3, 4, 6, 7, 23}));
+    EXPECT_EQ(selecionados({false, 20250310, 20250310}), (std::vector<int>{3, 4, 6, 7}));
+    EXPECT_EQ(selecionados({true, 8, 9}), std::vector<int>{});
 }

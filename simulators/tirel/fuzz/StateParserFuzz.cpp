@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.memoryFlags = 11;
         request.fileFlags = 0x47F;
         std::vector<tirelsim::OutputFile> files;
-        tirelsim::BuildReading(state, tirelsim::Hardware(), request, files);
+        // The maker's signature is the DLL's: a stand-in record here.
+        tirelsim::BuildReading(
+            state, tirelsim::Hardware(), request,
+            [](const std::string&) { return std::string("EAD\r\n"); }, files);
     }
     return 0;
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "FiscalCheck.h"
+#include "QuorvaneEadKey.h"
+#include "TirelEad.h"
+#include "TirelEadKey.h"
 #include "TirelRecords.h"
 #include "TirelSimFixture.h"
 #include "TirelText.h"
@@ -28,16 +31,24 @@ Outputs ReadOutputs() {
             read("_SPED.TXT")};
 }
 
+// The printer's user is of São Paulo.
+const char kUf[] = "SP";
+
 std::string Joined(const fiscal::Faults& faults) {
     std::string text;
     for (const std::string& fault : faults) text += "\n  " + fault;
     return text;
 }
 
+// The maker's EAD key, as a shop gives it to any EAD check.
+const std::string kEadModulus = std::string(kTirelEadModulusFirst) + kTirelEadModulusSecond;
+
 void ExpectAddsUp(const Outputs& files, const std::string& what,
                   const fiscal::SpedProfileRule& profile = {}) {
-    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe)), "") << what << " Ato COTEPE";
-    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true)), "") << what << " PAF-ECF";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.cotepe, false, kUf)), "") << what << " Ato COTEPE";
+    EXPECT_EQ(Joined(fiscal::CheckCotepe(files.paf, true, kUf)), "") << what << " PAF-ECF";
+    EXPECT_EQ(Joined(fiscal::CheckEad(files.cotepe, kEadModulus, kTirelEadExponent)), "") << what << " Ato COTEPE";
+    EXPECT_EQ(Joined(fiscal::CheckEad(files.paf, kEadModulus, kTirelEadExponent)), "") << what << " PAF-ECF";
     EXPECT_EQ(Joined(fiscal::CheckSintegra(files.sintegra)), "") << what << " SINTEGRA";
     EXPECT_EQ(Joined(fiscal::CheckSped(files.sped, profile)), "") << what << " SPED";
 }
@@ -506,10 +517,86 @@ TEST_F(TirelSimulator, ItemAndDocumentRecordsCarryTheirFieldsWhereTheyArePublish
     EXPECT_LT(files.sintegra.rfind("\r\n60I"), first60r);
 }
 
+// ---------------------------------------------------------------- the signature
+
+// The files are signed as the maker signs them: the key printer-api carries
+// is the public half of the simulator's pair, and it verifies the reading's
+// files and the pieces of a split, which no other maker's key does; with the
+// signature switched off they carry no record.
+TEST_F(TirelSimulator, TheFilesEadRecordsVerifyWithTheMakersKey) {
+    const simcommon::PublicKey maker = tirelsim::TirelMakerEadKey();
+    ASSERT_EQ(kEadModulus, maker.modulus) << "the halves:\n    \"" << maker.modulus.substr(0, 64)
+                                         << "\"\n    \"" << maker.modulus.substr(64, 64) << "\"\n    \""
+                                         << maker.modulus.substr(128, 64) << "\"\n    \""
+                                         << maker.modulus.substr(192, 64) << "\"";
+    ASSERT_EQ(std::string(kTirelEadExponent), maker.exponent);
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadAll(0, 11, 0), 0);
+    const Outputs files = ReadOutputs();
+    const std::string quorvane = std::string(kQuorvaneEadModulusFirst) + kQuorvaneEadModulusSecond;
+    for (const std::string* file : {&files.cotepe, &files.paf}) {
+        EXPECT_EQ(Joined(fiscal::CheckEad(*file, kEadModulus, kTirelEadExponent)), "");
+        EXPECT_NE(Joined(fiscal::CheckEad(*file, quorvane, kQuorvaneEadExponent)), "");
+    }
+    // Each day's piece of the Ato COTEPE file.
+    const std::string source = InFolder("Ato.txt");
+    Write(source, files.cotepe);
+    ASSERT_EQ(t_.TIREL_Obter_AtoCOTEPE_SeparadoEX(source.c_str(), 0), 0);
+    for (const char* day : {"11032024", "12032024", "13032024", "14032024"})
+        EXPECT_EQ(Joined(fiscal::CheckEad(Read(InFolder(std::string("Ato_") + day + ".txt")), kEadModulus,
+                                          kTirelEadExponent)),
+                  "")
+            << day;
+    ASSERT_EQ(t_.TIREL_Config_Habilita_EAD(0), 0);
+    ASSERT_EQ(ReadAll(0, 11, 0), 0);
+    EXPECT_EQ(ReadOutputs().cotepe.find("\r\nEAD"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the taxpayer
+
+// A printer seeded with the sample history is its taxpayer's: the reading's
+// files name that user, its CNPJ and IE, throughout, and the present user as
+// it was registered.
+TEST_F(TirelSimulator, ASampleSeededPrintersFilesNameOneTaxpayerThroughout) {
+    sim_.Set("state", "history", "sample");
+    const std::string cnpj = "11222333000181", ie = "220033449568";
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(ReadDays("01032025", "31032025", 0xFFFF, 11, 0x47F), 0);
+    const Outputs files = ReadOutputs();
+    ExpectAddsUp(files, "the sample");
+    auto records = [](const std::string& file, const std::string& type) {
+        std::vector<std::string> found;
+        for (const std::string& line : tirelsim::SplitLines(file))
+            if (line.compare(0, type.size(), type) == 0) found.push_back(line);
+        return found;
+    };
+    auto field = [](const fiscal::RecordLayout& layout, const std::string& line, const char* name) {
+        return line.substr(layout.Offset(name), layout.Find(name)->width);
+    };
+    const std::string e02 = records(files.cotepe, "E02").at(0);
+    EXPECT_EQ(field(fiscal::kE01, records(files.cotepe, "E01").at(0), "cnpj"), cnpj);
+    EXPECT_EQ(field(fiscal::kE02, e02, "cnpj"), cnpj);
+    EXPECT_EQ(field(fiscal::kE02, e02, "ie"), ie + "  ");
+    EXPECT_EQ(field(fiscal::kE02, e02, "date") + field(fiscal::kE02, e02, "time") + field(fiscal::kE02, e02, "cro"),
+              "20250105093000000001");
+    EXPECT_EQ(field(fiscal::kE02, e02, "user"), "02");
+    const std::vector<std::string> former = records(files.cotepe, "E04");
+    ASSERT_EQ(former.size(), 1u);
+    EXPECT_EQ(field(fiscal::kE04, former[0], "user"), "01");
+    EXPECT_NE(field(fiscal::kE04, former[0], "cnpj"), cnpj);
+    for (const char* type : {"E12", "E14", "E15", "E16", "E21"})
+        for (const std::string& line : records(files.cotepe, type))
+            EXPECT_EQ(field(fiscal::kE14, line, "user"), "02") << line;
+    EXPECT_EQ(field(fiscal::kR01, records(files.paf, "R01").at(0), "cnpj"), cnpj);
+    for (const char* type : {"10", "90"})
+        EXPECT_EQ(records(files.sintegra, type).at(0).substr(2, 26), cnpj + ie) << type;
+}
+
 // ---------------------------------------------------------------- golden files
 
 // The files of the day with every kind of document. Run with
-// TIREL_GOLDEN_UPDATE=1 to write them anew after a deliberate change.
+// TIREL_GOLDEN_UPDATE=1 to write them anew after a deliberate change: only
+// files the checkers accept are written.
 TEST_F(TirelSimulator, TheRichDayGivesTheGoldenFiles) {
     SellRichDay();
     ASSERT_EQ(ReadDays("15032024", "15032024", 0xFFFF, 11, 0x47F), 0);
@@ -520,7 +607,7 @@ TEST_F(TirelSimulator, TheRichDayGivesTheGoldenFiles) {
                                                                  {"paf.txt", &files.paf},
                                                                  {"sintegra.txt", &files.sintegra},
                                                                  {"sped.txt", &files.sped}};
-    const bool update = std::getenv("TIREL_GOLDEN_UPDATE") != nullptr;
+    const bool update = std::getenv("TIREL_GOLDEN_UPDATE") != nullptr && !HasFailure();
     for (const auto& g : golden) {
         const std::string path = std::string(TIREL_GOLDEN_DIR) + "/" + g.first;
         if (update) Write(path, *g.second);

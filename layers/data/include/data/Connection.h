@@ -2,8 +2,9 @@
 // A connection to one database file, read only. Its connection string names
 // the file ("Data Source=<file>;..."); what the file is decides how it is
 // read: a SQLite file directly, an Access file through ADO with the
-// connection string given (on Windows, with its OLE DB provider), opened for
-// reading and sharing.
+// connection string given, opened for reading and sharing, and with the OLE
+// DB provider that opens that file in this build (AccessProvider), whichever
+// the string names.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ class TProvider;
 
 class TConnection {
 public:
-    enum TKind { ckNone, ckSqlite, ckAccess };
+    // ckJet: an Access file of the ".mdb" format (Jet 3 or 4); ckAce: of the
+    // ".accdb" format (Access 2007 and later).
+    enum TKind { ckNone, ckSqlite, ckJet, ckAce };
 
     TConnection();
     ~TConnection();
@@ -35,8 +38,15 @@ public:
     static std::string Value(const std::string& text, const std::string& key);
     // The connection string with Mode asking to read and share.
     static std::string ReadOnly(const std::string& text);
-    // What the file's first bytes say it is (ckNone: neither, or unreadable).
+    // What the file's first bytes say it is (ckNone: none of them, or unreadable).
     static TKind KindOfFile(const std::string& path);
+    // The OLE DB provider that opens an Access file of that kind in a build
+    // of that width: Jet 4.0, which exists for 32-bit programs alone, for
+    // ".mdb" files in the 32-bit build; ACE (the Access Database Engine, of
+    // the program's width) for ".accdb" files, and for both in the 64-bit build.
+    static std::string AccessProvider(TKind kind, bool build64);
+    // The connection string with that provider in place of the one it names.
+    static std::string WithProvider(const std::string& text, const std::string& provider);
 
 private:
     friend class TDataSet;

@@ -23,14 +23,15 @@ public:
     virtual ~TOpenDialog() = default;
     std::string DefaultExt;
     std::string Filter;  // "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
-    int FilterIndex = 1;  // the filter shown first; after Execute, the one chosen
+    int FilterIndex = 1;  // the filter shown first; after an accepted Execute, the one chosen
     std::string FileName;
     std::string InitialDir;
     std::string Title;
     DWORD Options = OFN_HIDEREADONLY | OFN_ENABLESIZING;
     // Runs when the user accepts a name; false keeps the dialog up (it asks again).
     std::function<bool(TOpenDialog&)> OnCanClose;
-    // True when the user chose a file (FileName, FilterIndex).
+    // True when the user chose a file (FileName, FilterIndex); a cancelled
+    // choice leaves both as they were, whatever names the close check refused.
     bool Execute();
 
 protected:
