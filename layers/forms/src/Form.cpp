@@ -246,7 +246,23 @@ void TForm::SetWindowState(TWindowState state) {
     ::ShowWindow(handle_, commands[state]);
 }
 
-HWND TForm::Control(int id) const { return winui::FindControl(client_, id); }
+HWND TForm::Control(int id) const {
+    if (!client_) return nullptr;
+    // One of the form's own panel comes first, as in a search of the tree.
+    if (HWND direct = ::GetDlgItem(client_, id)) return direct;
+    // One found before, while it is still there with its id in this form: a
+    // search walks the whole tree, asking the window manager about each window.
+    const auto known = [this, id]() -> HWND {
+        const auto found = controls_.find(id);
+        if (found == controls_.end() || ::GetDlgCtrlID(found->second) != id || !::IsChild(client_, found->second))
+            return nullptr;
+        return found->second;
+    };
+    if (HWND control = known()) return control;
+    // Pages come and go: every control is looked for again, at once.
+    controls_ = winui::ControlsById(client_);
+    return known();
+}
 
 void TForm::AdoptObject(HGDIOBJ object) { objects_.push_back(object); }
 

@@ -728,6 +728,42 @@ TEST_F(FormLayer, ChoiceControlsAndPages) {
     Application->Free(form);
 }
 
+TEST_F(FormLayer, AControlIsFoundInItsPageAndFollowsItsWindowAsItChanges) {
+    TTestForm* form = nullptr;
+    Application->CreateForm(form);
+    HWND info = winui::FindControl(form->Handle(), IDD_TEST_PAGE_INFO);
+    HWND docs = winui::FindControl(form->Handle(), IDD_TEST_PAGE_DOCS);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(docs, nullptr);
+    HWND serial = ::GetDlgItem(info, IDC_T_SERIAL);
+    ASSERT_NE(serial, nullptr);
+    EXPECT_EQ(form->Control(IDC_T_SERIAL), serial);
+    EXPECT_EQ(form->Control(IDC_T_PAGES + 1000), nullptr) << "no such control";
+    // Gone, then made again in the other page: the new one.
+    ::DestroyWindow(serial);
+    EXPECT_EQ(form->Control(IDC_T_SERIAL), nullptr);
+    HWND remade = ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 12, docs,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_T_SERIAL)), nullptr, nullptr);
+    EXPECT_EQ(form->Control(IDC_T_SERIAL), remade);
+    form->Serial.SetText("BE0123456789");
+    EXPECT_EQ(winui::WindowText(remade), "BE0123456789");
+    // Given another id: found by that one only.
+    ::SetWindowLongPtrA(remade, GWLP_ID, IDC_T_PAGES + 1000);
+    EXPECT_EQ(form->Control(IDC_T_SERIAL), nullptr);
+    EXPECT_EQ(form->Control(IDC_T_PAGES + 1000), remade);
+    // Moved out of the form: not its control any more.
+    ::SetParent(remade, nullptr);
+    EXPECT_EQ(form->Control(IDC_T_PAGES + 1000), nullptr);
+    ::DestroyWindow(remade);
+    // A control of the form's own panel comes before one of a page with the same id.
+    HWND filter = ::GetDlgItem(docs, IDC_T_FILTER);
+    EXPECT_EQ(form->Control(IDC_T_FILTER), filter);
+    HWND own = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 50, 12, ::GetParent(docs),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_T_FILTER)), nullptr, nullptr);
+    EXPECT_EQ(form->Control(IDC_T_FILTER), own);
+    Application->Free(form);
+}
+
 TEST_F(FormLayer, MdiChildShowsTextFindsSavesAndIsFreedWhenClosed) {
     TTestMain& main = Main();
     TempFolder folder("forms");

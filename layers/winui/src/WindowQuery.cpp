@@ -15,6 +15,12 @@ BOOL CALLBACK MatchId(HWND hwnd, LPARAM param) {
     return FALSE;
 }
 
+// The first window of each id in the walk's order.
+BOOL CALLBACK KeepId(HWND hwnd, LPARAM param) {
+    reinterpret_cast<std::map<int, HWND>*>(param)->emplace(::GetDlgCtrlID(hwnd), hwnd);
+    return TRUE;
+}
+
 }  // namespace
 
 std::string WindowText(HWND hwnd) {
@@ -32,6 +38,12 @@ HWND FindControl(HWND window, int id) {
     IdSearch search{id, nullptr};
     ::EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::map<int, HWND> ControlsById(HWND window) {
+    std::map<int, HWND> controls;
+    if (window) ::EnumChildWindows(window, KeepId, reinterpret_cast<LPARAM>(&controls));
+    return controls;
 }
 
 }  // namespace winui

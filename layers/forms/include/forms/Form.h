@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -216,4 +217,6 @@ private:
         HBRUSH brush;
     };
     std::vector<ControlColor> colors_;
+    // The controls by id, as Control's last walk of the tree found them.
+    mutable std::map<int, HWND> controls_;
 };
