@@ -100,11 +100,12 @@ INSERT INTO ComprovantesNF VALUES (111, 77, 1, '98.765.432/0001-10', 'Cliente NF
 INSERT INTO PgtosPorDocumento VALUES (111, 2, 800);
 )SQL";
 
+// The statements in one transaction: the file is written and synced once, not per statement.
 bool Executa(const std::string& arquivo, const std::string& sql) {
     sqlite3* db = nullptr;
     bool feito = sqlite3_open(arquivo.c_str(), &db) == SQLITE_OK;
     char* erro = nullptr;
-    feito = feito && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro) == SQLITE_OK;
+    feito = feito && sqlite3_exec(db, ("BEGIN;" + sql + "COMMIT;").c_str(), nullptr, nullptr, &erro) == SQLITE_OK;
     EXPECT_TRUE(feito) << (erro ? erro : "");
     sqlite3_free(erro);
     sqlite3_close(db);
