@@ -52,6 +52,10 @@ list(FILTER _zint_sources EXCLUDE REGEX "dllversion\\.c$")
 add_library(zint_native STATIC ${_zint_sources})
 target_compile_definitions(zint_native PRIVATE NO_PNG)
 target_compile_options(zint_native PRIVATE -w -fno-sanitize=undefined)
+if(ORVIX_FUZZ)
+  # Only the tests draw with it, never a fuzz target: no coverage to steer by, nothing to optimise.
+  target_compile_options(zint_native PRIVATE -fno-sanitize=fuzzer-no-link -O0)
+endif()
 target_include_directories(zint_native SYSTEM PUBLIC "${_zint_dir}/backend")
 add_library(thirdparty::zint ALIAS zint_native)
 set(_zx "${_qzxing_dir}/src/zxing")
@@ -68,6 +72,12 @@ file(GLOB_RECURSE _zxing_more "${_zx}/zxing/common/*.cpp" "${_zx}/zxing/pdf417/*
 list(FILTER _zxing_more EXCLUDE REGEX "${_decoder}$")
 add_library(zxingpdf417_native STATIC ${_zxing_sources} ${_zxing_more} "${_mended}")
 target_compile_options(zxingpdf417_native PRIVATE -w -fno-sanitize=undefined)
+# Its sources share heavy headers: compiled 25 to a unit, it builds in a third of the time.
+set_target_properties(zxingpdf417_native PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 25)
+if(NOT ORVIX_FUZZ)
+  # The table tests decode many barcodes through it: optimised, seconds instead of half a minute.
+  target_compile_options(zxingpdf417_native PRIVATE -O2)
+endif()
 target_include_directories(zxingpdf417_native PRIVATE "${_zx}/zxing")
 target_include_directories(zxingpdf417_native SYSTEM PUBLIC "${_cache}/x86_64/include/zxingpdf417" "${_zx}")
 add_library(thirdparty::zxingpdf417 ALIAS zxingpdf417_native)

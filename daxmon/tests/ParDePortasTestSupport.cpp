@@ -90,9 +90,13 @@ bool ParDePortas::Envia(const std::string& bytes) {
 void ParDePortas::Desconecta() {
     if (pastaUnix_.empty()) return;
     const std::string pid = "'" + pastaUnix_ + "/socat.pid'";
-    // Waits for it to be gone, so that the line is cut when this returns.
+    // Waits for its end, so that the line is cut when this returns: until it
+    // is gone or a zombie, its ends closed (`timeout` has reaped socat by then).
+    // A zombie still answers kill -0 until whoever adopted it reaps it, which
+    // can take seconds.
     ExecutaNoSistema("[ -f " + pid + " ] || exit 0; p=$(cat " + pid + "); kill $p 2>/dev/null; "
-                     "while kill -0 $p 2>/dev/null; do sleep 0.05; done; rm -f " + pid);
+                     "while [ -e /proc/$p ] && ! grep -q '^State:[[:space:]]*Z' /proc/$p/status 2>/dev/null; "
+                     "do sleep 0.05; done; rm -f " + pid);
 }
 
 }  // namespace daxmontest

@@ -362,6 +362,17 @@ void RestMouseOn(HWND control) {
     ::PostMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM((place.right - place.left) / 2, (place.bottom - place.top) / 2));
 }
 
+// The mouse rests on the control until the hint shown is `expected` ("" for none). A resting hand
+// stirs now and then: under load the tooltip's show timer can find the pointer not yet moved and
+// give up until the next move, so the move is made again each second.
+bool HintOver(HWND control, const std::string& expected) {
+    for (int second = 0; second < 10; ++second) {
+        RestMouseOn(control);
+        if (PumpUntil([&] { return HintShown() == expected; }, 1000)) return true;
+    }
+    return false;
+}
+
 // A 24-bit bitmap file: the left half `left`, the right half `right`.
 std::string BitmapFile(int width, int height, COLORREF left, COLORREF right) {
     const int stride = (width * 3 + 3) & ~3;
@@ -1207,24 +1218,19 @@ TEST_F(FormLayer, HintsShowWhileTheMouseRestsOnTheirControl) {
     EXPECT_TRUE(form->Year.ShowHint());
     EXPECT_EQ(form->Coo.Hint(), "");
     form->Show();
-    RestMouseOn(form->Year.Handle());
-    EXPECT_TRUE(PumpUntil([] { return HintShown() == "Ano do relatório"; }));
-    RestMouseOn(form->Coo.Handle());
-    EXPECT_TRUE(PumpUntil([] { return HintShown().empty(); })) << "no hint of its own";
+    EXPECT_TRUE(HintOver(form->Year.Handle(), "Ano do relatório"));
+    EXPECT_TRUE(HintOver(form->Coo.Handle(), "")) << "no hint of its own";
     // A radio group's items show its hint.
-    RestMouseOn(form->Version.ItemHandle(1));
-    EXPECT_TRUE(PumpUntil([&] { return HintShown() == hint; }));
+    EXPECT_TRUE(HintOver(form->Version.ItemHandle(1), hint));
     // Not shown, the text is kept.
     form->Year.SetShowHint(false);
     EXPECT_FALSE(form->Year.ShowHint());
     EXPECT_EQ(form->Year.Hint(), "Ano do relatório");
     EXPECT_FALSE(HasHintTool(form->Year.Handle())) << "nothing to show over it";
     EXPECT_TRUE(HasHintTool(form->Version.ItemHandle(0)));
-    RestMouseOn(form->Coo.Handle());
-    EXPECT_TRUE(PumpUntil([] { return HintShown().empty(); }));
+    EXPECT_TRUE(HintOver(form->Coo.Handle(), ""));
     form->Year.SetShowHint(true);
-    RestMouseOn(form->Year.Handle());
-    EXPECT_TRUE(PumpUntil([] { return HintShown() == "Ano do relatório"; })) << "shown again";
+    EXPECT_TRUE(HintOver(form->Year.Handle(), "Ano do relatório")) << "shown again";
     Application->Free(form);
 }
 
